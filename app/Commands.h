@@ -1,0 +1,17 @@
+// The command menu of row 1 and the file commands.
+#pragma once
+
+#include "app/EditorState.h"
+
+namespace app {
+
+void RunCommandMenu(EditorState& ed);
+void ChooseFontFile(EditorState& ed);
+void OpenFontCommand(EditorState& ed);
+void SwitchFontFile(EditorState& ed);
+void NewFontCommand(EditorState& ed);
+void CopyCharacters(EditorState& ed);
+// Loads the whole font file into the display adapter.
+void InstallFont(EditorState& ed);
+
+}  // namespace app

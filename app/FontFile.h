@@ -1,0 +1,60 @@
+// The font file and the glyph buffer.
+//
+// A .FON file is the raw 4096-byte image of 256 glyphs of 8x16 pixels: glyph n
+// at bytes 16n..16n+15, top row first, bit 7 the leftmost pixel. The editor
+// never holds the whole font: glyphs are read when shown and written back one
+// row byte at a time, so the file is the one copy of the font.
+//
+// Ownership: EditorState owns the one FontFile; it is opened by the start-up
+// or a command and closed before another file takes its place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/Pc.h"
+
+namespace app {
+
+inline constexpr int kFontBytes = 4096;
+inline constexpr int kGlyphBytes = 16;
+
+using GlyphRows = std::array<std::uint8_t, kGlyphBytes>;
+// The glyph under edit: 16 rows of 8 cells (index 0 = grid column 1), 1 set, 0 clear.
+using GlyphRow = std::array<std::uint8_t, 8>;
+using GlyphGrid = std::array<GlyphRow, kGlyphBytes>;
+
+// ColumnBit(k) for grid columns k = 1..8: 128, 64, ..., 1 (index 0 unused).
+using ColumnBitTable = std::array<int, 9>;
+ColumnBitTable BuildColumnBit();
+
+class FontFile {
+ public:
+  // Opens the file for binary reading and writing, creating it when missing,
+  // and brings a file shorter than 4096 bytes to 4096 bytes with zero bytes.
+  void Open(platform::Pc& pc, const std::string& name);
+  // Opens without the size steps (the copy command reopens its own file).
+  void OpenAsIs(platform::Pc& pc, const std::string& name);
+  void Close();
+  bool IsOpen() const { return handle_ >= 0; }
+
+  // The 16 row bytes of glyph code; 16 zero bytes, without touching the
+  // file, for a code outside 0..255.
+  GlyphRows ReadGlyphRows(int code);
+  // The first 4096 bytes (for installing the font).
+  std::string ReadImage();
+  std::string Read(std::uint32_t offset, std::uint32_t count);
+  void Write(std::uint32_t offset, const std::string& bytes);
+
+ private:
+  platform::Pc* pc_ = nullptr;
+  int handle_ = -1;
+};
+
+// Fills the grid from 16 row bytes (column 1 = bit 7).
+void RowsToGrid(const GlyphRows& rows, const ColumnBitTable& columnBit, GlyphGrid& grid);
+// The row byte of a grid row.
+std::uint8_t GridRowByte(const GlyphRow& row, const ColumnBitTable& columnBit);
+
+}  // namespace app

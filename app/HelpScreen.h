@@ -1,0 +1,20 @@
+// The help screen (page 2) and the quit question (row 1).
+#pragma once
+
+#include <string>
+
+#include "app/EditorState.h"
+
+namespace app {
+
+// The title line of the usage text, 61 characters with two trailing blanks.
+std::string UsageTitleLine();
+// The title line without its trailing blanks, as full-screen dialogs show it.
+std::string DialogTitleLine();
+
+void ShowHelp(EditorState& ed);
+void ConfirmQuit(EditorState& ed);
+// Paints the six items of the menu bar show-only (row 1, from column 7).
+void PaintMenuItems(EditorState& ed);
+
+}  // namespace app

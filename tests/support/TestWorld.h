@@ -1,0 +1,88 @@
+// A fresh emulated world for one test: a temporary host folder mounted as
+// drive C: (also the current directory), a headless display and a Pc on it.
+//
+// Usage: TestWorld w; w.display.AddKey(...); ...; run code on w.pc; then look
+// at w.Text(page, row) / w.Attr(page, row, column) and at the files in
+// w.folder.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/HeadlessDisplay.h"
+#include "platform/Pc.h"
+
+namespace testing_support {
+
+// A temporary folder, removed with everything in it at the end of the test.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "znakopis-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TestWorld {
+ public:
+  // extraDrives is appended to the drive settings, e.g. ",A=/missing,D=/some/folder".
+  explicit TestWorld(const std::string& extraDrives = "")
+      : drives_("C=" + folder.Path().string() + extraDrives),
+        pc(display, platform::PcSettings{.drives = drives_.c_str(),
+                                         .hostCwd = folder.Path().string()}) {}
+
+  TempFolder folder;
+
+ private:
+  std::string drives_;
+
+ public:
+  platform::HeadlessDisplay display;
+  platform::Pc pc;
+
+  // The 80 characters of a row (1-based) of a page.
+  std::string Text(int page, int row) const {
+    std::string out;
+    for (int column = 1; column <= 80; ++column)
+      out += static_cast<char>(pc.CellCharacter(page, row, column));
+    return out;
+  }
+  // Characters of a row from column first to last, inclusive.
+  std::string Text(int page, int row, int first, int last) const {
+    return Text(page, row).substr(first - 1, last - first + 1);
+  }
+  int Attr(int page, int row, int column) const { return pc.CellAttribute(page, row, column); }
+
+  std::filesystem::path HostPath(const std::string& name) const { return folder.Path() / name; }
+};
+
+}  // namespace testing_support

@@ -1,0 +1,29 @@
+// Frames and boxes: DrawBox, FrameOutline, SetAttrRect.
+//
+// BoxArgs carries the eight in-out arguments; the routines write back the
+// corrected bottom and right, the lower-cased options and, with "u", the frame
+// characters padded to six.
+#pragma once
+
+#include <string>
+
+#include "platform/Pc.h"
+
+namespace textui {
+
+struct BoxArgs {
+  int top = 1, left = 1, bottom = 2, right = 2;
+  int fg = 7, bg = 0;
+  std::string options;
+  std::string frameChars;
+};
+
+// Options: n no frame, u caller's frame, j single line, e grow from the centre
+// (one clock tick a step), s shadow, f see-through shadow.
+void DrawBox(platform::Pc& pc, BoxArgs& box);
+// The border only (options u, j, s).
+void FrameOutline(platform::Pc& pc, BoxArgs& box);
+// Sets the attribute of every cell of the rectangle, keeping the characters.
+void SetAttrRect(platform::Pc& pc, int top, int left, int bottom, int right, int fg, int bg);
+
+}  // namespace textui

@@ -1,0 +1,33 @@
+// The toolkit's shared state.
+//
+// Ownership: the application creates one Toolkit on its Pc and passes it to
+// every toolkit routine. MenuExitKey is the one text that ChoiceMenu and
+// EditField write (the KeyCode of the key that ended them); KnownDrives is the
+// drive list of the file dialog, filled on its first drive change and kept
+// for the run.
+#pragma once
+
+#include <string>
+
+#include "platform/Pc.h"
+
+namespace textui {
+
+struct Toolkit {
+  platform::Pc& pc;
+  std::string MenuExitKey;
+  std::string KnownDrives;
+};
+
+// KeyCodes as texts.
+inline std::string KeyText(unsigned char c) { return std::string(1, static_cast<char>(c)); }
+inline std::string ScanKey(unsigned char scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+inline const std::string kEscKey = "\x1b";
+inline const std::string kEnterKey = "\r";
+
+// Colour characters: value = code - 48; out of [low, high] (a blank included) gives fallback.
+int DecodeColour(char c, int low, int high, int fallback);
+
+}  // namespace textui
