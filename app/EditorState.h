@@ -48,6 +48,7 @@ struct EditorState {
   int StripColumn = 0;           //   and column 0..63
   ColumnBitTable ColumnBit{};    // grid column -> bit value
   platform::RegisterBlock Registers{};  // the block of InstallFont
+  platform::MemoryBlock FontBuffer;     // InstallFont's 4096 bytes, kept after the call
   int QuitAnswer = 2;            // 1 "Ano", 2 "Ne"
   std::string YesNoItems;        // "AnoNe "
 };

@@ -80,7 +80,6 @@ class Console {
   int activePage_ = 0;
   bool pendingWrap_ = false;
   std::optional<std::uint32_t> lastTimer_;
-  int emptyPolls_ = 0;
 };
 
 }  // namespace platform

@@ -33,6 +33,12 @@ namespace platform {
 class Display;
 class Pc;
 
+// Offset of a BIOS data address relative to segment 0040h, as the keyboard
+// head and tail words hold it.
+constexpr std::uint16_t kKeyboardRingOffset(std::uint16_t biosAddress) {
+  return static_cast<std::uint16_t>(biosAddress - 0x400);
+}
+
 // A block of conventional memory handed out by Pc::Allocate; freed when the
 // object goes. Its offset is 0 within its own segment.
 class MemoryBlock {
@@ -201,7 +207,7 @@ class Pc {
   std::uint32_t nextSearchId_ = 1;
   FarPtr dta_{0, 0x80};
   std::uint8_t cmosIndex_ = 0;
-  bool sawEmptyRing_ = false;
+  int emptyLooks_ = 0;  // how often in a row the program found the ring empty
 };
 
 }  // namespace platform

@@ -1,0 +1,68 @@
+#include "app/FontFile.h"
+
+#include "app/EditorState.h"
+
+namespace app {
+
+ColumnBitTable BuildColumnBit() {
+  ColumnBitTable table{};
+  for (int k = 1; k <= 8; ++k) table[k] = 1 << (8 - k);
+  return table;
+}
+
+void FontFile::OpenAsIs(platform::Pc& pc, const std::string& name) {
+  pc_ = &pc;
+  handle_ = pc.OpenFile(name, platform::FileMode::kReadWrite);
+}
+
+void FontFile::Open(platform::Pc& pc, const std::string& name) {
+  OpenAsIs(pc, name);
+  // A short file is brought to a whole font with zero bytes; a longer one is left alone.
+  std::uint32_t size = pc.FileLength(handle_);
+  if (size < kFontBytes) pc.WriteFile(handle_, size, std::string(kFontBytes - size, '\0'));
+}
+
+void FontFile::Close() {
+  if (handle_ >= 0) pc_->CloseFile(handle_);
+  handle_ = -1;
+}
+
+GlyphRows FontFile::ReadGlyphRows(int code) {
+  GlyphRows rows{};
+  if (code < 0 || code > 255) return rows;
+  std::string bytes = Read(static_cast<std::uint32_t>(code) * kGlyphBytes, kGlyphBytes);
+  for (int r = 0; r < kGlyphBytes; ++r) rows[r] = static_cast<std::uint8_t>(bytes[r]);
+  return rows;
+}
+
+std::string FontFile::ReadImage() { return Read(0, kFontBytes); }
+
+std::string FontFile::Read(std::uint32_t offset, std::uint32_t count) {
+  return pc_->ReadFile(handle_, offset, count);
+}
+
+void FontFile::Write(std::uint32_t offset, const std::string& bytes) {
+  pc_->WriteFile(handle_, offset, bytes);
+}
+
+void RowsToGrid(const GlyphRows& rows, const ColumnBitTable& columnBit, GlyphGrid& grid) {
+  for (int r = 0; r < kGlyphBytes; ++r) {
+    for (int k = 1; k <= 8; ++k) grid[r][k - 1] = (rows[r] & columnBit[k]) ? 1 : 0;
+  }
+}
+
+std::uint8_t GridRowByte(const GlyphRow& row, const ColumnBitTable& columnBit) {
+  int value = 0;
+  for (int k = 1; k <= 8; ++k) value += row[k - 1] * columnBit[k];
+  return static_cast<std::uint8_t>(value);
+}
+
+void WriteGlyph(EditorState& ed) {
+  // Sixteen one-byte writes, top row first: nothing else in the file changes.
+  for (int r = 0; r < kGlyphBytes; ++r) {
+    ed.Font.Write(static_cast<std::uint32_t>(ed.GridCode) * kGlyphBytes + r,
+                  std::string(1, static_cast<char>(GridRowByte(ed.Grid[r], ed.ColumnBit))));
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,136 @@
+// The program's entry: the command line, its three roads and the common exit.
+#include "app/StartUp.h"
+
+#include "app/Commands.h"
+#include "app/EditingLoop.h"
+#include "app/EditorState.h"
+#include "app/HelpScreen.h"
+#include "platform/Text.h"
+#include "services/DiskServices.h"
+#include "services/FileServices.h"
+#include "textui/ChoiceMenu.h"
+
+namespace app {
+
+namespace {
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+void WriteUsage(platform::Console& console) {
+  console.SetColour(3, 0);
+  console.WriteLine(UsageTitleLine());
+  console.WriteLine("Umožňuje přepisování a instalaci uživatelských fontů.        "_cp);
+  console.WriteLine("Použití: ZNAKOPIS [název fontového souboru bez koncovky [/i]]"_cp);
+  console.WriteLine("       - Vyvolá editaci nebo pouze instaluje zvolený font.   "_cp);
+  console.WriteLine("         ZNAKOPIS /?                                         "_cp);
+  console.WriteLine("       - Vyvolá tuto nápovědu.                               "_cp);
+  console.WriteLine("");
+}
+
+// Asks on page 1 whether to create the missing font file; true for "Ano".
+bool AskToCreate(EditorState& ed) {
+  platform::Console& console = ed.pc.GetConsole();
+  console.SetColour(7, 0);
+  console.Clear();
+  console.Locate(5, 2);
+  console.WriteLine(std::string("Soubor "_cp) + ed.FontFileName + std::string(" neexistuje, založit?"_cp));
+  textui::ChoiceMenuArgs question{.firstRow = 7,
+                                  .firstCol = 3,
+                                  .itemCount = 2,
+                                  .visibleCount = 2,
+                                  .itemWidth = 3,
+                                  .rowStep = 0,
+                                  .colStep = 10,
+                                  .items = ed.YesNoItems,
+                                  .initialItem = 1,
+                                  .colours = "    70",
+                                  .options = "c",
+                                  .exitKeys = textui::kEscKey,
+                                  .marks = ""};
+  textui::ChoiceMenu(ed.ui, question);
+  return ed.ui.MenuExitKey != textui::kEscKey && question.chosenItem != 2;
+}
+
+// Leaves page 1 blank and gives the user's screen back.
+void CommonExit(platform::Console& console) {
+  console.SetColour(7, 0);
+  console.Clear();
+  console.SelectPages(0, 0);
+}
+
+}  // namespace
+
+std::string BuildCommandLine(const std::string& raw) {
+  std::string text = raw.substr(0, raw.find_first_of(std::string("\r\0", 2)));
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  text = text.substr(first);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return UpperAscii(text);
+}
+
+int RunProgram(platform::Pc& pc, const std::string& argumentText) {
+  platform::Console& console = pc.GetConsole();
+  std::string commandLine = BuildCommandLine(argumentText);
+
+  if (commandLine == "/?") {
+    WriteUsage(console);
+    return 0;
+  }
+
+  std::size_t blank = commandLine.find(' ');
+  std::string fontName = commandLine.substr(0, blank);
+  std::string optionText;
+  if (blank != std::string::npos) {
+    optionText = commandLine.substr(blank);
+    optionText.erase(0, optionText.find_first_not_of(' '));
+  }
+
+  textui::Toolkit ui{pc, {}, {}};
+  EditorState ed(ui);
+
+  if (optionText == "/I") {
+    ed.FontFileName = fontName + ".FON";
+    if (services::FileExists(pc, ed.FontFileName) != 0) {
+      ed.Font.Open(pc, ed.FontFileName);
+      InstallFont(ed);
+      ed.Font.Close();
+      console.SetColour(14, 1);
+      console.WriteLine(std::string("Font "_cp) + ed.FontFileName + std::string(" instalován."_cp));
+      return 0;
+    }
+  }
+
+  std::string currentDrive;
+  ed.StartDir = services::CurrentDir(pc, currentDrive);
+  ed.YesNoItems = "AnoNe ";
+
+  console.SelectPages(1, 1);
+  console.SetTextWindow(1, 25);
+
+  if (commandLine.empty()) {
+    ChooseFontFile(ed);
+  } else {
+    ed.FontFileName = fontName + ".FON";
+    if (services::FileExists(pc, ed.FontFileName) != -1 && !AskToCreate(ed)) {
+      console.SelectPages(0, 0);
+      return 0;
+    }
+  }
+
+  if (!ed.FontFileName.empty()) {
+    console.SetColour(7, 0);
+    console.Clear();
+    ed.Font.Open(pc, ed.FontFileName);
+    RunEditor(ed);
+  }
+  CommonExit(console);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+// The entry point: picks a display, builds the emulated PC on it and runs the
+// program. Every road ends here: an orderly end with its status, a fatal error
+// with a one-line report and status 1, an end asked from outside with status 1.
+// The display always gives the terminal back first.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/StartUp.h"
+#include "platform/Display.h"
+#include "platform/Errors.h"
+#include "platform/Pc.h"
+#include "platform/TextCodec.h"
+#include "platform/terminal/TerminalDisplay.h"
+#ifdef ZNAKOPIS_WINDOW
+#include "platform/window/WindowDisplay.h"
+#endif
+
+namespace {
+
+// The argument text as DOS would pass it: the words joined by blanks, in CP852.
+std::string ArgumentText(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return platform::Utf8ToCp852(text);
+}
+
+bool WantsWindow() {
+  const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
+  if (choice && std::string(choice) == "window") return true;
+  if (choice && std::string(choice) == "terminal") return false;
+  if (isatty(STDIN_FILENO)) return false;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+std::string WorkingDirectory() {
+  std::error_code error;
+  auto path = std::filesystem::current_path(error);
+  return error ? std::string("/") : path.string();
+}
+
+void Report(const std::string& cp852Message) {
+  std::string line = "znakopis: " + platform::Cp852ToUtf8(cp852Message) + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
+int Run(platform::Display& display, const std::string& arguments, bool window) {
+  platform::PcSettings settings{.drives = std::getenv("ZNAKOPIS_DRIVES"),
+                                .hostCwd = WorkingDirectory()};
+  try {
+    platform::Pc pc(display, settings);
+#ifdef ZNAKOPIS_WINDOW
+    if (window) static_cast<platform::WindowDisplay&>(display).Attach(pc);
+#else
+    (void)window;
+#endif
+    int status = 0;
+    try {
+      status = app::RunProgram(pc, arguments);
+    } catch (const platform::ProgramExit& exit) {
+      status = exit.status;
+    }
+    display.Shutdown();
+    return status;
+  } catch (const platform::FatalError& error) {
+    display.Shutdown();
+    Report(error.what());
+  } catch (const platform::Terminated&) {
+    display.Shutdown();
+  } catch (const std::exception& error) {
+    display.Shutdown();
+    Report(error.what());
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string arguments = ArgumentText(argc, argv);
+#ifdef ZNAKOPIS_WINDOW
+  if (WantsWindow()) {
+    platform::WindowDisplay display;
+    return Run(display, arguments, true);
+  }
+#endif
+  platform::TerminalDisplay display;
+  return Run(display, arguments, false);
+}
