@@ -1,0 +1,155 @@
+// ChoiceMenu: set-up and return sequences around the key loop.
+#include "textui/ChoiceMenu.h"
+
+#include <array>
+
+#include "textui/ChoiceMenuSession.h"
+
+namespace textui {
+namespace choice_menu {
+namespace {
+
+// Valid range and default of each character of the colours text, in order:
+// item fg, item bg, highlight fg, highlight bg, surround fg, surround bg,
+// marked fg, marked highlighted fg. Foregrounds may blink (16..31),
+// backgrounds go up to 15.
+struct ColourSlot {
+  int low;
+  int high;
+  int fallback;
+};
+constexpr std::array<ColourSlot, 8> kColourSlots{{
+    {0, 31, 0},
+    {0, 15, 7},
+    {0, 31, 14},
+    {0, 15, 3},
+    {0, 31, 14},
+    {0, 15, 1},
+    {0, 31, 3},
+    {0, 31, 7},
+}};
+static_assert(kColourSlots.size() == 8, "one entry per colour character");
+
+constexpr char kBlank = ' ';
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+void PadWithBlanks(std::string& text, int length) {
+  if (static_cast<int>(text.size()) < length) text.resize(static_cast<std::size_t>(length), kBlank);
+}
+
+}  // namespace
+
+MenuColours DecodeMenuColours(std::string_view colours) {
+  std::array<int, 8> value{};
+  for (std::size_t k = 0; k < kColourSlots.size(); ++k) {
+    const ColourSlot& slot = kColourSlots[k];
+    value[k] =
+        DecodeColour(k < colours.size() ? colours[k] : kBlank, slot.low, slot.high, slot.fallback);
+  }
+  return {value[0], value[1], value[2], value[3], value[4], value[5], value[6], value[7]};
+}
+
+MenuOptions ReadMenuOptions(std::string_view options) {
+  const std::string lower = LowerCase(options);
+  auto has = [&lower](char letter) { return lower.find(letter) != std::string::npos; };
+  MenuOptions o;
+  o.cyclic = has('c');
+  o.anyKeyChooses = has('i');
+  o.escRestores = has('e');
+  o.hotLetters = has('q');
+  o.hotLetterChooses = options.find('Q') != std::string_view::npos;
+  o.typeAhead = has('u') && !o.hotLetters;
+  o.showOnly = has('s');
+  o.eraseOnReturn = has('r');
+  o.repaintOnReturn = has('o');
+  o.repaintPlain = options.find('O') != std::string_view::npos;
+  return o;
+}
+
+Session::Session(Toolkit& ui, ChoiceMenuArgs& menu)
+    : ui(ui), console(ui.pc.GetConsole()), menu(menu) {}
+
+void Session::SetUp() {
+  // Everything below divides by itemCount or indexes items by it; a menu
+  // without items is a caller's error, reported like any argument out of range.
+  if (menu.itemCount < 1) ui.pc.Fatal("ChoiceMenu", "item count below 1");
+  if (menu.itemWidth < 0) ui.pc.Fatal("ChoiceMenu", "negative item width");
+
+  PadWithBlanks(menu.marks, menu.itemCount);
+  PadWithBlanks(menu.colours, 8);
+  colours = DecodeMenuColours(menu.colours);
+
+  console.SetTextWindow(1, 25);
+  HideCursor();
+
+  if (menu.visibleCount < 1) menu.visibleCount = 1;
+
+  // Towards minus infinity, so 0 names the last item and itemCount+1 the first.
+  current = ((menu.initialItem - 1) % menu.itemCount + menu.itemCount) % menu.itemCount;
+  menu.initialItem = current + 1;
+
+  if (current > menu.visibleCount - 1) {
+    highlightSlot = menu.visibleCount - 1;
+    firstVisible = current - menu.visibleCount + 1;
+  } else {
+    highlightSlot = current;
+    firstVisible = 0;
+  }
+
+  DrawAllSlots();
+
+  if (menu.visibleCount >= menu.itemCount) {
+    // No scrolling: clear arrows a longer list may have left in these cells.
+    WriteAt(menu.firstRow, UpArrowColumn(), colours.SurroundFg, colours.SurroundBg, " ");
+    WriteAt(DownArrowRow(), DownArrowColumn(), colours.SurroundFg, colours.SurroundBg, " ");
+  }
+
+  requestedSlots = menu.visibleCount;
+  if (menu.visibleCount > menu.itemCount) {
+    for (int slot = menu.itemCount; slot < menu.visibleCount; ++slot)
+      BlankSlot(slot, colours.ItemFg, colours.ItemBg);
+    menu.visibleCount = menu.itemCount;
+  }
+
+  ended = false;
+  searchPrefix.clear();
+  options = ReadMenuOptions(menu.options);
+
+  DrawSlot(highlightSlot, current, SlotLook::kHighlighted);
+}
+
+void Session::Finish() {
+  if (options.eraseOnReturn) {
+    for (int slot = 0; slot < requestedSlots; ++slot)
+      BlankSlot(slot, colours.SurroundFg, colours.SurroundBg);
+    if (menu.visibleCount < menu.itemCount) {
+      WriteAt(menu.firstRow, UpArrowColumn(), colours.SurroundFg, colours.SurroundBg, " ");
+      WriteAt(DownArrowRow(), DownArrowColumn(), colours.SurroundFg, colours.SurroundBg, " ");
+    }
+  } else if (options.repaintOnReturn && CurrentInRange()) {
+    DrawSlot(highlightSlot, current, options.repaintPlain ? SlotLook::kNormal : SlotLook::kPointed);
+  }
+
+  console.SetColour(colours.SurroundFg, colours.SurroundBg);
+
+  // Keys typed while the menu was busy must not leak into the caller.
+  while (!console.PollKey().empty()) {
+  }
+}
+
+}  // namespace choice_menu
+
+void ChoiceMenu(Toolkit& ui, ChoiceMenuArgs& menu) {
+  choice_menu::Session session(ui, menu);
+  session.SetUp();
+  if (!session.ShowOnly()) session.RunKeyLoop();
+  session.Finish();
+}
+
+}  // namespace textui

@@ -1,0 +1,222 @@
+// ChoiceMenu: the key loop, stepping and the three letter searches.
+//
+// Order per key: the exit-key test first, then two-byte keys go to the
+// navigation step and one-byte keys to the character step. Each key is handled
+// completely before the next poll; only the slots that change are redrawn.
+#include <string>
+
+#include "textui/ChoiceMenuSession.h"
+
+namespace textui::choice_menu {
+namespace {
+
+namespace scan {
+constexpr unsigned char kF3 = 61;
+constexpr unsigned char kHome = 71;
+constexpr unsigned char kUp = 72;
+constexpr unsigned char kPgUp = 73;
+constexpr unsigned char kLeft = 75;
+constexpr unsigned char kRight = 77;
+constexpr unsigned char kEnd = 79;
+constexpr unsigned char kDown = 80;
+constexpr unsigned char kPgDn = 81;
+}  // namespace scan
+
+constexpr unsigned char kEnter = 13;
+constexpr unsigned char kCtrlEnter = 10;
+constexpr unsigned char kEsc = 27;
+
+// Only "a".."z" change; the code page's accented letters stay as they are.
+char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = UpperCase(c);
+  return out;
+}
+
+// Floor modulo: -1 names the last item, count the first.
+int Wrap(int index, int count) {
+  return (index % count + count) % count;
+}
+
+}  // namespace
+
+void Session::RunKeyLoop() {
+  std::string key;
+  while (!ended) {
+    key = console.PollKey();
+    if (key.empty()) continue;
+    if (IsExitKey(key)) {
+      menu.chosenItem = current + 1;
+      ended = true;
+    } else if (key.size() >= 2 && key[0] == '\0') {
+      NavigationStep(static_cast<unsigned char>(key[1]));
+    } else {
+      CharacterStep(static_cast<unsigned char>(key[0]));
+    }
+  }
+  ui.MenuExitKey = key;
+}
+
+bool Session::IsExitKey(const std::string& key) const {
+  // Every byte is upper-cased, the scan byte too: Ctrl+Left (scan 115, "s")
+  // thus matches an entry for Del (scan 83, "S"). Only the first occurrence
+  // counts; one preceded by byte 0 is the scan half of a two-byte entry, so a
+  // typed "H" does not match the entry for Up.
+  const std::size_t p = menu.exitKeys.find(UpperCase(key));
+  if (p == std::string::npos) return false;
+  return p == 0 || menu.exitKeys[p - 1] != '\0';
+}
+
+void Session::NavigationStep(unsigned char scanCode) {
+  switch (scanCode) {
+    case scan::kUp:
+    case scan::kLeft:
+    case scan::kDown:
+    case scan::kRight:
+    case scan::kPgUp:
+    case scan::kPgDn:
+    case scan::kHome:
+    case scan::kEnd:
+      HideCursor();
+      searchPrefix.clear();
+      Unhighlight();
+      break;
+    default:
+      break;
+  }
+  const int page = menu.visibleCount - 1;
+  switch (scanCode) {
+    case scan::kHome:
+      current = 0;
+      ScrollIntoView();
+      break;
+    case scan::kEnd:
+      current = menu.itemCount - 1;
+      ScrollIntoView();
+      break;
+    case scan::kUp:
+    case scan::kLeft:
+      Step(-1);
+      break;
+    case scan::kDown:
+    case scan::kRight:
+      Step(+1);
+      break;
+    case scan::kPgUp:
+      Step(-page);
+      break;
+    case scan::kPgDn:
+      Step(+page);
+      break;
+    case scan::kF3:
+      if (options.typeAhead && !searchPrefix.empty()) FindNext();
+      break;
+    default:
+      break;
+  }
+}
+
+void Session::Step(int delta) {
+  current += delta;
+  if (!options.cyclic && !CurrentInRange()) {
+    // Leaving past an end is a result of its own (0 or less, itemCount+1 or
+    // more); nothing stays highlighted.
+    menu.chosenItem = current + 1;
+    ended = true;
+    return;
+  }
+  current = Wrap(current, menu.itemCount);
+  ScrollIntoView();
+}
+
+void Session::CharacterStep(unsigned char key) {
+  if (key == kEnter || key == kCtrlEnter) {
+    if (IsMarked(current)) {
+      Beep();
+    } else {
+      menu.chosenItem = current + 1;
+      ended = true;
+    }
+    return;
+  }
+  if (options.hotLetters) {
+    HotLetterSearch(key);
+  } else if (options.typeAhead && static_cast<int>(searchPrefix.size()) < menu.itemWidth &&
+             key != kEsc) {
+    TypeAheadSearch(key);
+  }
+  if (options.anyKeyChooses) {
+    menu.chosenItem = current + 1;
+    ended = true;
+  }
+  if (key == kEsc && options.escRestores) {
+    Unhighlight();
+    current = menu.initialItem - 1;
+    ScrollIntoView();
+    menu.chosenItem = current + 1;
+    ended = true;
+  }
+}
+
+bool Session::ItemStartsWith(int item, std::string_view text) const {
+  const std::string_view field = ItemText(item);
+  if (field.size() < text.size()) return false;
+  return UpperCase(field.substr(0, text.size())) == UpperCase(text);
+}
+
+void Session::HotLetterSearch(unsigned char key) {
+  // The current item is tried last, so a letter moves on to the next item
+  // that starts with it, wrapping to the top.
+  const char wanted = UpperCase(static_cast<char>(key));
+  for (int k = 1; k <= menu.itemCount; ++k) {
+    const int j = Wrap(current + k, menu.itemCount);
+    const std::string_view text = ItemText(j);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos || UpperCase(text[first]) != wanted) continue;
+    MoveHighlightTo(j);
+    if (options.hotLetterChooses && !IsMarked(j)) {
+      menu.chosenItem = j + 1;
+      ended = true;
+    }
+    return;
+  }
+}
+
+void Session::TypeAheadSearch(unsigned char key) {
+  // The current item is tried first, so typing on along the highlighted item
+  // keeps the highlight where it is.
+  const std::string candidate = searchPrefix + UpperCase(static_cast<char>(key));
+  for (int k = 0; k < menu.itemCount; ++k) {
+    const int j = Wrap(current + k, menu.itemCount);
+    if (!ItemStartsWith(j, candidate)) continue;
+    const int typedAt = static_cast<int>(searchPrefix.size());
+    MoveHighlightTo(j);
+    ShowCursorInSlot(typedAt);
+    searchPrefix = candidate;
+    return;
+  }
+  Beep();
+  if (searchPrefix.empty())
+    HideCursor();
+  else
+    ShowCursorInSlot(static_cast<int>(searchPrefix.size()) - 1);
+}
+
+void Session::FindNext() {
+  const int last = static_cast<int>(searchPrefix.size()) - 1;
+  for (int k = 1; k <= menu.itemCount; ++k) {
+    const int j = Wrap(current + k, menu.itemCount);
+    if (!ItemStartsWith(j, searchPrefix)) continue;
+    MoveHighlightTo(j);
+    ShowCursorInSlot(last);
+    return;
+  }
+  Beep();
+  ShowCursorInSlot(last);
+}
+
+}  // namespace textui::choice_menu
