@@ -1,0 +1,201 @@
+// The help screen on video page 2, the quit question on row 1 and the
+// show-only painting of the menu bar that both the question and the command
+// menu leave behind.
+#include "app/HelpScreen.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/Text.h"
+#include "services/Justify.h"
+#include "textui/ChoiceMenu.h"
+#include "textui/Frames.h"
+
+namespace app {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kTitle = "ZNAKOPIS 1.0 - editor obrazovkových fontů 8x16 (c) 2026"_cp;
+constexpr int kDialogTitleWidth = 59;
+static_assert(kTitle.size() <= kDialogTitleWidth);
+
+// The fixed help text, one line per row from row 4 on, all at column 7.
+constexpr std::array<std::string_view, 10> kHelpText = {
+    "Program ZNAKOPIS slouží ke tvorbě a zavádění uživatelských fontů"_cp,
+    "v textovém režimu. Při spuštění ze systému možno zadat parametry,"_cp,
+    "(viz ZNAKOPIS /?). Po zvolení určitého fontového souboru .FON se"_cp,
+    "dostanete do dolního editačního okna (rozměr 8x16)."_cp,
+    "Pohyb v editačním okně: Šipkové klávesy, Home, End, PageUp, PageDn."_cp,
+    "Pohyb mezi znaky: levá/pravá Šipka + Ctrl"_cp,
+    "Překreslování znaků: Mezerník, Enter, Backspace, 0 ,1"_cp,
+    "F9 = ASCII tabulka, ovládání: Šipky, Home, End, lib.znak, Enter"_cp,
+    "F10 = skok do menu, ovládání: Šipky, Enter nebo počáteční písmeno"_cp,
+    "Další funkce:"_cp,
+};
+static_assert(kHelpText.size() == 10);
+
+// The list of further functions: each entry and the key that choosing it
+// hands back to the editing loop, which then acts as if it had been typed.
+struct HelpEntry {
+  std::string_view text;
+  std::string_view plantedKey;
+};
+constexpr int kHelpEntryWidth = 47;
+constexpr std::array<HelpEntry, 11> kHelpEntries = {{
+    {"C+Ctrl = ulož znak do paměti"_cp, "\x03"sv},
+    {"V+Ctrl = zkopíruj znak z paměti"_cp, "\x16"sv},
+    {"U+Ctrl = zruš změny ve znaku"_cp, "\x15"sv},
+    {"R+Ctrl = smaž znak"_cp, "\x12"sv},
+    {"I+Ctrl = inverze"_cp, "\x09"sv},
+    {"X+Ctrl = překlopení dle vodorovné osy"_cp, "\x18"sv},
+    {"Y+Ctrl = překlopení dle svislé osy"_cp, "\x19"sv},
+    {"Home+Ctrl = posun znaku doleva"_cp, "\0\x77"sv},
+    {"End+Ctrl = posun znaku doprava"_cp, "\0\x75"sv},
+    {"PgUp+Ctrl = posun znaku nahoru"_cp, "\0\x84"sv},
+    {"PgDn+Ctrl = posun znaku dolů"_cp, "\0\x76"sv},
+}};
+static_assert(kHelpEntries.size() == 11);
+
+std::string BuildHelpItems() {
+  std::string items;
+  for (const HelpEntry& entry : kHelpEntries)
+    items += services::PadRight(entry.text, kHelpEntryWidth);
+  return items;
+}
+
+void DrawHelpBackground(platform::Console& console) {
+  console.Locate(1, 1);
+  console.SetColour(14, 3);
+  console.Write(services::CenterText(DialogTitleLine(), 80));
+  console.SetColour(7, 0);
+  console.Write(std::string(1920, '\xB0'));  // rows 2..25
+}
+
+void DrawHelpText(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  textui::BoxArgs box{.top = 3,
+                      .left = 5,
+                      .bottom = 23,
+                      .right = 75,
+                      .fg = 14,
+                      .bg = 1,
+                      .options = "se",
+                      .frameChars = ""};
+  textui::DrawBox(ed.pc, box);
+  console.Locate(3, 30);
+  console.WriteLine(" Hlavní nápověda "_cp);
+  console.SetColour(15, 1);
+  for (std::size_t i = 0; i < kHelpText.size(); ++i) {
+    console.Locate(4 + static_cast<int>(i), 7);
+    console.WriteLine(kHelpText[i]);
+  }
+  console.Locate(23, 33);
+  console.WriteLine(" Esc = konec "_cp);
+}
+
+}  // namespace
+
+std::string UsageTitleLine() {
+  return DialogTitleLine() + "  ";
+}
+
+std::string DialogTitleLine() {
+  return services::PadRight(kTitle, kDialogTitleWidth);
+}
+
+void ShowHelp(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  console.SelectPages(2, 2);
+  console.SetTextWindow(1, 25);
+  DrawHelpBackground(console);
+  DrawHelpText(ed);
+  if (ed.HelpItems.empty()) ed.HelpItems = BuildHelpItems();
+
+  const int previousChoice = ed.HelpChoice;
+  textui::ChoiceMenuArgs list{.firstRow = 14,
+                              .firstCol = 8,
+                              .itemCount = static_cast<int>(kHelpEntries.size()),
+                              .visibleCount = 9,
+                              .itemWidth = kHelpEntryWidth,
+                              .rowStep = 1,
+                              .colStep = 0,
+                              .items = ed.HelpItems,
+                              .initialItem = ed.HelpChoice,
+                              .colours = "",
+                              .options = "cOq",
+                              .exitKeys = textui::kEscKey,
+                              .marks = "",
+                              .chosenItem = ed.HelpChoice};
+  textui::ChoiceMenu(ed.ui, list);
+  ed.HelpChoice = list.chosenItem;
+
+  console.SetColour(7, 0);
+  console.Clear();
+  console.SelectPages(1, 1);
+
+  std::string planted;
+  if (ed.ui.MenuExitKey == textui::kEscKey || ed.HelpChoice < 1 ||
+      ed.HelpChoice > static_cast<int>(kHelpEntries.size())) {
+    ed.HelpChoice = previousChoice;
+  } else {
+    planted = kHelpEntries[ed.HelpChoice - 1].plantedKey;
+  }
+  ed.CurrentKey = planted;
+  ed.KeyPending = -1;
+}
+
+void ConfirmQuit(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  console.SetColour(7, 0);
+  console.Locate(1, 1);
+  console.Write(services::PadRight("Chceš opravdu skončit ?"_cp, 80));
+
+  textui::ChoiceMenuArgs question{.firstRow = 1,
+                                  .firstCol = 28,
+                                  .itemCount = 2,
+                                  .visibleCount = 2,
+                                  .itemWidth = 3,
+                                  .rowStep = 0,
+                                  .colStep = 9,
+                                  .items = "AnoNe ",
+                                  .initialItem = 2,
+                                  .colours = "    70",
+                                  .options = "cOQ",
+                                  .exitKeys = textui::kEscKey,
+                                  .marks = "",
+                                  .chosenItem = ed.QuitAnswer};
+  textui::ChoiceMenu(ed.ui, question);
+  ed.QuitAnswer = question.chosenItem;
+  if (ed.ui.MenuExitKey == textui::kEscKey) ed.QuitAnswer = 2;
+
+  // Row 1 goes back to the menu items; the label "F10:" comes back only when
+  // the command menu repaints the whole bar.
+  console.SetColour(7, 0);
+  console.Locate(1, 1);
+  console.Write(services::PadRight("", 80));
+  PaintMenuItems(ed);
+}
+
+void PaintMenuItems(EditorState& ed) {
+  textui::ChoiceMenuArgs bar{.firstRow = 1,
+                             .firstCol = 7,
+                             .itemCount = 6,
+                             .visibleCount = 6,
+                             .itemWidth = 6,
+                             .rowStep = 0,
+                             .colStep = 10,
+                             .items = ed.MenuItems,
+                             .initialItem = ed.MenuChoice,
+                             .colours = "    70",
+                             .options = "sO",
+                             .exitKeys = textui::kEscKey,
+                             .marks = "",
+                             .chosenItem = ed.MenuResult};
+  textui::ChoiceMenu(ed.ui, bar);
+  ed.MenuChoice = bar.initialItem;
+  ed.MenuResult = bar.chosenItem;
+}
+
+}  // namespace app

@@ -1,0 +1,222 @@
+// The main screen: set-up of the editor state, the menu bar, the character
+// strip, the three glyph boxes and the panel, and the routines that redraw
+// parts of it while the user edits.
+#include "app/MainScreen.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/HelpScreen.h"
+#include "platform/Text.h"
+#include "textui/DirectVideo.h"
+#include "textui/Frames.h"
+
+namespace app {
+
+namespace {
+
+// Screen geometry of the main screen.
+constexpr int kStripFirstRow = 3;     // strip rows 3..6, 64 codes each
+constexpr int kStripFirstColumn = 7;  // strip columns 7..70
+constexpr int kStripCodesPerRow = 64;
+constexpr int kGridFirstRow = 9;      // pixel row r of every box is screen row 9 + r
+constexpr int kGridFirstColumn = 25;  // pixel 0 of box 0; box k starts 18k columns further
+constexpr int kBoxSpacing = 18;
+constexpr int kPanelNameWidth = 21;
+
+// Cell colours of a pixel (foreground, background).
+struct CellLook {
+  int fg;
+  int bg;
+  std::string_view text;
+};
+constexpr CellLook kSetPixel{0, 7, "  "};
+constexpr CellLook kClearPixel{7, 0, "  "};
+constexpr CellLook kSetCursor{12, 4, "\xDB\xDB"};
+constexpr CellLook kClearCursor{4, 5, "\xDB\xDB"};
+
+// A double-line frame on black, without options.
+textui::BoxArgs PlainBox(int top, int left, int bottom, int right, int fg) {
+  return {.top = top,
+          .left = left,
+          .bottom = bottom,
+          .right = right,
+          .fg = fg,
+          .bg = 0,
+          .options = "",
+          .frameChars = ""};
+}
+
+void WriteLook(platform::Console& console, const CellLook& look) {
+  console.SetColour(look.fg, look.bg);
+  console.Write(look.text);
+}
+
+void WritePixel(platform::Console& console, bool set) {
+  WriteLook(console, set ? kSetPixel : kClearPixel);
+}
+
+std::string BuildCharTable() {
+  std::string table(256, '\0');
+  for (int code = 0; code < 256; ++code) table[code] = static_cast<char>(code);
+  return table;
+}
+
+void SetInitialState(EditorState& ed) {
+  ed.OpenFileName = ed.FontFileName;
+  ed.CurrentCode = 0;
+  ed.CursorRow = 0;
+  ed.CursorCol = 0;
+  ed.GlyphModified = 0;
+  ed.GridCode = 0;
+  ed.KeyPending = 0;
+  ed.CurrentKey.clear();
+  ed.ScanCode = 0;
+  ed.CharCode = 0;
+  ed.Grid = {};
+  ed.GlyphClipboard.clear();
+  ed.CopySourceName = ed.FontFileName;
+  ed.HelpChoice = 1;
+  ed.HelpItems.clear();
+  ed.CopyExitKeys = std::string("\0H\0P", 4);  // Up, Down
+  ed.MenuItems = std::string("Kopie "_cp) + std::string("Otevři"_cp) + std::string("Nový  "_cp) +
+                 std::string("Zaveď "_cp) + std::string("Konec "_cp) + std::string("Pomoc "_cp);
+  ed.MenuChoice = 1;
+  ed.StripRow = 0;
+  ed.StripColumn = 0;
+  ed.ColumnBit = BuildColumnBit();
+  ed.Registers = {};
+}
+
+void DrawMenuBar(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  console.SetColour(7, 0);
+  console.Locate(1, 1);
+  console.Write("F10:");
+  PaintMenuItems(ed);
+  ed.MenuChoice = 1;
+}
+
+void DrawStrip(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  console.SetColour(7, 0);
+  console.Locate(2, 1);
+  console.Write(" F9:");
+  textui::BoxArgs frame = PlainBox(2, 6, 7, 71, 3);
+  textui::DrawBox(ed.pc, frame);
+  console.SetColour(7, 0);
+  for (int i = 0; i < 4; ++i) {
+    std::string_view row =
+        std::string_view(ed.CharTable).substr(kStripCodesPerRow * i, kStripCodesPerRow);
+    textui::WriteCells(ed.pc, kStripFirstRow + i, kStripFirstColumn, 7, 0, 0, row);
+  }
+}
+
+void DrawGlyphBoxFrames(EditorState& ed) {
+  for (int i = 0; i < 3; ++i) {
+    textui::BoxArgs frame = PlainBox(8, 6 + kBoxSpacing * i, 25, 23 + kBoxSpacing * i, 3);
+    textui::DrawBox(ed.pc, frame);
+  }
+  SetActiveFrame(ed, 2);
+}
+
+void DrawPanel(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  console.SetColour(7, 0);
+  console.Locate(9, 60);
+  console.Write("Fontový soubor:"_cp);
+  console.Locate(10, 60);
+  console.WriteLine(ShortPanelName(ed.FontFileName));
+  console.Locate(12, 61);
+  console.WriteLine("Ascii kód:"_cp);
+  console.Locate(14, 61);
+  console.WriteLine("F1 = Pomoc"_cp);
+}
+
+void OutlineFrame(EditorState& ed, int top, int left, int bottom, int right, int fg) {
+  textui::BoxArgs frame = PlainBox(top, left, bottom, right, fg);
+  textui::FrameOutline(ed.pc, frame);
+}
+
+}  // namespace
+
+std::string ShortPanelName(const std::string& name) {
+  if (static_cast<int>(name.size()) <= kPanelNameWidth) return name;
+  return "\x11\x11" + name.substr(name.size() - (kPanelNameWidth - 2));
+}
+
+void SetUpEditor(EditorState& ed) {
+  SetInitialState(ed);
+  DrawMenuBar(ed);
+  ed.CharTable = BuildCharTable();
+  DrawStrip(ed);
+  DrawGlyphBoxFrames(ed);
+  DrawPanel(ed);
+  SelectGlyph(ed);
+}
+
+void SelectGlyph(EditorState& ed) {
+  // The grid goes back to the code it was loaded from (GridCode) before the
+  // highlight moves GridCode on.
+  if (ed.GlyphModified != 0) {
+    WriteGlyph(ed);
+    ed.GlyphModified = 0;
+  }
+  ShowGlyphBox(ed, ed.CurrentCode, -1);
+  ShowGlyphBox(ed, ed.CurrentCode, 0);
+  ShowGlyphBox(ed, ed.CurrentCode, 1);
+  DrawGridCell(ed, 1);
+  HighlightStripCode(ed);
+}
+
+void ShowGlyphBox(EditorState& ed, int code, int k) {
+  auto& console = ed.pc.GetConsole();
+  const GlyphRows rows = ed.Font.ReadGlyphRows(code + k);
+  for (int r = 0; r < kGlyphBytes; ++r) {
+    console.Locate(kGridFirstRow + r, kGridFirstColumn + kBoxSpacing * k);
+    for (int c = 0; c < 8; ++c) WritePixel(console, (rows[r] & (0x80 >> c)) != 0);
+  }
+  if (k == 0) RowsToGrid(rows, ed.ColumnBit, ed.Grid);
+}
+
+void DrawGrid(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  for (int r = 0; r < kGlyphBytes; ++r) {
+    console.Locate(kGridFirstRow + r, kGridFirstColumn);
+    for (int c = 0; c < 8; ++c) WritePixel(console, ed.Grid[r][c] != 0);
+  }
+}
+
+void DrawGridCell(EditorState& ed, int flag) {
+  auto& console = ed.pc.GetConsole();
+  console.Locate(kGridFirstRow + ed.CursorRow, kGridFirstColumn + 2 * ed.CursorCol);
+  const bool set = ed.Grid[ed.CursorRow][ed.CursorCol] != 0;
+  if (flag == 1)
+    WriteLook(console, set ? kSetCursor : kClearCursor);
+  else
+    WritePixel(console, set);
+}
+
+void HighlightStripCode(EditorState& ed) {
+  auto charOf = [&](int code) { return std::string_view(ed.CharTable).substr(code, 1); };
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn, 7, 0,
+                     0, charOf(ed.GridCode));
+  ed.StripColumn = ed.CurrentCode % kStripCodesPerRow;
+  ed.StripRow = (ed.CurrentCode - ed.StripColumn) / kStripCodesPerRow;
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn, 14, 3,
+                     3, charOf(ed.CurrentCode));
+  ed.GridCode = ed.CurrentCode;
+}
+
+void SetActiveFrame(EditorState& ed, int which) {
+  // The frame in 11 on 0 is the one that has the keyboard.
+  if (which == 1) {
+    OutlineFrame(ed, 2, 6, 7, 71, 11);
+    OutlineFrame(ed, 8, 24, 25, 41, 3);
+  } else if (which == 2) {
+    OutlineFrame(ed, 2, 6, 7, 71, 3);
+    OutlineFrame(ed, 8, 24, 25, 41, 11);
+  }
+}
+
+}  // namespace app
