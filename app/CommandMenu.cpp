@@ -1,0 +1,136 @@
+// The command menu of row 1 (F10) and the commands that change the font file:
+// the font-selection dialog on page 2 and the switch to another font file.
+//
+// The menu bar is a ChoiceMenu over MenuItems; after every command the bar is
+// painted again, because the one-line dialogs (copy, new font) draw over it.
+#include <optional>
+
+#include "app/Commands.h"
+#include "app/HelpScreen.h"
+#include "app/MainScreen.h"
+#include "services/Justify.h"
+#include "textui/ChoiceMenu.h"
+#include "textui/FileDialog.h"
+
+namespace app {
+namespace {
+
+// The six menu items, in the order of MenuItems.
+enum MenuItem { kCopy = 1, kOpen, kNew, kInstall, kQuit, kHelp };
+
+void RepaintMenuBar(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  console.SetColour(7, 0);
+  console.Locate(1, 1);
+  console.Write(services::PadRight("F10:", 80));
+  PaintMenuItems(ed);
+}
+
+void StoreModifiedGlyph(EditorState& ed) {
+  if (ed.GlyphModified != 0) {
+    WriteGlyph(ed);
+    ed.GlyphModified = 0;
+  }
+}
+
+}  // namespace
+
+void RunCommandMenu(EditorState& ed) {
+  ed.pc.GetConsole().Locate(std::nullopt, std::nullopt, false);
+  textui::ChoiceMenuArgs bar{.firstRow = 1,
+                             .firstCol = 7,
+                             .itemCount = 6,
+                             .visibleCount = 6,
+                             .itemWidth = 6,
+                             .rowStep = 0,
+                             .colStep = 10,
+                             .items = ed.MenuItems,
+                             .initialItem = ed.MenuChoice,
+                             .colours = "    70",
+                             .options = "cQO",
+                             .exitKeys = textui::kEscKey,
+                             .marks = ""};
+  textui::ChoiceMenu(ed.ui, bar);
+  ed.MenuChoice = bar.chosenItem;
+  if (ed.ui.MenuExitKey == textui::kEscKey) {
+    // ChoiceMenu has left the bar at rest; the next F10 opens on the first item.
+    ed.MenuChoice = 1;
+    return;
+  }
+
+  switch (ed.MenuChoice) {
+    case kCopy:
+      CopyCharacters(ed);
+      break;
+    case kOpen:
+      OpenFontCommand(ed);
+      break;
+    case kNew:
+      NewFontCommand(ed);
+      break;
+    case kInstall:
+      StoreModifiedGlyph(ed);
+      InstallFont(ed);
+      break;
+    case kQuit:
+      // The editing loop sees MenuChoice 5 and ends the editor.
+      break;
+    case kHelp:
+      ShowHelp(ed);
+      break;
+    default:
+      break;
+  }
+  RepaintMenuBar(ed);
+}
+
+void ChooseFontFile(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  console.SetTextWindow(1, 25);
+  console.Locate(1, 1);
+  console.SetColour(14, 3);
+  console.Write(services::CenterText(DialogTitleLine(), 80));
+  console.SetColour(7, 0);
+  console.Write(std::string(1920, '\xB0'));
+
+  textui::FileDialogArgs dialog{.directory = ed.StartDir,
+                                .pattern = "*.fon",
+                                .row = 5,
+                                .column = 20,
+                                .options = "    u",
+                                .title = " Vyber font: "};
+  ed.FontFileName = textui::FileDialog(ed.ui, dialog);
+  ed.StartDir = dialog.directory;
+}
+
+void OpenFontCommand(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  console.SelectPages(2, 2);
+  ChooseFontFile(ed);
+  console.SetColour(7, 0);
+  console.Clear();
+  console.SelectPages(1, 1);
+  if (!ed.FontFileName.empty())
+    SwitchFontFile(ed);
+  else
+    ed.FontFileName = ed.OpenFileName;
+}
+
+void SwitchFontFile(EditorState& ed) {
+  if (ed.FontFileName == ed.OpenFileName) return;
+  // The pending glyph belongs to the file that is about to be closed; once it
+  // is stored, a failing open of the new name loses nothing.
+  StoreModifiedGlyph(ed);
+  ed.Font.Close();
+  ed.Font.Open(ed.pc, ed.FontFileName);
+  ed.OpenFileName = ed.FontFileName;
+
+  auto& console = ed.pc.GetConsole();
+  console.Locate(10, 60);
+  console.SetColour(7, 0);
+  console.WriteLine(services::PadRight(ShortPanelName(ed.FontFileName), 21));
+  ed.CopySourceName = ed.FontFileName;
+  SelectGlyph(ed);
+}
+
+}  // namespace app

@@ -1,0 +1,200 @@
+// "Kopie": the one-line dialog on row 1 that copies a run of glyphs from a
+// source font file to the code under edit.
+//
+// Row 1 reads "Zkopíruj [count] znaků od kódu [code] Ze souboru: name". Four
+// elements take the keyboard in turn (the button "Zkopíruj", the count
+// field, the code field and the button "Ze souboru:"); the arrow keys move
+// between them, Enter on a button acts, Esc leaves. The dialog ends after one
+// copy, after the code error message, or on Esc; the font file is open again
+// whenever it ends.
+#include <algorithm>
+#include <string>
+
+#include "app/Commands.h"
+#include "app/MainScreen.h"
+#include "platform/Text.h"
+#include "services/Justify.h"
+#include "textui/ChoiceMenu.h"
+#include "textui/EditField.h"
+
+namespace app {
+namespace {
+
+// Keyboard focus of the dialog.
+enum Focus { kLeave = -1, kCopyButton = 0, kCountField = 1, kCodeField = 2, kSourceButton = 3 };
+constexpr int kElementCount = 4;
+
+const std::string kUpKey = textui::ScanKey(72);
+const std::string kDownKey = textui::ScanKey(80);
+const std::string kLeftKey = textui::ScanKey(75);
+const std::string kRightKey = textui::ScanKey(77);
+
+// The source name as row 1 shows it from column 48.
+std::string ShownSourceName(const std::string& name) {
+  if (name.size() <= 34) return name;
+  return "\x11\x11" + name.substr(name.size() - 16);
+}
+
+// The value of a field's digits; blanks do not count, all blanks is 0.
+int FieldValue(const std::string& text) {
+  int value = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  return value;
+}
+
+textui::ChoiceMenuArgs Button(int column, std::string_view label, const char* options) {
+  const int width = static_cast<int>(label.size());
+  return {.firstRow = 1,
+          .firstCol = column,
+          .itemCount = 1,
+          .visibleCount = 1,
+          .itemWidth = width,
+          .rowStep = 0,
+          .colStep = 0,
+          .items = std::string(label),
+          .initialItem = 1,
+          .colours = "    70",
+          .options = options,
+          .exitKeys = textui::kEscKey,
+          .marks = ""};
+}
+
+// A one-shot button; the result goes to MenuResult as the menu bar's does.
+void RunButton(EditorState& ed, int column, std::string_view label, const char* options) {
+  textui::ChoiceMenuArgs button = Button(column, label, options);
+  button.chosenItem = ed.MenuResult;
+  textui::ChoiceMenu(ed.ui, button);
+  ed.MenuResult = button.chosenItem;
+}
+
+// A three-digit field: "s" paints it, "y" edits it with the old text
+// highlighted, so that the first digit typed replaces it.
+std::string RunField(EditorState& ed, int column, const std::string& text, const char* options) {
+  textui::EditFieldArgs field{.row = 1,
+                              .column = column,
+                              .width = 3,
+                              .text = text,
+                              .start = 1,
+                              .colours = "",
+                              .options = options,
+                              .exitKeys = textui::kEscKey + kUpKey + kDownKey,
+                              .mask = "@N",
+                              .picture = ""};
+  return textui::EditField(ed.ui, field);
+}
+
+void DrawDialogRow(EditorState& ed, const std::string& countText, const std::string& codeText) {
+  auto& console = ed.pc.GetConsole();
+  console.SetColour(7, 0);
+  console.Locate(1, 1);
+  // The label's byte 96h is "ů" of the Kamenický code page, written unchanged.
+  const std::string row = std::string(15, ' ') + "znak\x96" + std::string(" od kódu"_cp) +
+                          std::string(19, ' ') + ShownSourceName(ed.CopySourceName);
+  console.Write(services::PadRight(row, 79));
+
+  RunButton(ed, 2, "Zkopíruj"_cp, "sO");
+  RunField(ed, 12, countText, "s");
+  RunField(ed, 30, codeText, "s");
+  RunButton(ed, 35, "Ze souboru:"_cp, "sO");
+}
+
+void ShowCodeError(EditorState& ed, const std::string& codeText) {
+  auto& console = ed.pc.GetConsole();
+  console.Sound(5000, 1);
+  console.SetColour(12, 0);
+  console.Locate(1, 1, false);
+  console.Write(services::PadRight(
+      std::string("Ascii kód "_cp) + codeText + std::string(" neexistuje ! (stiskni cokoliv)"_cp),
+      80));
+  while (console.PollKey().empty()) {
+  }
+}
+
+// Copies count glyphs from code on of the source file to CurrentCode on of
+// the open font. The run is cut at code 255 on both sides, so that nothing is
+// written behind the 4096-byte font image.
+void CopyRun(EditorState& ed, int code, int count) {
+  count = std::min({count, 256 - code, 256 - ed.CurrentCode});
+  if (ed.GlyphModified != 0) {
+    WriteGlyph(ed);
+    ed.GlyphModified = 0;
+  }
+
+  ed.Font.Close();
+  ed.Font.Open(ed.pc, ed.CopySourceName);
+  // All glyphs are read before any is written, so overlapping runs inside
+  // one font copy unchanged.
+  std::string glyphs;
+  if (count > 0) glyphs = ed.Font.Read(16 * code, 16 * count);
+  ed.Font.Close();
+
+  ed.Font.OpenAsIs(ed.pc, ed.OpenFileName);
+  if (count > 0) ed.Font.Write(16 * ed.CurrentCode, glyphs);
+  SelectGlyph(ed);
+}
+
+void ChooseSource(EditorState& ed) {
+  auto& console = ed.pc.GetConsole();
+  console.SelectPages(2, 2);
+  ChooseFontFile(ed);
+  console.SetColour(7, 0);
+  console.Clear();
+  console.SelectPages(1, 1);
+  if (!ed.FontFileName.empty()) ed.CopySourceName = ed.FontFileName;
+  ed.FontFileName = ed.OpenFileName;
+
+  console.SetColour(7, 0);
+  console.Locate(1, 48);
+  console.Write(services::PadRight(ShownSourceName(ed.CopySourceName), 32));
+}
+
+}  // namespace
+
+void CopyCharacters(EditorState& ed) {
+  std::string countText = services::PadRight("1", 3);
+  std::string codeText = services::PadRight(std::to_string(ed.CurrentCode), 3);
+  DrawDialogRow(ed, countText, codeText);
+
+  int focus = kCopyButton;
+  while (focus != kLeave) {
+    switch (focus) {
+      case kCopyButton:
+        RunButton(ed, 2, "Zkopíruj"_cp, "O");
+        break;
+      case kCountField:
+        countText = RunField(ed, 12, countText, "y");
+        break;
+      case kCodeField:
+        codeText = RunField(ed, 30, codeText, "y");
+        break;
+      case kSourceButton:
+        RunButton(ed, 35, "Ze souboru:"_cp, "O");
+        break;
+      default:
+        return;
+    }
+
+    const std::string& key = ed.ui.MenuExitKey;
+    if (key == kUpKey || key == kLeftKey) {
+      focus = (focus + kElementCount - 1) % kElementCount;
+    } else if (key == kDownKey || key == kRightKey) {
+      focus = (focus + 1) % kElementCount;
+    } else if (key == textui::kEscKey) {
+      focus = kLeave;
+    } else if (key == textui::kEnterKey && focus == kCopyButton) {
+      const int code = FieldValue(codeText);
+      if (code > 255) {
+        ShowCodeError(ed, codeText);
+      } else {
+        CopyRun(ed, code, FieldValue(countText));
+      }
+      focus = kLeave;
+    } else if (key == textui::kEnterKey && focus == kSourceButton) {
+      ChooseSource(ed);
+      focus = kCopyButton;
+    }
+  }
+}
+
+}  // namespace app
