@@ -1,0 +1,427 @@
+// EditField: the single-line masked input field.
+//
+// One call runs one FieldSession: set-up (colours, mask, picture, first
+// draw), the key loop, and the finish. The session keeps the whole editing
+// state; nothing survives the call except the write-backs, MenuExitKey, the
+// current colour and the cursor.
+#include "textui/EditField.h"
+
+#include <string>
+#include <string_view>
+
+namespace textui {
+namespace {
+
+constexpr int kDefaultForeground = 14;
+constexpr int kDefaultBackground = 3;
+constexpr int kDefaultHighlightForeground = 14;
+constexpr int kDefaultHighlightBackground = 5;
+constexpr std::size_t kColourCount = 4;
+
+// Cursor scan lines: a thin underline for insert, a block for overwrite.
+constexpr int kInsertStartLine = 8;
+constexpr int kOverwriteStartLine = 0;
+constexpr int kCursorStopLine = 8;
+
+constexpr int kRejectHertz = 5000;
+
+// Scan codes of the two-byte keys the field acts on.
+enum Scan : unsigned char {
+  kHome = 71,
+  kUp = 72,
+  kPgUp = 73,
+  kLeft = 75,
+  kRight = 77,
+  kEnd = 79,
+  kDown = 80,
+  kPgDn = 81,
+  kIns = 82,
+  kDel = 83,
+};
+
+constexpr unsigned char kEnter = 13, kCtrlEnter = 10, kEsc = 27, kBackspace = 8;
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+int Modulo(int value, int n) {
+  const int rest = value % n;
+  return rest < 0 ? rest + n : rest;
+}
+
+// The first occurrence of each shorthand becomes its character class.
+void ExpandMask(std::string& mask) {
+  struct Shorthand {
+    std::string_view code, characters;
+  };
+  constexpr Shorthand kShorthands[] = {
+      {"@N", "1234567890"},
+      {"@L", "abcdefghijklmnopqrstuvwxyz"},
+      {"@U", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+  };
+  static_assert(std::size(kShorthands) == 3);
+  for (const Shorthand& shorthand : kShorthands) {
+    const std::size_t at = mask.find(shorthand.code);
+    if (at != std::string::npos) mask.replace(at, shorthand.code.size(), shorthand.characters);
+  }
+}
+
+// Whether key is one of the exit keys. Keys are compared with their letters
+// in upper case; a match on the scan-code half of a two-byte entry (a match
+// right after a 0 byte) does not count, so the search goes on past it.
+bool IsExitKey(const std::string& key, const std::string& exitKeys) {
+  std::string wanted = key;
+  for (char& c : wanted) c = Upper(c);
+  for (std::size_t at = exitKeys.find(wanted); at != std::string::npos;
+       at = exitKeys.find(wanted, at + 1)) {
+    if (at == 0 || exitKeys[at - 1] != '\0') return true;
+  }
+  return false;
+}
+
+struct Options {
+  bool confine, typeAtEndExits, escRestores, showOnly, eraseOnReturn, overwrite, highlight,
+      lowerCase, upperCase;
+};
+
+Options DecodeOptions(const std::string& options) {
+  auto has = [&](char letter) {
+    for (char c : options)
+      if (Lower(c) == letter) return true;
+    return false;
+  };
+  return {has('c'), has('i'), has('e'), has('s'), has('r'), has('p'), has('y'), has('l'), has('u')};
+}
+
+class FieldSession {
+ public:
+  FieldSession(Toolkit& ui, EditFieldArgs& field)
+      : ui_(ui), console_(ui.pc.GetConsole()), field_(field) {}
+
+  std::string Run();
+
+ private:
+  bool Editable(int index) const {
+    return index >= static_cast<int>(field_.picture.size()) || field_.picture[index] == ' ';
+  }
+  bool EditableBefore(int index) const {
+    for (int i = index - 1; i >= 0; --i)
+      if (Editable(i)) return true;
+    return false;
+  }
+  bool EditableAfter(int index) const {
+    for (int i = index + 1; i < n_; ++i)
+      if (Editable(i)) return true;
+    return false;
+  }
+  void WriteFixedCharacters();
+  void ClearText();
+  void SetNormalColours() { console_.SetColour(normalFg_, normalBg_); }
+  void Settle(int direction);
+  void Show();
+  void Redraw(int direction = +1) {
+    Settle(direction);
+    Show();
+  }
+  int RunEnd() const;
+  void DeleteAtCursor();
+  void InsertAtCursor(char byte);
+  void ShowCursor() {
+    console_.Locate(std::nullopt, std::nullopt, true,
+                    insert_ ? kInsertStartLine : kOverwriteStartLine, kCursorStopLine);
+  }
+  void HideCursor() { console_.Locate(std::nullopt, std::nullopt, false); }
+
+  void Setup();
+  void HandleScanKey(unsigned char scan);
+  void HandleCharacter(unsigned char code);
+  void Finish();
+
+  Toolkit& ui_;
+  platform::Console& console_;
+  EditFieldArgs& field_;
+
+  Options options_{};
+  int normalFg_ = kDefaultForeground, normalBg_ = kDefaultBackground;
+  int highlightFg_ = kDefaultHighlightForeground, highlightBg_ = kDefaultHighlightBackground;
+  int savedFg_ = 7, savedBg_ = 0;
+
+  std::string buffer_;
+  int n_ = 0;       // capacity
+  int p_ = 0;       // cursor index into the buffer
+  int s_ = 0;       // index of the first visible character
+  int extra_ = 0;   // blanks drawn after the visible text (width asked minus width used)
+  int width0_ = 0;  // width as the caller asked for it
+  bool insert_ = true;
+  bool highlight_ = false;
+  bool done_ = false;
+  std::string endingKey_;
+};
+
+void FieldSession::WriteFixedCharacters() {
+  for (std::size_t i = 0; i < field_.picture.size(); ++i)
+    if (field_.picture[i] != ' ') buffer_[i] = field_.picture[i];
+}
+
+// The first edit of a highlighted text starts from an empty field.
+void FieldSession::ClearText() {
+  buffer_.assign(n_, ' ');
+  WriteFixedCharacters();
+  highlight_ = false;
+  SetNormalColours();
+}
+
+// Moves p onto the nearest editable position in the given direction,
+// wrapping round the text; p stays (modulo n) when there is none.
+void FieldSession::Settle(int direction) {
+  for (int k = 0; k <= n_; ++k) {
+    const int index = Modulo(p_ + direction * k, n_);
+    if (Editable(index)) {
+      p_ = index;
+      return;
+    }
+  }
+  p_ = Modulo(p_, n_);
+}
+
+// Scrolls so that the cursor is visible, then draws the visible stretch.
+void FieldSession::Show() {
+  const int width = field_.width;
+  int c = p_ - s_;
+  if (c < 0) {
+    c = 0;
+    s_ = p_;
+  }
+  if (c > width - 1) {
+    c = width - 1;
+    s_ = p_ - (width - 1);
+  }
+  HideCursor();
+  console_.Locate(field_.row, field_.column);
+  console_.Write(buffer_.substr(s_, width) + std::string(extra_, ' '));
+  console_.Locate(field_.row, field_.column + c);
+  ShowCursor();
+}
+
+// End of the editable stretch from the cursor: the next fixed character, or n.
+int FieldSession::RunEnd() const {
+  for (int q = p_; q < n_; ++q)
+    if (!Editable(q)) return q;
+  return n_;
+}
+
+// Closes the gap inside the stretch; a blank enters at its end.
+void FieldSession::DeleteAtCursor() {
+  const int q = RunEnd();
+  if (q <= p_) return;  // the cursor is on a fixed character: nothing to delete
+  buffer_ = buffer_.substr(0, p_) + buffer_.substr(p_ + 1, q - p_ - 1) + ' ' + buffer_.substr(q);
+}
+
+// Shifts the stretch right by one; its last character is lost.
+void FieldSession::InsertAtCursor(char byte) {
+  const int q = RunEnd();
+  if (q <= p_) return;
+  buffer_ = buffer_.substr(0, p_) + byte + buffer_.substr(p_, q - p_ - 1) + buffer_.substr(q);
+}
+
+void FieldSession::Setup() {
+  if (field_.colours.size() < kColourCount) field_.colours.resize(kColourCount, ' ');
+  normalFg_ = DecodeColour(field_.colours[0], 0, 31, kDefaultForeground);
+  normalBg_ = DecodeColour(field_.colours[1], 0, 15, kDefaultBackground);
+  highlightFg_ = DecodeColour(field_.colours[2], 0, 31, kDefaultHighlightForeground);
+  highlightBg_ = DecodeColour(field_.colours[3], 0, 15, kDefaultHighlightBackground);
+
+  console_.SetTextWindow(1, 25);
+  ExpandMask(field_.mask);
+
+  buffer_ = field_.text;
+  n_ = static_cast<int>(buffer_.size());
+  if (n_ < 1) ui_.pc.Fatal("EditField", "the field has no capacity (empty text)");
+  if (field_.width < 1)
+    ui_.pc.Fatal("EditField", "width " + std::to_string(field_.width) + " is below 1");
+
+  const int saved = console_.ReadCellAttribute(field_.row, field_.column);
+  savedFg_ = saved % 16;
+  savedBg_ = saved / 16;
+
+  if (static_cast<int>(field_.picture.size()) > n_) field_.picture.resize(n_);
+  WriteFixedCharacters();
+
+  options_ = DecodeOptions(field_.options);
+  highlight_ = options_.highlight;
+  if (highlight_)
+    console_.SetColour(highlightFg_, highlightBg_);
+  else
+    SetNormalColours();
+  insert_ = !options_.overwrite;
+
+  width0_ = field_.width;
+  if (field_.width > n_) field_.width = n_;
+  extra_ = width0_ - field_.width;
+
+  p_ = field_.start - 1;
+  s_ = 0;
+  Redraw();
+}
+
+void FieldSession::HandleScanKey(unsigned char scan) {
+  switch (scan) {
+    case kUp:
+    case kLeft:
+      // Without "c" the field is left at its first editable position (not
+      // only at index 0, so that a leading fixed character does not make the
+      // cursor wrap round to the end).
+      if (!options_.confine && !EditableBefore(p_)) {
+        done_ = true;
+      } else {
+        p_ = Modulo(p_ - 1, n_);
+        Redraw(-1);
+      }
+      break;
+    case kDown:
+    case kRight:
+      // Without "c" the field is left at its visible edge, and also past the
+      // last editable position of a text wider than the field, instead of
+      // wrapping round to its start.
+      if (!options_.confine && (p_ + 1 == field_.width || !EditableAfter(p_))) {
+        done_ = true;
+      } else {
+        p_ = Modulo(p_ + 1, n_);
+        Redraw();
+      }
+      break;
+    case kHome:
+      p_ = 0;
+      Redraw();
+      break;
+    case kEnd: {
+      const std::size_t last = buffer_.find_last_not_of(' ');
+      p_ = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+      if (p_ == n_) p_ = n_ - 1;
+      Redraw(-1);
+      break;
+    }
+    case kPgUp:
+    case kPgDn:
+      if (!options_.confine) done_ = true;
+      break;
+    case kDel:
+      if (highlight_) {
+        buffer_.assign(n_, ' ');
+        WriteFixedCharacters();
+      } else {
+        DeleteAtCursor();
+      }
+      Redraw();
+      break;
+    case kIns:
+      insert_ = !insert_;
+      ShowCursor();
+      break;
+    default:
+      break;
+  }
+  if (highlight_) {
+    highlight_ = false;
+    SetNormalColours();
+    Redraw();
+  }
+}
+
+void FieldSession::HandleCharacter(unsigned char code) {
+  if (code == kEnter || code == kCtrlEnter) {
+    done_ = true;
+    return;
+  }
+  if (code == kEsc) {
+    if (!options_.escRestores) return;
+    SetNormalColours();
+    done_ = true;
+    buffer_ = field_.text;
+    // The initial text is shown from its start, inside the field's own cells.
+    p_ = 0;
+    s_ = 0;
+    Show();
+    return;
+  }
+  if (code == kBackspace) {
+    if (highlight_) ClearText();
+    // Back onto the nearest editable position before the cursor, if any;
+    // Backspace at the first one does nothing rather than wrap to the end.
+    if (EditableBefore(p_)) {
+      p_ -= 1;
+      Redraw(-1);
+      DeleteAtCursor();
+    }
+    Redraw();
+    return;
+  }
+
+  char byte = static_cast<char>(code);
+  if (options_.lowerCase) byte = Lower(byte);
+  if (options_.upperCase) byte = Upper(byte);
+  const bool accepted = static_cast<unsigned char>(byte) >= 32 &&
+                        (field_.mask.empty() || field_.mask.find(byte) != std::string::npos);
+  if (!accepted) {
+    // A refused byte changes nothing, a highlighted text included.
+    console_.Sound(kRejectHertz, 1);
+    return;
+  }
+  if (highlight_) ClearText();
+  if (insert_)
+    InsertAtCursor(byte);
+  else
+    buffer_[p_] = byte;
+  if (!EditableAfter(p_) && (options_.typeAtEndExits || !options_.confine)) {
+    // Typed into the last editable position: it is shown in place before
+    // the input ends.
+    done_ = true;
+    Redraw();
+  } else {
+    p_ = Modulo(p_ + 1, n_);
+    Redraw();
+  }
+}
+
+void FieldSession::Finish() {
+  if (!options_.showOnly) ui_.MenuExitKey = endingKey_;
+  HideCursor();
+  if (options_.eraseOnReturn) {
+    console_.SetColour(savedFg_, savedBg_);
+    console_.Locate(field_.row, field_.column);
+    console_.Write(std::string(width0_, ' '));
+  } else if (highlight_) {
+    SetNormalColours();
+    Redraw();
+  }
+}
+
+std::string FieldSession::Run() {
+  Setup();
+  while (!options_.showOnly && !done_) {
+    const std::string key = console_.PollKey();
+    if (key.empty()) continue;
+    if (IsExitKey(key, field_.exitKeys)) {
+      done_ = true;
+    } else if (key.size() == 2 && key[0] == '\0') {
+      HandleScanKey(static_cast<unsigned char>(key[1]));
+    } else {
+      HandleCharacter(static_cast<unsigned char>(key[0]));
+    }
+    if (done_) endingKey_ = key;
+  }
+  Finish();
+  return buffer_;
+}
+
+}  // namespace
+
+std::string EditField(Toolkit& ui, EditFieldArgs& field) {
+  return FieldSession(ui, field).Run();
+}
+
+}  // namespace textui

@@ -1,0 +1,77 @@
+// ScrollRect (video BIOS scroll functions) and FillRect (console writes).
+#include "textui/Rectangles.h"
+
+#include <string>
+
+#include "platform/RegisterBlock.h"
+
+namespace textui {
+namespace {
+
+constexpr std::uint8_t kScrollUp = 0x06;
+constexpr std::uint8_t kScrollDown = 0x07;
+// DS and ES words that tell the interrupt call to keep the processor's own.
+constexpr std::uint16_t kKeepSegment = 0xFFFF;
+
+void ClampCorner(int& value) {
+  if (value < 1 || value > 256) value = 1;
+}
+
+std::uint8_t Byte(int value) {
+  return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+void ScrollRect(platform::Pc& pc, int& top, int& left, int& bottom, int& right, int& lines,
+                int& background) {
+  ClampCorner(top);
+  ClampCorner(left);
+  ClampCorner(bottom);
+  ClampCorner(right);
+  std::uint8_t function = kScrollUp;
+  if (lines < 0) {
+    function = kScrollDown;
+    lines = -lines;
+  }
+  // The BIOS takes one byte of lines; 0 clears the whole rectangle.
+  if (lines > 255) lines = 0;
+  if (background < 0 || background > 15) background = 0;
+
+  platform::RegisterBlock registers;
+  registers.ax = platform::Word(function, Byte(lines));
+  registers.bx = platform::Word(Byte(background * 16), 0);
+  registers.cx = platform::Word(Byte(top - 1), Byte(left - 1));
+  registers.dx = platform::Word(Byte(bottom - 1), Byte(right - 1));
+  registers.ds = kKeepSegment;
+  registers.es = kKeepSegment;
+  pc.Interrupt(0x10, registers);
+}
+
+void FillRect(platform::Pc& pc, int top, int left, int bottom, int right, int foreground,
+              int background, std::string& options, std::string& fill) {
+  for (char& c : options)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  fill = fill.empty() ? std::string(" ") : fill.substr(0, 1);
+  platform::Console& console = pc.GetConsole();
+  const auto width = static_cast<std::size_t>(right - left + 1 > 0 ? right - left + 1 : 0);
+
+  if (options.find('s') != std::string::npos) {
+    console.SetColour(foreground, background);
+    for (int row = top + 1; row <= bottom; ++row) {
+      console.Locate(row, right + 1);
+      console.Write(fill + fill);
+    }
+    console.Locate(bottom + 1, left + 2);
+    console.Write(std::string(width, fill[0]));
+  }
+  if (options.find('u') != std::string::npos) {
+    console.SetColour(foreground, background);
+    for (int row = top; row <= bottom; ++row) {
+      console.Locate(row, left);
+      console.Write(std::string(width, fill[0]));
+    }
+  }
+}
+
+}  // namespace textui
