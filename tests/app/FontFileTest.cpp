@@ -1,0 +1,98 @@
+// The font file: opening brings it to a whole font, glyph reads and writes
+// touch exactly their 16 bytes.
+#include <gtest/gtest.h>
+
+#include "app/EditorState.h"
+#include "app/FontFile.h"
+#include "platform/Errors.h"
+#include "tests/support/TestWorld.h"
+
+using testing_support::ReadHostFile;
+using testing_support::TestWorld;
+using testing_support::WriteHostFile;
+
+namespace {
+
+std::string Pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+  return bytes;
+}
+
+}  // namespace
+
+TEST(FontFile, OpeningBringsShortFilesToAWholeFontAndLeavesLongerOnesAlone) {
+  struct Case {
+    std::size_t size;
+  };
+  for (Case c : {Case{0}, Case{100}, Case{4096}, Case{5000}}) {
+    TestWorld w;
+    std::string before = Pattern(c.size);
+    WriteHostFile(w.HostPath("F.FON"), before);
+    app::FontFile font;
+    font.Open(w.pc, "F.FON");
+    font.Close();
+    std::string after = ReadHostFile(w.HostPath("F.FON"));
+    ASSERT_EQ(after.size(), std::max<std::size_t>(c.size, 4096)) << c.size;
+    EXPECT_EQ(after.substr(0, c.size), before) << c.size;
+    if (c.size < 4096) EXPECT_EQ(after.substr(c.size), std::string(4096 - c.size, '\0'));
+  }
+}
+
+TEST(FontFile, AMissingFileIsCreatedAsFourKilobytesOfZeros) {
+  TestWorld w;
+  app::FontFile font;
+  font.Open(w.pc, "NEW.FON");
+  font.Close();
+  EXPECT_EQ(ReadHostFile(w.HostPath("NEW.FON")), std::string(4096, '\0'));
+}
+
+TEST(FontFile, GlyphReadsTakeSixteenBytesAndCodesOutsideTheFontAreBlank) {
+  TestWorld w;
+  std::string image = Pattern(4096);
+  WriteHostFile(w.HostPath("F.FON"), image);
+  app::FontFile font;
+  font.Open(w.pc, "F.FON");
+  app::GlyphRows rows = font.ReadGlyphRows(65);
+  for (int r = 0; r < 16; ++r) EXPECT_EQ(rows[r], static_cast<std::uint8_t>(image[1040 + r]));
+  EXPECT_EQ(font.ReadGlyphRows(-1), app::GlyphRows{});
+  EXPECT_EQ(font.ReadGlyphRows(256), app::GlyphRows{});
+}
+
+TEST(FontFile, RowsAndCellsConvertWithColumnOneAsBitSeven) {
+  auto bits = app::BuildColumnBit();
+  app::GlyphRows rows{};
+  rows[0] = 129;
+  app::GlyphGrid grid{};
+  app::RowsToGrid(rows, bits, grid);
+  EXPECT_EQ(grid[0], (app::GlyphRow{1, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(app::GridRowByte(app::GlyphRow{0, 1, 0, 0, 0, 0, 1, 0}, bits), 66);
+}
+
+TEST(FontFile, WriteGlyphStoresTheGridAtGridCodeAndNothingElse) {
+  TestWorld w;
+  std::string image = Pattern(4096);
+  WriteHostFile(w.HostPath("F.FON"), image);
+  textui::Toolkit ui{w.pc, {}, {}};
+  app::EditorState ed(ui);
+  ed.ColumnBit = app::BuildColumnBit();
+  ed.Font.Open(w.pc, "F.FON");
+  ed.GridCode = 200;
+  for (auto& row : ed.Grid) row = {1, 1, 1, 1, 0, 0, 0, 0};
+  app::WriteGlyph(ed);
+  ed.Font.Close();
+  std::string expected = image;
+  for (int r = 0; r < 16; ++r) expected[200 * 16 + r] = '\xF0';
+  EXPECT_EQ(ReadHostFile(w.HostPath("F.FON")), expected);
+}
+
+TEST(FontFile, ANameTheFileSystemRefusesEndsTheProgramWithAReportNamingIt) {
+  TestWorld w;
+  app::FontFile font;
+  try {
+    font.Open(w.pc, "NOSUCHDIR\\F.FON");
+    FAIL() << "opening succeeded";
+  } catch (const platform::FatalError& error) {
+    EXPECT_NE(std::string(error.what()).find("F.FON"), std::string::npos) << error.what();
+  }
+}

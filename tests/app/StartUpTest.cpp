@@ -1,0 +1,128 @@
+// The start-up roads: usage, install only, and the editor with its question.
+#include <gtest/gtest.h>
+
+#include "app/HelpScreen.h"
+#include "app/StartUp.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
+#include "tests/support/TestWorld.h"
+
+using platform::key::kEnter;
+using platform::key::kEsc;
+using platform::key::kRight;
+using testing_support::ReadHostFile;
+using testing_support::TestWorld;
+using testing_support::WriteHostFile;
+
+namespace {
+
+// Runs the program; a run that waits for more keys than the script holds ends there.
+int Run(TestWorld& w, const std::string& arguments) {
+  try {
+    return app::RunProgram(w.pc, arguments);
+  } catch (const platform::ScriptEnded&) {
+    return -100;
+  }
+}
+
+std::string Font(char fill) { return std::string(4096, fill); }
+
+}  // namespace
+
+TEST(CommandLine, IsTrimmedUpperCasedInAsciiOnlyAndCutAtCarriageReturn) {
+  EXPECT_EQ(app::BuildCommandLine("   name /i  "), "NAME /I");
+  EXPECT_EQ(app::BuildCommandLine("čeština"), "čEšTINA");
+  EXPECT_EQ(app::BuildCommandLine(std::string("abc\rdef", 7)), "ABC");
+  EXPECT_EQ(app::BuildCommandLine(std::string("ab\0cd", 5)), "AB");
+  EXPECT_EQ(app::BuildCommandLine("     "), "");
+}
+
+TEST(StartUp, UsageTextIsSevenCyanLinesOnTheUsersScreen) {
+  for (const char* arguments : {"/?", "   /?"}) {
+    TestWorld w;
+    EXPECT_EQ(Run(w, arguments), 0);
+    const std::string& out = w.display.Stream();
+    std::string expected = app::UsageTitleLine() + "\n" +
+                           std::string("Umožňuje přepisování a instalaci uživatelských fontů.        "_cp) +
+                           "\n" +
+                           std::string("Použití: ZNAKOPIS [název fontového souboru bez koncovky [/i]]"_cp) +
+                           "\n" +
+                           std::string("       - Vyvolá editaci nebo pouze instaluje zvolený font.   "_cp) +
+                           "\n" +
+                           std::string("         ZNAKOPIS /?                                         "_cp) +
+                           "\n" +
+                           std::string("       - Vyvolá tuto nápovědu.                               "_cp) +
+                           "\n\n";
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(app::UsageTitleLine().size(), 61u);
+    for (std::uint8_t a : w.display.StreamAttributes()) EXPECT_EQ(a, 0x03);
+    EXPECT_EQ(w.pc.VisiblePage(), 0);
+  }
+}
+
+TEST(StartUp, InstallOnlyLoadsTheFontAndReportsInYellowOnBlue) {
+  for (const char* arguments : {"name /i", "NAME    /I"}) {
+    TestWorld w;
+    std::string font = Font('\x55');
+    WriteHostFile(w.HostPath("NAME.FON"), font);
+    EXPECT_EQ(Run(w, arguments), 0);
+    EXPECT_EQ(w.display.Stream(), std::string("Font NAME.FON instalován."_cp) + "\n");
+    EXPECT_EQ(w.display.StreamAttributes()[0], 0x1E);
+    EXPECT_EQ(w.pc.FontMemory()[100 * 32 + 3], 0x55);
+    EXPECT_EQ(w.pc.VisiblePage(), 0);
+    EXPECT_EQ(ReadHostFile(w.HostPath("NAME.FON")), font);
+  }
+}
+
+TEST(StartUp, AMissingFileIsOfferedForCreationAndDecliningCreatesNothing) {
+  struct Case {
+    std::vector<platform::ScriptKey> keys;
+  };
+  // "Ne" by Right and Enter, by Esc, and by Right, Right (wraps to "Ano") Right, Enter.
+  const Case cases[] = {{{kRight, kEnter}}, {{kEsc}}, {{kRight, kRight, kRight, kEnter}}};
+  for (const Case& c : cases) {
+    TestWorld w;
+    for (auto k : c.keys) w.display.AddKey(k);
+    EXPECT_EQ(Run(w, "missing /i"), 0);
+    EXPECT_EQ(w.Text(1, 5, 2, 36), std::string("Soubor MISSING.FON neexistuje, založit?"_cp));
+    EXPECT_EQ(w.Text(1, 7, 3, 5), "Ano");
+    EXPECT_EQ(w.Text(1, 7, 13, 14), "Ne");
+    EXPECT_EQ(w.pc.VisiblePage(), 0);
+    EXPECT_FALSE(std::filesystem::exists(w.HostPath("MISSING.FON")));
+    EXPECT_EQ(w.display.Stream(), "");
+  }
+}
+
+TEST(StartUp, AnsweringAnoCreatesTheFileAndOpensTheEditorOnIt) {
+  TestWorld w;
+  w.display.AddKey(kEnter);
+  EXPECT_EQ(Run(w, "novy"), -100);  // the editor waits for keys
+  EXPECT_EQ(ReadHostFile(w.HostPath("NOVY.FON")), Font('\0'));
+  EXPECT_EQ(w.pc.VisiblePage(), 1);
+  EXPECT_EQ(w.Text(1, 1, 1, 4), "F10:");
+}
+
+TEST(StartUp, TheExtensionTypedIsKeptAndGetsASecondOne) {
+  TestWorld w;
+  WriteHostFile(w.HostPath("NAME.FON"), Font('\0'));
+  w.display.AddKey(kEsc);  // decline creating NAME.FON.FON
+  EXPECT_EQ(Run(w, "name.fon"), 0);
+  EXPECT_EQ(w.Text(1, 5, 2, 40), std::string("Soubor NAME.FON.FON neexistuje, založit?"_cp));
+}
+
+TEST(StartUp, OtherOptionsOrAFurtherWordStartTheEditorInstead) {
+  for (const char* arguments : {"name /i more", "name /x", "name /?"}) {
+    TestWorld w;
+    WriteHostFile(w.HostPath("NAME.FON"), Font('\0'));
+    EXPECT_EQ(Run(w, arguments), -100) << arguments;
+    EXPECT_EQ(w.display.Stream(), "") << arguments;
+    EXPECT_EQ(w.pc.VisiblePage(), 1) << arguments;
+  }
+}
+
+TEST(StartUp, SlashQuestionFollowedByMoreIsAFontName) {
+  TestWorld w;
+  w.display.AddKey(kEsc);
+  EXPECT_EQ(Run(w, "/? x"), 0);
+  EXPECT_EQ(w.Text(1, 5, 2, 12), "Soubor /");
+}
