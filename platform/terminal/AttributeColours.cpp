@@ -1,0 +1,16 @@
+#include "platform/terminal/AttributeColours.h"
+
+namespace platform::terminal {
+
+std::string SgrForAttribute(std::uint8_t attribute) {
+  CellLook look = LookForAttribute(attribute, ColourDepth::kSixteen);
+  std::string sgr = "\x1b[0";
+  if (look.blink) sgr += ";5";
+  // 30..37 for the dark foregrounds, 90..97 for the bright ones.
+  sgr += ';' + std::to_string(look.foreground < 8 ? 30 + look.foreground : 82 + look.foreground);
+  if (look.background != 0) sgr += ';' + std::to_string(40 + look.background);
+  sgr += 'm';
+  return sgr;
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,64 @@
+// How a VGA attribute byte looks on a terminal.
+//
+// The 16 VGA colours go to the terminal's 16 ANSI colours, so that the user's
+// own palette applies: VGA numbers blue as 1 and red as 4, ANSI the other way
+// round. Attribute bit 7 is blink. On a terminal with only 8 colours the
+// bright foregrounds become the dark ones in bold (which such terminals, the
+// Linux console among them, show bright); on one without colours, bold and
+// reverse video keep the main contrasts apart.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace platform::terminal {
+
+// ANSI colour number of each VGA colour 0..7 (black, blue, green, cyan, red,
+// magenta, brown, light grey); 8..15 are these plus 8.
+inline constexpr std::array<std::uint8_t, 8> kVgaToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+static_assert(kVgaToAnsi.size() == 8, "one entry per dark VGA colour");
+
+// What the terminal can show.
+enum class ColourDepth { kNone, kEight, kSixteen };
+
+struct CellLook {
+  int foreground = 7;  // ANSI 0..15 (0..7 below kSixteen)
+  int background = 0;  // ANSI 0..7
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;  // only without colours
+};
+
+// The look of an attribute byte (background * 16 + foreground, bit 7 blink).
+constexpr CellLook LookForAttribute(std::uint8_t attribute, ColourDepth depth) {
+  int vgaForeground = attribute & 0x0F;
+  int vgaBackground = (attribute >> 4) & 0x07;
+  CellLook look;
+  look.blink = (attribute & 0x80) != 0;
+  look.foreground = kVgaToAnsi[vgaForeground & 7] + (vgaForeground & 8);
+  look.background = kVgaToAnsi[vgaBackground];
+  if (depth != ColourDepth::kSixteen && look.foreground >= 8) {
+    look.foreground -= 8;
+    look.bold = true;
+  }
+  if (depth == ColourDepth::kNone) {
+    // Any coloured background (menus, set pixels, highlights) is reverse video.
+    look.reverse = vgaBackground != 0;
+  }
+  return look;
+}
+
+// The ncurses colour pair of a foreground and background: pair 0 is the
+// default pair, white (7) on black (0), so the numbering puts that combination
+// there and keeps all others distinct: 64 pairs for 8 colours, 128 for 16.
+constexpr int ColourPairFor(int ansiForeground, int ansiBackground) {
+  return (ansiForeground ^ 7) * 8 + ansiBackground;
+}
+
+// The SGR sequence that gives text an attribute on the user's own screen (the
+// streams of page 0). Black background is left as the terminal's own
+// background, so the text sits on the user's screen as other programs' does.
+std::string SgrForAttribute(std::uint8_t attribute);
+
+}  // namespace platform::terminal

@@ -1,0 +1,47 @@
+// The keyboard of the full-screen terminal, read through ncurses.
+//
+// Teach runs once ncurses has the terminal: keypad mode, a 50 ms wait for the
+// rest of an escape sequence (so that a lone Esc is answered at once, not after
+// ncurses' default second), and every sequence of kKeySequences either mapped
+// from the key code the terminfo entry gives it or taught with define_key.
+// Read then turns pending input into BIOS keys and resize notes, in order.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/terminal/BiosKey.h"
+
+namespace platform::terminal {
+
+struct TerminalInput {
+  enum class Kind { kKey, kResize };
+  Kind kind = Kind::kKey;
+  BiosKey key;
+};
+
+// The BIOS key of one of ncurses' standard key codes (KEY_UP, KEY_F(1), ...),
+// or nothing for a key the program has no use for.
+std::optional<BiosKey> KeyForCursesCode(int code);
+
+class CursesKeyboard {
+ public:
+  // The wait ncurses allows between the bytes of one escape sequence.
+  static constexpr int kEscapeDelayMs = 50;
+
+  // Sets up the keyboard on the current ncurses screen.
+  void Teach();
+
+  // All pending input. With waitMs > 0 and nothing pending, waits up to that
+  // long for the first byte (a signal ends the wait early).
+  std::vector<TerminalInput> Read(int waitMs);
+
+ private:
+  std::optional<BiosKey> KeyForCode(int code) const;
+
+  // Key codes of the known sequences: terminfo's own or taught ones.
+  std::map<int, BiosKey> sequenceCodes_;
+};
+
+}  // namespace platform::terminal

@@ -1,0 +1,52 @@
+// Loading the adapter's font into a Linux virtual console.
+//
+// On a virtual console the kernel draws every character from its own font, so
+// installing a font means handing it the 256 glyphs (KDFONTOP, 8x16, each
+// glyph's rows padded to 32 bytes) and a Unicode map that sends every
+// character of CP852, the VGA symbols of 01h..1Fh and 7Fh included, to its
+// code's glyph (PIO_UNIMAPCLR, then PIO_UNIMAP). The display writes cells as
+// Unicode, so with this map each cell shows its code's glyph from the
+// installed font, and so does every later program's CP852 text.
+//
+// The payloads are built by the pure functions below; LoadLinuxConsoleFont
+// only issues the calls. A failing call (no permission, a console in graphics
+// mode, a kernel without the service) leaves the console as it was, like an
+// adapter without the BIOS service, and is not reported.
+#pragma once
+
+#include <linux/kd.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace platform::terminal {
+
+inline constexpr int kConsoleGlyphs = 256;
+inline constexpr int kConsoleGlyphRows = 16;
+inline constexpr int kConsoleRowPitch = 32;  // the kernel's fixed glyph height in the payload
+
+using AdapterFont = std::array<std::uint8_t, kConsoleGlyphs * 32>;  // Pc::FontMemory's slots
+using ConsoleFontData = std::array<unsigned char, kConsoleGlyphs * kConsoleRowPitch>;
+
+// The KDFONTOP data: glyph n at 32*n, its 16 rows first, then 16 zero rows.
+ConsoleFontData ConsoleFontFromAdapter(const AdapterFont& adapterFont);
+
+// The KDFONTOP request that sets an 8x16 font of 256 glyphs from data.
+console_font_op FontSetRequest(ConsoleFontData& data);
+
+// The Unicode map: each character of the CP852 table to its byte, every
+// character once; where a character appears twice in the table (the section
+// sign at 15h and F5h, the blank at 00h and 20h) the printable byte wins.
+std::vector<unipair> Cp852UnicodeMap();
+
+// The PIO_UNIMAP request that loads map.
+unimapdesc UnicodeMapRequest(std::vector<unipair>& map);
+
+// True when fd is a Linux virtual console.
+bool IsLinuxConsole(int fd);
+
+// Loads the font and the Unicode map into the console on fd; silent on failure.
+void LoadLinuxConsoleFont(int fd, const AdapterFont& adapterFont);
+
+}  // namespace platform::terminal

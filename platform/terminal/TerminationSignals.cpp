@@ -1,0 +1,37 @@
+#include "platform/terminal/TerminationSignals.h"
+
+namespace platform::terminal {
+
+namespace {
+
+// Written only by the handler (and cleared by Install); see the header.
+volatile sig_atomic_t pendingSignal = 0;
+
+extern "C" void NoteTerminationSignal(int number) {
+  pendingSignal = number;
+}
+
+}  // namespace
+
+void TerminationSignals::Install() {
+  if (installed_) return;
+  pendingSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = NoteTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  installed_ = true;
+}
+
+void TerminationSignals::Restore() {
+  if (!installed_) return;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  installed_ = false;
+}
+
+int TerminationSignals::Pending() {
+  return pendingSignal;
+}
+
+}  // namespace platform::terminal
