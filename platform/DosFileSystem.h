@@ -32,6 +32,8 @@ inline constexpr std::uint16_t kPathNotFound = 3;
 inline constexpr std::uint16_t kAccessDenied = 5;
 inline constexpr std::uint16_t kInvalidDrive = 15;
 inline constexpr std::uint16_t kNoMoreFiles = 18;
+inline constexpr std::uint16_t kDriveNotReady = 21;  // diskette drive without a diskette
+inline constexpr std::uint16_t kInvalidName = 123;   // a name no 8.3 name can be made of
 }  // namespace dos
 
 // DOS attribute bits.
@@ -62,9 +64,10 @@ struct ResolvedName {
 
 class DosFileSystem {
  public:
-  // drivesSpec is the ZNAKOPIS_DRIVES text (may be null or empty); hostCwd is
-  // the process's working directory, which becomes the current directory of C:
-  // (when C: is still the host root) .
+  // drivesSpec is the ZNAKOPIS_DRIVES text (may be null or empty; entries
+  // that are no letter, "=" and absolute folder are ignored); hostCwd is the
+  // process's working directory, which becomes the current directory of C:
+  // when it lies inside C:'s folder (else C: starts at its root).
   DosFileSystem(const char* drivesSpec, const std::string& hostCwd);
 
   // Current drive, 0 = A:.
@@ -96,15 +99,27 @@ class DosFileSystem {
 
   // Resolves a DOS file name (relative to the current drive and directory, or
   // with drive and path) to a host path. A missing last component resolves to
-  // the host path under the DOS name as given, so that a new file is created
-  // under that name.
+  // the host path under the DOS name as given (cut to 8.3, letter case kept),
+  // so that a new file is created under that name. NUL resolves to the host's
+  // null device in every existing directory.
   ResolvedName Resolve(std::string_view dosName) const;
 
  private:
   struct Drive {
-    std::string hostRoot;      // host folder of the drive's root
-    std::string currentDir;    // DOS path below the root, "" for the root
+    std::string hostRoot;                     // host folder of the drive's root
+    std::vector<std::string> currentFolders;  // host names below the root, none at the root
   };
+  struct Location;
+  struct SplitName;
+
+  void ConfigureDrives(std::string_view drivesSpec);
+  void SetStartFolder(const std::string& hostCwd);
+  SplitName Split(std::string_view dosName) const;
+  // Walks the folders of a split name: every component but the last.
+  Location WalkFolders(const SplitName& split) const;
+  std::uint16_t ListFolder(const Location& folder, const std::string& pattern,
+                           std::uint16_t attributeMask, std::vector<DosEntry>& found) const;
+
   std::map<int, Drive> drives_;
   int currentDrive_ = 2;
 };

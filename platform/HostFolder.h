@@ -1,0 +1,51 @@
+// Reading host folders as DOS directories: the entries a folder shows, with
+// their DOS names, and the DOS view (attributes, size, date and time) of one
+// host file.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/DosFileSystem.h"
+
+namespace platform {
+
+struct HostEntry {
+  std::string hostName;  // the name on the host, UTF-8
+  std::string dosName;   // its 8.3 DOS name in CP852 (an alias when needed)
+  bool directory = false;
+  bool hidden = false;  // the host name begins with "."; such entries are never listed
+};
+
+// The regular files and directories of a folder (symbolic links followed),
+// sorted by host name, with their DOS names. Dot-names take part in the
+// naming, so that a path through a hidden folder still has a DOS form, but
+// are marked hidden. Nothing when the folder cannot be read.
+std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder);
+
+// folder + "/" + name, without doubling the slash of the root.
+std::string JoinHostPath(const std::string& folder, const std::string& name);
+
+// True when the host denies this process's user class (owner, group, others)
+// write access by the permission bits. Root's override is not counted, so
+// that a file marked read-only reads as read-only for everyone.
+bool HostReadOnly(const struct stat& status);
+
+// The DOS packed date and time of a host time stamp, in local time, held
+// within the range DOS can express (1980 to 2107).
+struct DosStamp {
+  std::uint16_t date = 0;
+  std::uint16_t time = 0;
+};
+DosStamp ToDosStamp(std::time_t when);
+
+// The DOS entry of a host file or folder under a DOS name; nothing when the
+// host path cannot be examined.
+std::optional<DosEntry> DescribeHostPath(const std::string& hostPath, const std::string& dosName);
+
+}  // namespace platform
