@@ -1,0 +1,95 @@
+// A test world whose headless display also keeps snapshots of the screen:
+// one just before each scripted key is delivered (what the user saw when
+// pressing it) and one at each clock read (the steps of an animation).
+//
+// Usage: RecordingWorld w; w.pc.GetConsole().SelectPages(1, 1); script keys on
+// w.display; run the routine; look at w.display.beforeKey / w.display.atTick.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/HeadlessDisplay.h"
+#include "platform/Pc.h"
+#include "tests/support/TestWorld.h"
+
+namespace testing_support {
+
+// The visible page as text and attributes, plus the cursor.
+struct Snapshot {
+  std::vector<std::string> rows;        // 25 rows of 80 characters
+  std::vector<std::string> attributes;  // 25 rows of 80 attribute bytes
+  int cursorRow = 0, cursorColumn = 0;
+  bool cursorVisible = false;
+  int cursorStartLine = 0;
+
+  std::string Text(int row, int first, int last) const {
+    return rows[row - 1].substr(first - 1, last - first + 1);
+  }
+  int Attr(int row, int column) const {
+    return static_cast<unsigned char>(attributes[row - 1][column - 1]);
+  }
+  bool operator==(const Snapshot&) const = default;
+};
+
+inline Snapshot TakeSnapshot(const platform::Pc& pc) {
+  Snapshot shot;
+  const int page = pc.VisiblePage();
+  for (int row = 1; row <= 25; ++row) {
+    std::string text, attributes;
+    for (int column = 1; column <= 80; ++column) {
+      text += static_cast<char>(pc.CellCharacter(page, row, column));
+      attributes += static_cast<char>(pc.CellAttribute(page, row, column));
+    }
+    shot.rows.push_back(text);
+    shot.attributes.push_back(attributes);
+  }
+  shot.cursorRow = pc.CursorRow(page);
+  shot.cursorColumn = pc.CursorColumn(page);
+  shot.cursorVisible = pc.CursorVisible();
+  shot.cursorStartLine = pc.CursorStartLine();
+  return shot;
+}
+
+class RecordingDisplay : public platform::HeadlessDisplay {
+ public:
+  std::vector<Snapshot> beforeKey;
+  std::vector<Snapshot> atTick;  // consecutive equal snapshots kept once
+
+  void PumpInput(platform::Pc& pc, bool programWaits) override {
+    if (programWaits && !ScriptUsedUp()) beforeKey.push_back(TakeSnapshot(pc));
+    HeadlessDisplay::PumpInput(pc, programWaits);
+  }
+  void Present(const platform::Pc& pc) override {
+    HeadlessDisplay::Present(pc);
+    pending_ = TakeSnapshot(pc);
+  }
+  std::uint32_t Ticks(bool sameAsLast) override {
+    if (atTick.empty() || !(atTick.back() == pending_)) atTick.push_back(pending_);
+    return HeadlessDisplay::Ticks(sameAsLast);
+  }
+
+ private:
+  Snapshot pending_;
+};
+
+class RecordingWorld {
+ public:
+  RecordingWorld()
+      : drives_("C=" + folder_.Path().string()),
+        pc(display,
+           platform::PcSettings{.drives = drives_.c_str(), .hostCwd = folder_.Path().string()}) {}
+
+ private:
+  TempFolder folder_;
+  std::string drives_;
+
+ public:
+  RecordingDisplay display;
+  platform::Pc pc;
+
+  Snapshot Now() const { return TakeSnapshot(pc); }
+};
+
+}  // namespace testing_support
