@@ -1,0 +1,74 @@
+// Ending the program from outside (a signal, a closed window) while a change
+// is pending: the editor stores the glyph on its way out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/EditingLoop.h"
+#include "app/EditorState.h"
+#include "platform/Errors.h"
+#include "platform/HeadlessDisplay.h"
+#include "platform/Pc.h"
+#include "tests/app/EditorSessionFixture.h"
+#include "tests/support/TestWorld.h"
+
+namespace editor_test {
+namespace {
+
+using platform::ScriptKey;
+
+// A headless display whose user ends the program when the script runs out.
+class TerminatingDisplay : public platform::HeadlessDisplay {
+ public:
+  void PumpInput(platform::Pc& pc, bool programWaits) override {
+    if (programWaits && ScriptUsedUp()) throw platform::Terminated{15};
+    HeadlessDisplay::PumpInput(pc, programWaits);
+  }
+};
+
+struct TerminatedRun {
+  testing_support::TempFolder folder;
+  std::string drives = "C=" + folder.Path().string();
+  TerminatingDisplay display;
+  platform::Pc pc{
+      display, platform::PcSettings{.drives = drives.c_str(), .hostCwd = folder.Path().string()}};
+  textui::Toolkit ui{pc, "", ""};
+  app::EditorState ed{ui};
+
+  // Runs the keys and expects the run to be ended from outside.
+  std::string Run(const std::string& font, const std::vector<ScriptKey>& keys) {
+    testing_support::WriteHostFile(folder.Path() / "T.FON", font);
+    ed.Font.Open(pc, "T.FON");
+    ed.FontFileName = "T.FON";
+    pc.GetConsole().SelectPages(1, 1);
+    for (const auto& k : keys) display.AddKey(k);
+    EXPECT_THROW(app::RunEditor(ed), platform::Terminated);
+    return testing_support::ReadHostFile(folder.Path() / "T.FON");
+  }
+};
+
+TEST(Termination, PendingChangeIsStoredAtItsCode) {
+  struct Case {
+    const char* what;
+    std::vector<ScriptKey> keys;
+    int changedCode;  // -1: the file stays as it was
+  } cases[] = {
+      {"in the grid", {key::kSpace}, 0},
+      {"after a code move", {key::kCtrlRight, key::kSpace}, 1},
+      {"while browsing the strip", {key::kSpace, key::kF9, kIdle, key::Char('A'), key::kDown}, 0},
+      {"in the help screen", {key::kSpace, key::kF1, key::kDown}, 0},
+      {"in the quit question", {key::kSpace, key::kEsc}, 0},
+      {"undone before", {key::kSpace, key::Ctrl('U')}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminatedRun run;
+    std::string expected = EmptyFont();
+    if (c.changedCode >= 0) expected[16 * c.changedCode] = '\x80';
+    EXPECT_EQ(run.Run(EmptyFont(), c.keys), expected);
+  }
+}
+
+}  // namespace
+}  // namespace editor_test
