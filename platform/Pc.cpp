@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint16_t kFirstFreeSegment = 0x1000;
 constexpr std::uint16_t kEndOfFreeSegments = 0xA000;
+constexpr int kLooksBeforeWaiting = 64;
 constexpr std::uint16_t kRingStart = kKeyboardRingOffset(bios::kKeyboardRing);
 
 }  // namespace
@@ -208,9 +209,11 @@ bool Pc::StoreKey(std::uint8_t character, std::uint8_t scan) {
 
 void Pc::LetInputIn() {
   display_.Present(*this);
-  // The program waits for a key once it has seen the ring empty twice in a
-  // row: loops that only drain typed-ahead keys look once and leave.
-  display_.PumpInput(*this, RingEmpty() && emptyLooks_ >= 2);
+  // The program waits for a key once it has found the ring empty many times
+  // in a row: a loop that only drains typed-ahead keys looks once and leaves,
+  // and even a run of such loops between two keys stays far below the mark,
+  // while a polling loop reaches it at once.
+  display_.PumpInput(*this, RingEmpty() && emptyLooks_ >= kLooksBeforeWaiting);
   if (RingEmpty()) {
     ++emptyLooks_;
   } else {
