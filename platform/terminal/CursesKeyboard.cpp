@@ -20,7 +20,7 @@ struct CursesCode {
   int code;
   BiosKey key;
 };
-constexpr std::array<CursesCode, 37> kCursesCodes = {{
+constexpr auto kCursesCodes = std::to_array<CursesCode>({
     {KEY_UP, Extended(scan::kUp)},
     {KEY_DOWN, Extended(scan::kDown)},
     {KEY_LEFT, Extended(scan::kLeft)},
@@ -58,7 +58,7 @@ constexpr std::array<CursesCode, 37> kCursesCodes = {{
     {KEY_C3, Extended(scan::kPgDn)},
     {KEY_FIND, Extended(scan::kHome)},
     {KEY_SELECT, Extended(scan::kEnd)},
-}};
+});
 static_assert(kCursesCodes.size() == 37, "one entry per standard key code");
 
 // Codes for taught sequences: above every code ncurses hands out itself (its

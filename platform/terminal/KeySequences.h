@@ -26,7 +26,7 @@ struct KeySequence {
   BiosKey key;
 };
 
-inline constexpr std::array<KeySequence, 79> kKeySequences = {{
+inline constexpr auto kKeySequences = std::to_array<KeySequence>({
     // Cursor block, normal and application mode (CSI and SS3).
     {"\x1b[A", Extended(scan::kUp)},
     {"\x1bOA", Extended(scan::kUp)},
@@ -114,8 +114,8 @@ inline constexpr std::array<KeySequence, 79> kKeySequences = {{
     {"\x1b[9;5u", {0x00, 0x94}},
     {"\x1b[127;5u", {0x7F, scan::kBackspace}},
     {"\x1b[27;5;9~", {0x00, 0x94}},
-}};
-static_assert(kKeySequences.size() == 79, "one entry per known sequence");
+});
+static_assert(kKeySequences.size() == 78, "one entry per known sequence");
 
 // The BIOS key of a complete escape sequence, or nothing for an unknown one.
 constexpr std::optional<BiosKey> KeyForSequence(std::string_view bytes) {
