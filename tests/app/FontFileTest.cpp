@@ -35,7 +35,9 @@ TEST(FontFile, OpeningBringsShortFilesToAWholeFontAndLeavesLongerOnesAlone) {
     std::string after = ReadHostFile(w.HostPath("F.FON"));
     ASSERT_EQ(after.size(), std::max<std::size_t>(c.size, 4096)) << c.size;
     EXPECT_EQ(after.substr(0, c.size), before) << c.size;
-    if (c.size < 4096) EXPECT_EQ(after.substr(c.size), std::string(4096 - c.size, '\0'));
+    if (c.size < 4096) {
+      EXPECT_EQ(after.substr(c.size), std::string(4096 - c.size, '\0'));
+    }
   }
 }
 

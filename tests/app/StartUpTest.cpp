@@ -17,7 +17,7 @@ using testing_support::WriteHostFile;
 namespace {
 
 // Runs the program; a run that waits for more keys than the script holds ends there.
-int Run(TestWorld& w, const std::string& arguments) {
+int RunWith(TestWorld& w, const std::string& arguments) {
   try {
     return app::RunProgram(w.pc, arguments);
   } catch (const platform::ScriptEnded&) {
@@ -40,7 +40,7 @@ TEST(CommandLine, IsTrimmedUpperCasedInAsciiOnlyAndCutAtCarriageReturn) {
 TEST(StartUp, UsageTextIsSevenCyanLinesOnTheUsersScreen) {
   for (const char* arguments : {"/?", "   /?"}) {
     TestWorld w;
-    EXPECT_EQ(Run(w, arguments), 0);
+    EXPECT_EQ(RunWith(w, arguments), 0);
     const std::string& out = w.display.Stream();
     std::string expected = app::UsageTitleLine() + "\n" +
                            std::string("Umožňuje přepisování a instalaci uživatelských fontů.        "_cp) +
@@ -65,7 +65,7 @@ TEST(StartUp, InstallOnlyLoadsTheFontAndReportsInYellowOnBlue) {
     TestWorld w;
     std::string font = Font('\x55');
     WriteHostFile(w.HostPath("NAME.FON"), font);
-    EXPECT_EQ(Run(w, arguments), 0);
+    EXPECT_EQ(RunWith(w, arguments), 0);
     EXPECT_EQ(w.display.Stream(), std::string("Font NAME.FON instalován."_cp) + "\n");
     EXPECT_EQ(w.display.StreamAttributes()[0], 0x1E);
     EXPECT_EQ(w.pc.FontMemory()[100 * 32 + 3], 0x55);
@@ -83,8 +83,9 @@ TEST(StartUp, AMissingFileIsOfferedForCreationAndDecliningCreatesNothing) {
   for (const Case& c : cases) {
     TestWorld w;
     for (auto k : c.keys) w.display.AddKey(k);
-    EXPECT_EQ(Run(w, "missing /i"), 0);
-    EXPECT_EQ(w.Text(1, 5, 2, 36), std::string("Soubor MISSING.FON neexistuje, založit?"_cp));
+    EXPECT_EQ(RunWith(w, "missing /i"), 0);
+    std::string question = std::string("Soubor MISSING.FON neexistuje, založit?"_cp);
+    EXPECT_EQ(w.Text(1, 5).substr(1, question.size()), question);
     EXPECT_EQ(w.Text(1, 7, 3, 5), "Ano");
     EXPECT_EQ(w.Text(1, 7, 13, 14), "Ne");
     EXPECT_EQ(w.pc.VisiblePage(), 0);
@@ -96,7 +97,7 @@ TEST(StartUp, AMissingFileIsOfferedForCreationAndDecliningCreatesNothing) {
 TEST(StartUp, AnsweringAnoCreatesTheFileAndOpensTheEditorOnIt) {
   TestWorld w;
   w.display.AddKey(kEnter);
-  EXPECT_EQ(Run(w, "novy"), -100);  // the editor waits for keys
+  EXPECT_EQ(RunWith(w, "novy"), -100);  // the editor waits for keys
   EXPECT_EQ(ReadHostFile(w.HostPath("NOVY.FON")), Font('\0'));
   EXPECT_EQ(w.pc.VisiblePage(), 1);
   EXPECT_EQ(w.Text(1, 1, 1, 4), "F10:");
@@ -106,15 +107,16 @@ TEST(StartUp, TheExtensionTypedIsKeptAndGetsASecondOne) {
   TestWorld w;
   WriteHostFile(w.HostPath("NAME.FON"), Font('\0'));
   w.display.AddKey(kEsc);  // decline creating NAME.FON.FON
-  EXPECT_EQ(Run(w, "name.fon"), 0);
-  EXPECT_EQ(w.Text(1, 5, 2, 40), std::string("Soubor NAME.FON.FON neexistuje, založit?"_cp));
+  EXPECT_EQ(RunWith(w, "name.fon"), 0);
+  std::string question = std::string("Soubor NAME.FON.FON neexistuje, založit?"_cp);
+  EXPECT_EQ(w.Text(1, 5).substr(1, question.size()), question);
 }
 
 TEST(StartUp, OtherOptionsOrAFurtherWordStartTheEditorInstead) {
   for (const char* arguments : {"name /i more", "name /x", "name /?"}) {
     TestWorld w;
     WriteHostFile(w.HostPath("NAME.FON"), Font('\0'));
-    EXPECT_EQ(Run(w, arguments), -100) << arguments;
+    EXPECT_EQ(RunWith(w, arguments), -100) << arguments;
     EXPECT_EQ(w.display.Stream(), "") << arguments;
     EXPECT_EQ(w.pc.VisiblePage(), 1) << arguments;
   }
@@ -123,6 +125,6 @@ TEST(StartUp, OtherOptionsOrAFurtherWordStartTheEditorInstead) {
 TEST(StartUp, SlashQuestionFollowedByMoreIsAFontName) {
   TestWorld w;
   w.display.AddKey(kEsc);
-  EXPECT_EQ(Run(w, "/? x"), 0);
-  EXPECT_EQ(w.Text(1, 5, 2, 12), "Soubor /");
+  EXPECT_EQ(RunWith(w, "/? x"), 0);
+  EXPECT_EQ(w.Text(1, 5, 2, 14), "Soubor /?.FON");
 }
