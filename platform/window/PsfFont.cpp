@@ -42,8 +42,10 @@ std::uint16_t Le16(std::string_view bytes, std::size_t at) {
   throw FatalError("console font " + source + ": " + why);
 }
 
-void AddMapping(PsfFont& font, char32_t c, int glyph) {
+// `first`: c is the first character the table lists for the glyph.
+void AddMapping(PsfFont& font, char32_t c, int glyph, bool first) {
   font.glyphOf.try_emplace(c, glyph);
+  if (first) font.drawnGlyphOf.try_emplace(c, glyph);
 }
 
 // PSF 1 table: per glyph, 16-bit characters up to FFFFh; FFFEh starts the
@@ -52,6 +54,7 @@ void ReadPsf1Table(std::string_view table, PsfFont& font) {
   std::size_t at = 0;
   for (int glyph = 0; glyph < font.glyphCount && at + 1 < table.size(); ++glyph) {
     bool inSequences = false;
+    bool first = true;
     for (; at + 1 < table.size(); at += 2) {
       std::uint16_t value = Le16(table, at);
       if (value == kPsf1Separator) {
@@ -59,7 +62,8 @@ void ReadPsf1Table(std::string_view table, PsfFont& font) {
         break;
       }
       if (value == kPsf1StartSequence) inSequences = true;
-      if (!inSequences) AddMapping(font, value, glyph);
+      if (!inSequences) AddMapping(font, value, glyph, first);
+      first = false;
     }
   }
 }
@@ -88,6 +92,7 @@ void ReadPsf2Table(std::string_view table, PsfFont& font) {
   std::size_t at = 0;
   for (int glyph = 0; glyph < font.glyphCount && at < table.size(); ++glyph) {
     bool inSequences = false;
+    bool first = true;
     while (at < table.size()) {
       auto byte = static_cast<std::uint8_t>(table[at]);
       if (byte == kPsf2Separator) {
@@ -100,7 +105,8 @@ void ReadPsf2Table(std::string_view table, PsfFont& font) {
         continue;
       }
       std::optional<char32_t> c = NextUtf8(table, at);
-      if (c && !inSequences) AddMapping(font, *c, glyph);
+      if (c && !inSequences) AddMapping(font, *c, glyph, first);
+      first = false;
     }
   }
 }
@@ -155,6 +161,12 @@ PsfFont ParsePsf2(std::string_view bytes, const std::string& source) {
 std::optional<std::string_view> PsfFont::GlyphFor(char32_t c) const {
   auto found = glyphOf.find(c);
   if (found == glyphOf.end()) return std::nullopt;
+  return Glyph(found->second);
+}
+
+std::optional<std::string_view> PsfFont::DrawnGlyphFor(char32_t c) const {
+  auto found = drawnGlyphOf.find(c);
+  if (found == drawnGlyphOf.end()) return std::nullopt;
   return Glyph(found->second);
 }
 

@@ -3,7 +3,10 @@
 //
 // Only what the start-up font needs is kept: the glyph bitmaps and, from the
 // font's Unicode table, which glyph shows which single character (sequences of
-// combining characters are skipped).
+// combining characters are skipped). A glyph's first character is the one it
+// was drawn for; the characters listed after it are stand-ins the font offers
+// for want of a better glyph (console-setup's VGA fonts, for one, show the
+// double box lines with their single-line glyphs).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +23,8 @@ struct PsfFont {
   int glyphCount = 0;
   int bytesPerGlyph = 0;  // height * bytes per row
   std::string bitmaps;    // glyphCount * bytesPerGlyph bytes, rows top first, bit 7 leftmost
-  std::unordered_map<char32_t, int> glyphOf;  // character -> first glyph listing it
+  std::unordered_map<char32_t, int> glyphOf;       // character -> first glyph listing it
+  std::unordered_map<char32_t, int> drawnGlyphOf;  // character -> glyph listing it first
 
   bool HasUnicodeTable() const { return !glyphOf.empty(); }
   std::string_view Glyph(int index) const {
@@ -29,6 +33,8 @@ struct PsfFont {
   }
   // The glyph showing c, when the Unicode table lists it.
   std::optional<std::string_view> GlyphFor(char32_t c) const;
+  // The glyph drawn for c, when the Unicode table lists c first on one.
+  std::optional<std::string_view> DrawnGlyphFor(char32_t c) const;
 };
 
 // Parses the bytes of a PSF file; FatalError (naming `source`) when they are

@@ -63,6 +63,19 @@ std::string ReadRomFont(const std::string& path) {
   return bytes;
 }
 
+// A glyph drawn for the character, from the first font that has one, comes
+// before a stand-in (the fallback font draws the double box lines that
+// console-setup's fonts only approximate).
+std::optional<std::string_view> FindGlyph(const std::vector<PsfFont>& fonts, char32_t c) {
+  for (const PsfFont& font : fonts) {
+    if (auto glyph = font.DrawnGlyphFor(c)) return glyph;
+  }
+  for (const PsfFont& font : fonts) {
+    if (auto glyph = font.GlyphFor(c)) return glyph;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 StartupFontSources StartupFontSources::FromEnvironment() {
@@ -93,11 +106,8 @@ std::string BuildStartupFont(const StartupFontSources& sources) {
   std::string glyphs(kFontBytes, '\0');
   // Code 00h shows blank on a VGA, whatever a font draws for U+0020.
   for (int code = 1; code < 256; ++code) {
-    for (const PsfFont& font : fonts) {
-      if (auto glyph = font.GlyphFor(kCp852ToUnicode[code])) {
-        glyphs.replace(static_cast<std::size_t>(code) * kGlyphHeight, kGlyphHeight, *glyph);
-        break;
-      }
+    if (auto glyph = FindGlyph(fonts, kCp852ToUnicode[code])) {
+      glyphs.replace(static_cast<std::size_t>(code) * kGlyphHeight, kGlyphHeight, *glyph);
     }
   }
   return glyphs;

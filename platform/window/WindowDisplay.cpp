@@ -269,6 +269,10 @@ bool WindowDisplay::WindowShown() const {
   return impl_->Shown();
 }
 
+std::uint32_t WindowDisplay::WindowId() const {
+  return impl_->window ? impl_->window->Id() : 0;
+}
+
 std::uint64_t WindowDisplay::FramesDrawn() const {
   return impl_->frames;
 }

@@ -50,6 +50,8 @@ class WindowDisplay : public Display {
 
   // --- for tests and diagnostics -------------------------------------------
   bool WindowShown() const;
+  // SDL's id of the window, 0 before it first opens.
+  std::uint32_t WindowId() const;
   // Frames drawn into the window so far.
   std::uint64_t FramesDrawn() const;
   // Redraws the last frame and reads back the 720x400 picture the window

@@ -104,8 +104,10 @@ std::string GlyphOf(const std::string& font, int code) {
 }
 
 // The main font lists A at glyph 65, č (CP852 9Fh) at glyph 200 and, at glyph
-// 120, the x that its sequences also start with; it lacks the smiley (01h),
-// which the fallback font has at glyph 1, besides its own A at glyph 66.
+// 120, the x that its sequences also start with; its single-line corner
+// stands in for the double one, and its blank for the no-break space. It lacks
+// the smiley (01h), which the fallback font has at glyph 1, besides its own A
+// at glyph 66 and a double corner drawn as such at glyph 201.
 TEST(StartupFont, BuiltThroughTheUnicodeTablesOfEveryFormat) {
   struct Case {
     bool psf2, gzip;
@@ -113,9 +115,13 @@ TEST(StartupFont, BuiltThroughTheUnicodeTablesOfEveryFormat) {
   for (Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
     SCOPED_TRACE(testing::Message() << "PSF" << (c.psf2 ? 2 : 1) << (c.gzip ? " gzip" : " plain"));
     TempFolder folder;
-    TestFont main{.characters = {{65, {U'A'}}, {200, {U'Ą', U'č'}}, {120, {U'x'}}},
+    TestFont main{.characters = {{65, {U'A'}},
+                                 {200, {U'Ą', U'č'}},
+                                 {120, {U'x'}},
+                                 {218, {U'┌', U'╔'}},
+                                 {255, {U' ', U'\u00A0'}}},
                   .glyphCount = 512};
-    TestFont fallback{.characters = {{1, {U'☺'}}, {66, {U'A'}}, {32, {U' '}}}};
+    TestFont fallback{.characters = {{1, {U'☺'}}, {66, {U'A'}}, {201, {U'╔'}}}};
     WriteFont(folder.Path(), "Lat2-VGA16", c.psf2, c.gzip, main);
     WriteFont(folder.Path(), "default8x16", !c.psf2, !c.gzip, fallback);
 
@@ -125,8 +131,11 @@ TEST(StartupFont, BuiltThroughTheUnicodeTablesOfEveryFormat) {
     EXPECT_EQ(GlyphOf(font, 0x9F), Glyph(200));  // č
     EXPECT_EQ(GlyphOf(font, 0xA4), Glyph(200));  // Ą, a second character of the same glyph
     EXPECT_EQ(GlyphOf(font, 'x'), Glyph(120));
-    EXPECT_EQ(GlyphOf(font, 0x01), Glyph(1));              // from the fallback
-    EXPECT_EQ(GlyphOf(font, ' '), Glyph(32));              // from the fallback
+    EXPECT_EQ(GlyphOf(font, 0x01), Glyph(1));    // from the fallback
+    EXPECT_EQ(GlyphOf(font, 0xDA), Glyph(218));  // ┌
+    EXPECT_EQ(GlyphOf(font, 0xC9), Glyph(201));  // ╔ drawn, not the main font's stand-in
+    EXPECT_EQ(GlyphOf(font, ' '), Glyph(255));
+    EXPECT_EQ(GlyphOf(font, 0xFF), Glyph(255));            // no-break space: only a stand-in exists
     EXPECT_EQ(GlyphOf(font, 'B'), std::string(16, '\0'));  // in neither font
     EXPECT_EQ(GlyphOf(font, 0x00), std::string(16, '\0'));
   }
@@ -224,6 +233,8 @@ TEST(StartupFont, SystemFontsCoverTheWholeCodePage) {
   PsfFont lat2 = ReadPsfFile((system / "Lat2-VGA16.psf.gz").string());
   EXPECT_EQ(GlyphOf(font, 0x9F), std::string(*lat2.GlyphFor(U'č')));
   EXPECT_EQ(GlyphOf(font, 0xC4), std::string(*lat2.GlyphFor(U'─')));
+  EXPECT_NE(GlyphOf(font, 0xC9), GlyphOf(font, 0xDA));  // ╔ is no ┌
+  EXPECT_NE(GlyphOf(font, 0xCD), GlyphOf(font, 0xC4));  // ═ is no ─
   std::vector<int> blank;
   for (int code = 0; code < 256; ++code) {
     if (GlyphOf(font, code) == std::string(16, '\0')) blank.push_back(code);

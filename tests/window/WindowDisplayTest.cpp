@@ -150,6 +150,25 @@ TEST_F(WindowDisplayTest, InstalledGlyphChangesEveryCellOfItsCodeAtOnce) {
   EXPECT_EQ(ChangedCells(before, after), expected);
 }
 
+// Whatever size the user gives the window, it shows the whole picture, one
+// picture pixel per block of screen pixels.
+TEST_F(WindowDisplayTest, ResizedWindowStillShowsThePicture) {
+  WindowWorld w;
+  DrawScreen(w.pc);
+  w.pc.GetConsole().SetColour(7, 0);
+  w.pc.GetConsole().Locate(25, 1);
+  w.pc.GetConsole().Write(std::string(80, ' '));
+  w.display.Present(w.pc);
+  std::vector<std::uint32_t> picture = w.display.ReadBackPicture();
+  SDL_Window* window = SDL_GetWindowFromID(w.display.WindowId());
+  ASSERT_NE(window, nullptr);
+  for (auto [width, height] : {std::pair{1500, 900}, {2200, 1250}, {800, 1000}}) {
+    SDL_SetWindowSize(window, width, height);
+    w.display.PumpInput(w.pc, false);
+    EXPECT_EQ(w.display.ReadBackPicture(), picture) << width << "x" << height;
+  }
+}
+
 TEST_F(WindowDisplayTest, FramesAreDrawnOnlyWhenSomethingChanges) {
   WindowWorld w;
   w.pc.GetConsole().SelectPages(1, 1);
