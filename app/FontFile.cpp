@@ -35,7 +35,9 @@ GlyphRows FontFile::ReadGlyphRows(int code) {
   return rows;
 }
 
-std::string FontFile::ReadImage() { return Read(0, kFontBytes); }
+std::string FontFile::ReadImage() {
+  return Read(0, kFontBytes);
+}
 
 std::string FontFile::Read(std::uint32_t offset, std::uint32_t count) {
   return pc_->ReadFile(handle_, offset, count);

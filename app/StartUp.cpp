@@ -38,7 +38,8 @@ bool AskToCreate(EditorState& ed) {
   console.SetColour(7, 0);
   console.Clear();
   console.Locate(5, 2);
-  console.WriteLine(std::string("Soubor "_cp) + ed.FontFileName + std::string(" neexistuje, založit?"_cp));
+  console.WriteLine(std::string("Soubor "_cp) + ed.FontFileName +
+                    std::string(" neexistuje, založit?"_cp));
   textui::ChoiceMenuArgs question{.firstRow = 7,
                                   .firstCol = 3,
                                   .itemCount = 2,

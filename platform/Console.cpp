@@ -28,17 +28,20 @@ std::uint8_t Console::Attribute() const {
                                    (foreground_ >= 16 ? 0x80 : 0));
 }
 
-int Console::Row() const { return pc_.CursorRow(activePage_); }
-int Console::Column() const { return pc_.CursorColumn(activePage_); }
+int Console::Row() const {
+  return pc_.CursorRow(activePage_);
+}
+int Console::Column() const {
+  return pc_.CursorColumn(activePage_);
+}
 
 void Console::SetCursor(int row, int column) {
   pc_.RawMemory().SetByte(bios::kCursorPositions + 2 * activePage_, column - 1);
   pc_.RawMemory().SetByte(bios::kCursorPositions + 2 * activePage_ + 1, row - 1);
 }
 
-void Console::Locate(std::optional<int> row, std::optional<int> column,
-                     std::optional<bool> visible, std::optional<int> startLine,
-                     std::optional<int> stopLine) {
+void Console::Locate(std::optional<int> row, std::optional<int> column, std::optional<bool> visible,
+                     std::optional<int> startLine, std::optional<int> stopLine) {
   if (row && (*row < 1 || *row > kScreenRows)) IllegalCall(pc_, "LOCATE", *row);
   if (column && (*column < 1 || *column > kScreenColumns)) IllegalCall(pc_, "LOCATE", *column);
   if (startLine && (*startLine < 0 || *startLine > 31)) IllegalCall(pc_, "LOCATE", *startLine);
@@ -176,6 +179,8 @@ std::uint32_t Console::Timer() {
   return ticks;
 }
 
-void Console::EndProgram() { throw ProgramExit{0}; }
+void Console::EndProgram() {
+  throw ProgramExit{0};
+}
 
 }  // namespace platform

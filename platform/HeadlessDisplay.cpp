@@ -16,14 +16,18 @@ void HeadlessDisplay::PumpInput(Pc& pc, bool programWaits) {
   script_.pop_front();
 }
 
-void HeadlessDisplay::Present(const Pc&) { ++presents_; }
+void HeadlessDisplay::Present(const Pc&) {
+  ++presents_;
+}
 
 std::uint32_t HeadlessDisplay::Ticks(bool) {
   ++tickReads_;
   return ++ticks_;
 }
 
-void HeadlessDisplay::Tone(int hertz, int ticks) { tones_.push_back({hertz, ticks}); }
+void HeadlessDisplay::Tone(int hertz, int ticks) {
+  tones_.push_back({hertz, ticks});
+}
 
 void HeadlessDisplay::StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) {
   stream_.append(cp852);

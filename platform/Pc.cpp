@@ -143,7 +143,9 @@ MemoryBlock Pc::Allocate(std::uint32_t size) {
   return MemoryBlock(this, segment, size);
 }
 
-void Pc::Free(std::uint16_t segment) { allocations_.erase(segment); }
+void Pc::Free(std::uint16_t segment) {
+  allocations_.erase(segment);
+}
 
 // --- video -----------------------------------------------------------------
 
@@ -173,13 +175,21 @@ int Pc::CursorRow(int page) const {
   return memory_.Byte(bios::kCursorPositions + 2 * page + 1) + 1;
 }
 
-int Pc::CursorColumn(int page) const { return memory_.Byte(bios::kCursorPositions + 2 * page) + 1; }
+int Pc::CursorColumn(int page) const {
+  return memory_.Byte(bios::kCursorPositions + 2 * page) + 1;
+}
 
-bool Pc::CursorVisible() const { return (memory_.Byte(bios::kCursorShape + 1) & 0x20) == 0; }
+bool Pc::CursorVisible() const {
+  return (memory_.Byte(bios::kCursorShape + 1) & 0x20) == 0;
+}
 
-int Pc::CursorStartLine() const { return memory_.Byte(bios::kCursorShape + 1) & 0x1F; }
+int Pc::CursorStartLine() const {
+  return memory_.Byte(bios::kCursorShape + 1) & 0x1F;
+}
 
-int Pc::CursorStopLine() const { return memory_.Byte(bios::kCursorShape) & 0x1F; }
+int Pc::CursorStopLine() const {
+  return memory_.Byte(bios::kCursorShape) & 0x1F;
+}
 
 void Pc::LoadFont(int firstCode, std::string_view glyphs16) {
   int count = static_cast<int>(glyphs16.size() / 16);

@@ -25,7 +25,9 @@ int RunWith(TestWorld& w, const std::string& arguments) {
   }
 }
 
-std::string Font(char fill) { return std::string(4096, fill); }
+std::string Font(char fill) {
+  return std::string(4096, fill);
+}
 
 }  // namespace
 
@@ -42,17 +44,13 @@ TEST(StartUp, UsageTextIsSevenCyanLinesOnTheUsersScreen) {
     TestWorld w;
     EXPECT_EQ(RunWith(w, arguments), 0);
     const std::string& out = w.display.Stream();
-    std::string expected = app::UsageTitleLine() + "\n" +
-                           std::string("Umožňuje přepisování a instalaci uživatelských fontů.        "_cp) +
-                           "\n" +
-                           std::string("Použití: ZNAKOPIS [název fontového souboru bez koncovky [/i]]"_cp) +
-                           "\n" +
-                           std::string("       - Vyvolá editaci nebo pouze instaluje zvolený font.   "_cp) +
-                           "\n" +
-                           std::string("         ZNAKOPIS /?                                         "_cp) +
-                           "\n" +
-                           std::string("       - Vyvolá tuto nápovědu.                               "_cp) +
-                           "\n\n";
+    std::string expected =
+        app::UsageTitleLine() + "\n" +
+        std::string("Umožňuje přepisování a instalaci uživatelských fontů.        "_cp) + "\n" +
+        std::string("Použití: ZNAKOPIS [název fontového souboru bez koncovky [/i]]"_cp) + "\n" +
+        std::string("       - Vyvolá editaci nebo pouze instaluje zvolený font.   "_cp) + "\n" +
+        std::string("         ZNAKOPIS /?                                         "_cp) + "\n" +
+        std::string("       - Vyvolá tuto nápovědu.                               "_cp) + "\n\n";
     EXPECT_EQ(out, expected);
     EXPECT_EQ(app::UsageTitleLine().size(), 61u);
     for (std::uint8_t a : w.display.StreamAttributes()) EXPECT_EQ(a, 0x03);

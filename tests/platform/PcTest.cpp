@@ -209,8 +209,8 @@ TEST(VideoBios, LoadingAFontChangesTheAdapterFontAndNothingOnScreen) {
   image[65 * 16] = '\x81';
   image[255 * 16 + 15] = '\x7E';
   w.pc.WriteBytes(buffer.Address(), image);
-  platform::RegisterBlock r{.ax = 0x1100, .bx = 0x1000, .cx = 0x0100, .dx = 0,
-                            .bp = 0, .es = buffer.Segment()};
+  platform::RegisterBlock r{
+      .ax = 0x1100, .bx = 0x1000, .cx = 0x0100, .dx = 0, .bp = 0, .es = buffer.Segment()};
   auto before = w.pc.FontGeneration();
   w.pc.Interrupt(0x10, r);
   EXPECT_GT(w.pc.FontGeneration(), before);
