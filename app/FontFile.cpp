@@ -22,6 +22,14 @@ void FontFile::Open(platform::Pc& pc, const std::string& name) {
   if (size < kFontBytes) pc.WriteFile(handle_, size, std::string(kFontBytes - size, '\0'));
 }
 
+void FontFile::OpenToRead(platform::Pc& pc, const std::string& name) {
+  pc_ = &pc;
+  handle_ = pc.OpenFile(name, platform::FileMode::kReadOnly);
+  if (pc.FileLength(handle_) >= kFontBytes) return;
+  Close();
+  Open(pc, name);
+}
+
 void FontFile::Close() {
   if (handle_ >= 0) pc_->CloseFile(handle_);
   handle_ = -1;

@@ -34,6 +34,10 @@ class FontFile {
   // Opens the file for binary reading and writing, creating it when missing,
   // and brings a file shorter than 4096 bytes to 4096 bytes with zero bytes.
   void Open(platform::Pc& pc, const std::string& name);
+  // Opens a font only to read it whole (installing): a file of full size is
+  // opened read-only, so a write-protected font can still be installed; a
+  // shorter one is opened as by Open and brought to full size.
+  void OpenToRead(platform::Pc& pc, const std::string& name);
   // Opens without the size steps (the copy command reopens its own file).
   void OpenAsIs(platform::Pc& pc, const std::string& name);
   void Close();

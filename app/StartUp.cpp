@@ -98,7 +98,7 @@ int RunProgram(platform::Pc& pc, const std::string& argumentText) {
   if (optionText == "/I") {
     ed.FontFileName = fontName + ".FON";
     if (services::FileExists(pc, ed.FontFileName) != 0) {
-      ed.Font.Open(pc, ed.FontFileName);
+      ed.Font.OpenToRead(pc, ed.FontFileName);
       InstallFont(ed);
       ed.Font.Close();
       console.SetColour(14, 1);

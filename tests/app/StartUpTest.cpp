@@ -72,6 +72,17 @@ TEST(StartUp, InstallOnlyLoadsTheFontAndReportsInYellowOnBlue) {
   }
 }
 
+TEST(StartUp, AWriteProtectedFontOfFullSizeCanStillBeInstalled) {
+  TestWorld w;
+  WriteHostFile(w.HostPath("ROM.FON"), Font('\x3C'));
+  std::filesystem::permissions(w.HostPath("ROM.FON"), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::others_read);
+  EXPECT_EQ(RunWith(w, "rom /i"), 0);
+  EXPECT_EQ(w.pc.FontMemory()[7 * 32], 0x3C);
+  EXPECT_EQ(w.display.Stream(), std::string("Font ROM.FON instalován."_cp) + "\n");
+}
+
 TEST(StartUp, AMissingFileIsOfferedForCreationAndDecliningCreatesNothing) {
   struct Case {
     std::vector<platform::ScriptKey> keys;
