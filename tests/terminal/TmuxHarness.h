@@ -1,0 +1,235 @@
+// The real program in a real terminal: a private tmux server (its own socket,
+// killed at the end) with one pane running a shell in a temporary folder.
+// Tests type commands and keys into it with send-keys and read the screen with
+// capture-pane, colours included, parsed into cells.
+//
+// Usage: skip unless TmuxHarness::Available(); TmuxHarness tmux("xterm-256color");
+// tmux.Type("znakopis FONT"); tmux.Keys({"Enter"}); tmux.WaitFor(...); ...
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TestWorld.h"
+
+namespace terminal_e2e {
+
+// One cell of the captured pane: its character (UTF-8) and ANSI colours
+// (-1 for the terminal's default).
+struct Cell {
+  std::string character = " ";
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool blink = false;
+};
+
+using Screen = std::vector<std::vector<Cell>>;
+
+// Single quotes for the shell.
+inline std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs a command and gives its standard output.
+inline std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// Parses capture-pane -e output: SGR sequences set the colours of the
+// characters after them.
+inline Screen ParseCapture(const std::string& text, int width) {
+  Screen screen;
+  std::vector<Cell> row;
+  Cell pen;
+  auto finishRow = [&] {
+    row.resize(static_cast<std::size_t>(width));
+    screen.push_back(row);
+    row.clear();
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      finishRow();
+      ++i;
+      continue;
+    }
+    if (c == 0x1B && i + 1 < text.size() && text[i + 1] == '[') {
+      std::size_t end = text.find_first_of("mABCDHJK", i + 2);
+      if (end == std::string::npos) break;
+      if (text[end] == 'm') {
+        std::vector<int> params;
+        std::string body = text.substr(i + 2, end - i - 2);
+        std::size_t start = 0;
+        do {
+          std::size_t semi = body.find(';', start);
+          std::string part = body.substr(start, semi == std::string::npos ? semi : semi - start);
+          params.push_back(part.empty() ? 0 : std::stoi(part));
+          start = semi == std::string::npos ? semi : semi + 1;
+        } while (start != std::string::npos);
+        for (std::size_t k = 0; k < params.size(); ++k) {
+          int p = params[k];
+          if (p == 0) {
+            pen = Cell{};
+          } else if (p == 1) {
+            pen.bold = true;
+          } else if (p == 5) {
+            pen.blink = true;
+          } else if (p == 22) {
+            pen.bold = false;
+          } else if (p == 25) {
+            pen.blink = false;
+          } else if (p >= 30 && p <= 37) {
+            pen.foreground = p - 30;
+          } else if (p == 39) {
+            pen.foreground = -1;
+          } else if (p >= 40 && p <= 47) {
+            pen.background = p - 40;
+          } else if (p == 49) {
+            pen.background = -1;
+          } else if (p >= 90 && p <= 97) {
+            pen.foreground = p - 90 + 8;
+          } else if (p >= 100 && p <= 107) {
+            pen.background = p - 100 + 8;
+          } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+            (p == 38 ? pen.foreground : pen.background) = params[k + 2];
+            k += 2;
+          }
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    Cell cell = pen;
+    cell.character = text.substr(i, length);
+    row.push_back(cell);
+    i += length;
+  }
+  if (!row.empty()) finishRow();
+  return screen;
+}
+
+class TmuxHarness {
+ public:
+  static constexpr int kWidth = 100;
+  static constexpr int kHeight = 30;
+
+  static bool Available() {
+    return std::system("command -v tmux >/dev/null 2>&1") == 0 &&
+           std::filesystem::exists(ZNAKOPIS_BINARY);
+  }
+  static std::string Binary() { return ZNAKOPIS_BINARY; }
+
+  explicit TmuxHarness(const std::string& term, int width = kWidth, int height = kHeight)
+      : socket_("znakopis-e2e-" + std::to_string(getpid()) + "-" +
+                std::to_string(reinterpret_cast<std::uintptr_t>(this))),
+        width_(width) {
+    // The pane's shell prints nothing but what the test types; its prompt is "$ ".
+    Tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " +
+         std::to_string(height) + " -e TERM=" + term + " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8" +
+         " -c " + Quoted(folder_.Path().string()) + " 'bash --norc --noprofile'");
+    Tmux("set-option -g status off");
+    WaitFor([](const Screen& s) { return !Text(s, 1).empty(); });
+    Type("PS1='$ '; clear");
+    WaitFor([](const Screen& s) { return Text(s, 1) == "$" && Text(s, 2).empty(); });
+  }
+  ~TmuxHarness() { Tmux("kill-server"); }
+  TmuxHarness(const TmuxHarness&) = delete;
+  TmuxHarness& operator=(const TmuxHarness&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
+
+  // Types a shell command line and Enter.
+  void Type(const std::string& line) {
+    Tmux("send-keys -l " + Quoted(line));
+    Tmux("send-keys Enter");
+  }
+  // Sends keys by tmux name ("C-Up", "F9", "Escape") or literal text, one
+  // send-keys each, so that an Esc is never glued to the next key (that is Alt).
+  void Keys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) Tmux("send-keys " + Quoted(key));
+  }
+  void Literal(const std::string& text) { Tmux("send-keys -l " + Quoted(text)); }
+  void Resize(int width, int height) {
+    width_ = width;
+    Tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
+  }
+
+  Screen Capture() const { return ParseCapture(Tmux("capture-pane -p -e -N"), width_); }
+
+  // Waits (at most timeout) until the screen satisfies ready; on failure the
+  // test fails with the last screen.
+  bool WaitFor(const std::function<bool(const Screen&)>& ready,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    Screen screen;
+    while (true) {
+      screen = Capture();
+      if (ready(screen)) return true;
+      if (std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "timed out; the screen was:\n" << Dump(screen);
+    return false;
+  }
+  bool WaitForText(const std::string& text) const {
+    return WaitFor([&](const Screen& s) { return Dump(s).find(text) != std::string::npos; });
+  }
+
+  // Row (1-based) as plain text, trailing blanks removed.
+  static std::string Text(const Screen& screen, int row) {
+    if (row < 1 || row > static_cast<int>(screen.size())) return {};
+    std::string out;
+    for (const Cell& cell : screen[row - 1]) out += cell.character;
+    return out.substr(0, out.find_last_not_of(' ') + 1);
+  }
+  // Columns first..last (1-based) of a row.
+  static std::string Text(const Screen& screen, int row, int first, int last) {
+    std::string out;
+    for (int column = first; column <= last; ++column) out += At(screen, row, column).character;
+    return out;
+  }
+  static const Cell& At(const Screen& screen, int row, int column) {
+    static const Cell kNone;
+    if (row < 1 || row > static_cast<int>(screen.size())) return kNone;
+    const auto& cells = screen[row - 1];
+    if (column < 1 || column > static_cast<int>(cells.size())) return kNone;
+    return cells[column - 1];
+  }
+  static std::string Dump(const Screen& screen) {
+    std::string out;
+    for (int row = 1; row <= static_cast<int>(screen.size()); ++row)
+      out += Text(screen, row) + "\n";
+    return out;
+  }
+
+ private:
+  std::string Tmux(const std::string& arguments) const {
+    return Output("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+  }
+
+  testing_support::TempFolder folder_;
+  std::string socket_;
+  int width_;
+};
+
+}  // namespace terminal_e2e
