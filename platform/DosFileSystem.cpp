@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/DosNames.h"
+#include "platform/FolderCache.h"
 #include "platform/HostFolder.h"
 #include "platform/TextCodec.h"
 
@@ -87,7 +88,8 @@ struct DosFileSystem::Location {
   std::string hostPath;
 };
 
-DosFileSystem::DosFileSystem(const char* drivesSpec, const std::string& hostCwd) {
+DosFileSystem::DosFileSystem(const char* drivesSpec, const std::string& hostCwd)
+    : folders_(std::make_unique<FolderCache>()) {
   drives_[kDriveC] = Drive{.hostRoot = "/", .currentFolders = {}};
   if (drivesSpec) ConfigureDrives(drivesSpec);
   SetStartFolder(hostCwd);
@@ -148,10 +150,10 @@ std::optional<std::string> DosFileSystem::CurrentDirectory(int drive) const {
   std::string dosPath;
   std::string hostPath = it->second.hostRoot;
   for (const std::string& folder : it->second.currentFolders) {
-    auto entries = ListHostFolder(hostPath);
-    if (!entries) break;
+    FolderCache::Listing* listing = folders_->List(hostPath);
+    if (!listing) break;
     const HostEntry* match = nullptr;
-    for (const HostEntry& entry : *entries) {
+    for (const HostEntry& entry : listing->entries) {
       if (entry.hostName == folder) match = &entry;
     }
     if (!match) break;  // the folder has gone: report as much of the path as is left
@@ -161,6 +163,8 @@ std::optional<std::string> DosFileSystem::CurrentDirectory(int drive) const {
   }
   return dosPath;
 }
+
+DosFileSystem::~DosFileSystem() = default;
 
 DosFileSystem::SplitName DosFileSystem::Split(std::string_view dosName) const {
   SplitName split;
@@ -213,13 +217,13 @@ DosFileSystem::Location DosFileSystem::WalkFolders(const SplitName& split) const
       continue;
     }
     auto field = dosname::ToFieldName(component, false);
-    auto entries = ListHostFolder(hostPathOf(folders));
-    if (!field || !entries) {
+    FolderCache::Listing* listing = folders_->List(hostPathOf(folders));
+    if (!field || !listing) {
       location.error = dos::kPathNotFound;
       return location;
     }
     const HostEntry* match = nullptr;
-    for (const HostEntry& entry : *entries) {
+    for (const HostEntry& entry : listing->entries) {
       if (entry.directory && FieldOfEntry(entry.dosName) == field) {
         match = &entry;
         break;
@@ -249,8 +253,8 @@ std::uint16_t DosFileSystem::Find(std::string_view searchName, std::uint16_t att
 std::uint16_t DosFileSystem::ListFolder(const Location& folder, const std::string& pattern,
                                         std::uint16_t attributeMask,
                                         std::vector<DosEntry>& found) const {
-  auto entries = ListHostFolder(folder.hostPath);
-  if (!entries) return dos::kPathNotFound;
+  FolderCache::Listing* listing = folders_->List(folder.hostPath);
+  if (!listing) return dos::kPathNotFound;
   bool wildcards = dosname::HasWildcards(pattern);
   std::uint16_t noMatch = wildcards ? dos::kNoMoreFiles : dos::kFileNotFound;
   auto field = dosname::ToFieldName(pattern, true);
@@ -264,19 +268,19 @@ std::uint16_t DosFileSystem::ListFolder(const Location& folder, const std::strin
 
   bool directories = (attributeMask & attr::kDirectory) != 0;
   if (directories && !folder.atRoot) {
-    for (const char* dots : {".", ".."}) {
+    FolderDescriber describer(folder.hostPath);
+    for (const std::string dots : {".", ".."}) {
       if (!dosname::FieldsMatch(*field, *dosname::ToFieldName(dots, false))) continue;
-      std::string hostPath = std::string(dots) == "." ? folder.hostPath : folder.hostPath + "/..";
-      if (auto entry = DescribeHostPath(hostPath, dots)) found.push_back(*entry);
+      if (auto entry = describer.Describe(dots, dots)) found.push_back(*entry);
     }
   }
-  for (const HostEntry& entry : *entries) {
+  for (std::size_t i = 0; i < listing->entries.size(); ++i) {
+    const HostEntry& entry = listing->entries[i];
     if (entry.hidden || (entry.directory && !directories)) continue;
     auto name = FieldOfEntry(entry.dosName);
     if (!name || !dosname::FieldsMatch(*field, *name)) continue;
-    if (auto dosEntry =
-            DescribeHostPath(JoinHostPath(folder.hostPath, entry.hostName), entry.dosName)) {
-      found.push_back(std::move(*dosEntry));
+    if (const auto& dosEntry = folders_->Describe(*listing, folder.hostPath, i)) {
+      found.push_back(*dosEntry);
     }
   }
   return found.empty() ? noMatch : 0;
@@ -291,14 +295,14 @@ ResolvedName DosFileSystem::Resolve(std::string_view dosName) const {
   }
   Location folder = WalkFolders(split);
   if (folder.error) return Failure(folder.error);
-  auto entries = ListHostFolder(folder.hostPath);
-  if (!entries) return Failure(dos::kPathNotFound);
+  FolderCache::Listing* listing = folders_->List(folder.hostPath);
+  if (!listing) return Failure(dos::kPathNotFound);
   if (split.last.empty()) return {.hostPath = folder.hostPath, .exists = true};
 
   auto field = dosname::ToFieldName(split.last, false);
   if (!field) return Failure(dos::kInvalidName);
   if (IsNullDevice(*field)) return {.hostPath = "/dev/null", .exists = true};
-  for (const HostEntry& entry : *entries) {
+  for (const HostEntry& entry : listing->entries) {
     if (FieldOfEntry(entry.dosName) == field) {
       return {.hostPath = JoinHostPath(folder.hostPath, entry.hostName), .exists = true};
     }

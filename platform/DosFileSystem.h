@@ -18,12 +18,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+class FolderCache;
 
 // DOS error codes returned in AX.
 namespace dos {
@@ -69,6 +72,9 @@ class DosFileSystem {
   // process's working directory, which becomes the current directory of C:
   // when it lies inside C:'s folder (else C: starts at its root).
   DosFileSystem(const char* drivesSpec, const std::string& hostCwd);
+  ~DosFileSystem();
+  DosFileSystem(const DosFileSystem&) = delete;
+  DosFileSystem& operator=(const DosFileSystem&) = delete;
 
   // Current drive, 0 = A:.
   int CurrentDrive() const { return currentDrive_; }
@@ -122,6 +128,7 @@ class DosFileSystem {
 
   std::map<int, Drive> drives_;
   int currentDrive_ = 2;
+  std::unique_ptr<FolderCache> folders_;  // host folder listings, kept while unchanged
 };
 
 }  // namespace platform

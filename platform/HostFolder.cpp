@@ -1,6 +1,7 @@
 #include "platform/HostFolder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,20 +63,28 @@ std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder) 
   // rules drop them.
   std::vector<std::string> cp852Names;
   cp852Names.reserve(entries.size());
-  for (const HostEntry& entry : entries) cp852Names.push_back(Utf8ToCp852(entry.hostName, '\0'));
+  for (const HostEntry& entry : entries) {
+    bool plain = std::all_of(entry.hostName.begin(), entry.hostName.end(),
+                             [](char c) { return c >= 0x20 && c < 0x7F; });
+    cp852Names.push_back(plain ? entry.hostName : Utf8ToCp852(entry.hostName, '\0'));
+  }
   std::vector<std::string> dosNames = dosname::ShortNames(cp852Names);
   for (std::size_t i = 0; i < entries.size(); ++i) entries[i].dosName = std::move(dosNames[i]);
   return entries;
 }
 
-bool HostReadOnly(const struct stat& status) {
+bool HostReadOnly(const struct stat& status, uid_t user, gid_t group) {
   mode_t writeBit = S_IWOTH;
-  if (status.st_uid == geteuid()) {
+  if (status.st_uid == user) {
     writeBit = S_IWUSR;
-  } else if (status.st_gid == getegid()) {
+  } else if (status.st_gid == group) {
     writeBit = S_IWGRP;
   }
   return (status.st_mode & writeBit) == 0;
+}
+
+bool HostReadOnly(const struct stat& status) {
+  return HostReadOnly(status, geteuid(), getegid());
 }
 
 DosStamp ToDosStamp(std::time_t when) {
@@ -93,9 +102,19 @@ DosStamp ToDosStamp(std::time_t when) {
                                              std::min(local.tm_sec, 59) / 2)};
 }
 
-std::optional<DosEntry> DescribeHostPath(const std::string& hostPath, const std::string& dosName) {
+FolderDescriber::FolderDescriber(const std::string& folder)
+    : folder_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      user_(geteuid()),
+      group_(getegid()) {}
+
+FolderDescriber::~FolderDescriber() {
+  if (folder_ >= 0) close(folder_);
+}
+
+std::optional<DosEntry> FolderDescriber::Describe(const std::string& hostName,
+                                                  const std::string& dosName) {
   struct stat status {};
-  if (stat(hostPath.c_str(), &status) != 0) return std::nullopt;
+  if (folder_ < 0 || fstatat(folder_, hostName.c_str(), &status, 0) != 0) return std::nullopt;
   DosEntry entry;
   entry.name = dosName;
   if (S_ISDIR(status.st_mode)) {
@@ -103,11 +122,14 @@ std::optional<DosEntry> DescribeHostPath(const std::string& hostPath, const std:
   } else {
     entry.size = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), 0xFFFFFFFFu));
-    if (HostReadOnly(status)) entry.attribute = attr::kReadOnly;
+    if (HostReadOnly(status, user_, group_)) entry.attribute = attr::kReadOnly;
   }
-  DosStamp stamp = ToDosStamp(status.st_mtime);
-  entry.date = stamp.date;
-  entry.time = stamp.time;
+  if (status.st_mtime != lastTime_) {
+    lastTime_ = status.st_mtime;
+    lastStamp_ = ToDosStamp(lastTime_);
+  }
+  entry.date = lastStamp_.date;
+  entry.time = lastStamp_.time;
   return entry;
 }
 

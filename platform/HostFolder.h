@@ -34,6 +34,7 @@ std::string JoinHostPath(const std::string& folder, const std::string& name);
 // True when the host denies this process's user class (owner, group, others)
 // write access by the permission bits. Root's override is not counted, so
 // that a file marked read-only reads as read-only for everyone.
+bool HostReadOnly(const struct stat& status, uid_t user, gid_t group);
 bool HostReadOnly(const struct stat& status);
 
 // The DOS packed date and time of a host time stamp, in local time, held
@@ -44,8 +45,27 @@ struct DosStamp {
 };
 DosStamp ToDosStamp(std::time_t when);
 
-// The DOS entry of a host file or folder under a DOS name; nothing when the
-// host path cannot be examined.
-std::optional<DosEntry> DescribeHostPath(const std::string& hostPath, const std::string& dosName);
+// Describes entries of one host folder as DOS directory entries (attribute,
+// size, date and time). It keeps what repeats from entry to entry: the open
+// folder, the user, and the last time stamp converted, since a folder's files
+// often share one. Create it for one listing and let it go afterwards.
+class FolderDescriber {
+ public:
+  explicit FolderDescriber(const std::string& folder);
+  ~FolderDescriber();
+  FolderDescriber(const FolderDescriber&) = delete;
+  FolderDescriber& operator=(const FolderDescriber&) = delete;
+
+  // The entry hostName of the folder ("." and ".." too) under a DOS name;
+  // nothing when it cannot be examined.
+  std::optional<DosEntry> Describe(const std::string& hostName, const std::string& dosName);
+
+ private:
+  int folder_ = -1;
+  uid_t user_;
+  gid_t group_;
+  std::time_t lastTime_ = -1;
+  DosStamp lastStamp_;
+};
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,17 +77,17 @@ TEST(DosNames, HostNamesShowAsUpperCaseShortNamesOrStableAliases) {
   TestWorld w;
   for (const char* name :
        {"cesky.fon", "Mixed.Fon", "long-name-font.fon", "long-name-fonts.fon", "A.FON", "a.fon",
-        "two.dots.fon", "a b.txt", "LONG-N~1.TXT", "long-name-text.txt",
+        "two.dots.fon", "a b.txt", "long-n~1.txt", "long-name-text.txt",
         "\xC4\x8D"
         "esk\xC3\xBD.fon",
         ".hidden", "emoji\xF0\x9F\x98\x80.fon"}) {
     WriteHostFile(w.HostPath(name), "x");
   }
   MakeFolder(w.HostPath("Fonts Dir"));
-  // Sorted by host name: the upper-case A.FON claims its name before a.fon.
+  // Sorted by host name: the upper-case A.FON claims its name before a.fon, and
+  // a real 8.3 name keeps it even when an alias for an earlier name wants it.
   std::vector<std::string> expected = {"A.FON",
                                        "FONTSD~1",
-                                       "LONG-N~1.TXT",
                                        "MIXED.FON",
                                        "AB~1.TXT",
                                        "A~1.FON",
@@ -95,6 +96,7 @@ TEST(DosNames, HostNamesShowAsUpperCaseShortNamesOrStableAliases) {
                                        "LONG-N~1.FON",
                                        "LONG-N~2.FON",
                                        "LONG-N~2.TXT",
+                                       "LONG-N~1.TXT",
                                        "TWODOT~1.FON",
                                        "\xAC"
                                        "ESK\xED.FON"};
@@ -231,6 +233,53 @@ TEST(DosNames, ReadOnlyFilesAndFolders) {
   EXPECT_EQ(FatalReport([&] { w.pc.OpenFile("LOCKED.FON"); }), "LOCKED.FON: Permission denied");
   int handle = w.pc.OpenFile("LOCKED.FON", FileMode::kReadOnly);
   EXPECT_EQ(w.pc.ReadFile(handle, 1, 3), "234");
+}
+
+// Searches of a folder must see every host change made since the last one,
+// by this program or by another, however quickly it follows.
+TEST(DosNames, ChangesOnTheHostShowInTheNextSearch) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* change;
+    std::function<void(const fs::path&)> act;
+    std::vector<std::string> expected;  // name:attribute:size of every entry
+  } cases[] = {
+      {"create",
+       [](const fs::path& d) { WriteHostFile(d / "new.fon", "12"); },
+       {"KEEP.FON:0:3", "NEW.FON:0:2", "SUB:16:0"}},
+      {"delete", [](const fs::path& d) { fs::remove(d / "keep.fon"); }, {"SUB:16:0"}},
+      {"rename",
+       [](const fs::path& d) { fs::rename(d / "keep.fon", d / "moved.fon"); },
+       {"MOVED.FON:0:3", "SUB:16:0"}},
+      {"write",
+       [](const fs::path& d) { WriteHostFile(d / "keep.fon", "123456"); },
+       {"KEEP.FON:0:6", "SUB:16:0"}},
+      {"chmod",
+       [](const fs::path& d) { fs::permissions(d / "keep.fon", fs::perms::owner_read); },
+       {"KEEP.FON:1:3", "SUB:16:0"}},
+      {"replace the parent folder",  // no event reaches the folder itself
+       [](const fs::path& d) {
+         fs::rename(d.parent_path(), d.parent_path().string() + "-old");
+         WriteHostFile(d / "other.fon", "1");
+       },
+       {"OTHER.FON:0:1"}},
+  };
+  for (const auto& c : cases) {
+    TestWorld w;
+    fs::path d = w.HostPath("a/fonts");
+    WriteHostFile(d / "keep.fon", "abc");
+    MakeFolder(d / "sub");
+    std::vector<DosEntry> found;
+    ASSERT_EQ(w.pc.FileSystem().Find("C:\\A\\FONTS\\*.*", 0x10, found), 0);
+    c.act(d);
+    w.pc.FileSystem().Find("C:\\A\\FONTS\\*.*", 0x10, found);
+    std::vector<std::string> seen;
+    for (const DosEntry& e : found) {
+      if (e.name[0] == '.') continue;
+      seen.push_back(e.name + ":" + std::to_string(e.attribute) + ":" + std::to_string(e.size));
+    }
+    EXPECT_EQ(seen, c.expected) << c.change;
+  }
 }
 
 // --- drives and the current directory ---------------------------------------
