@@ -87,6 +87,7 @@ void Console::NewLine() {
 }
 
 void Console::PutByte(std::uint8_t byte) {
+  pc_.NoteActivity();
   if (pendingWrap_) NewLine();
   std::uint32_t at = pc_.CellAddress(activePage_, Row(), Column());
   pc_.RawMemory().SetByte(at, byte);
@@ -119,6 +120,7 @@ void Console::SetTextWindow(int top, int bottom) {
 }
 
 void Console::Clear() {
+  pc_.NoteActivity();
   Memory& memory = pc_.RawMemory();
   for (int row = windowTop_; row <= windowBottom_; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {

@@ -11,7 +11,14 @@ void HeadlessDisplay::AddText(std::string_view cp852) {
 
 void HeadlessDisplay::PumpInput(Pc& pc, bool programWaits) {
   if (!programWaits) return;
-  if (script_.empty()) throw ScriptEnded{};
+  if (script_.empty()) {
+    ScriptKey next;
+    if (source_ && source_(next)) {
+      pc.StoreKey(next.character, next.scan);
+      return;
+    }
+    throw ScriptEnded{};
+  }
   for (ScriptKey key : script_.front()) pc.StoreKey(key.character, key.scan);
   script_.pop_front();
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class HeadlessDisplay : public Display {
   void AddBurst(std::vector<ScriptKey> keys) { script_.push_back(std::move(keys)); }
   // Queues the characters of a CP852 text, one key each (scan byte 0).
   void AddText(std::string_view cp852);
+  // Long runs take their keys from a source, called when the script is used
+  // up; it gives false when it has no more keys.
+  void SetKeySource(std::function<bool(ScriptKey&)> source) { source_ = std::move(source); }
   bool ScriptUsedUp() const { return script_.empty(); }
   std::size_t KeysLeft() const { return script_.size(); }
 
@@ -48,6 +52,9 @@ class HeadlessDisplay : public Display {
 
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
+  // Long runs (benchmarks) count tones instead of keeping every one.
+  void KeepTones(bool keep) { keepTones_ = keep; }
+  std::size_t ToneCount() const { return toneCount_; }
   // Bytes streamed to page 0, with "\n" for line breaks.
   const std::string& Stream() const { return stream_; }
   const std::vector<std::uint8_t>& StreamAttributes() const { return streamAttributes_; }
@@ -65,9 +72,12 @@ class HeadlessDisplay : public Display {
 
  private:
   std::deque<std::vector<ScriptKey>> script_;
+  std::function<bool(ScriptKey&)> source_;
   std::uint32_t ticks_ = 0;
   std::uint32_t tickReads_ = 0;
   std::vector<ToneRecord> tones_;
+  std::size_t toneCount_ = 0;
+  bool keepTones_ = true;
   std::string stream_;
   std::vector<std::uint8_t> streamAttributes_;
   int presents_ = 0;
@@ -89,7 +99,9 @@ inline constexpr ScriptKey kCtrlUp{0xE0, 141}, kCtrlDown{0xE0, 145};
 constexpr ScriptKey Ctrl(char letter) {
   return {static_cast<std::uint8_t>(letter & 0x1F), 0};
 }
-constexpr ScriptKey Char(std::uint8_t c) { return {c, 0}; }
+constexpr ScriptKey Char(std::uint8_t c) {
+  return {c, 0};
+}
 }  // namespace key
 
 }  // namespace platform

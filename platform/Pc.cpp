@@ -98,10 +98,12 @@ std::uint16_t Pc::PeekWord(std::uint16_t segment, std::uint16_t offset) {
 }
 
 void Pc::PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  NoteActivity();
   memory_.SetByte(Linear(segment, offset), value);
 }
 
 void Pc::PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
+  NoteActivity();
   memory_.SetWord(Linear(segment, offset), value);
 }
 
@@ -112,6 +114,7 @@ std::string Pc::ReadBytes(FarPtr from, std::size_t count) const {
 }
 
 void Pc::WriteBytes(FarPtr to, std::string_view bytes) {
+  NoteActivity();
   std::uint32_t at = Linear(to.segment, to.offset);
   if (at + bytes.size() > 0x110000) Fatal("memory", "write beyond the end of memory");
   std::copy(bytes.begin(), bytes.end(), memory_.Data(at));
@@ -220,9 +223,9 @@ bool Pc::StoreKey(std::uint8_t character, std::uint8_t scan) {
 void Pc::LetInputIn() {
   display_.Present(*this);
   // The program waits for a key once it has found the ring empty many times
-  // in a row: a loop that only drains typed-ahead keys looks once and leaves,
-  // and even a run of such loops between two keys stays far below the mark,
-  // while a polling loop reaches it at once.
+  // with nothing done in between: a loop that only drains typed-ahead keys
+  // looks once and leaves, and what the program draws after it starts the
+  // count again, while a polling loop reaches the mark at once.
   display_.PumpInput(*this, RingEmpty() && emptyLooks_ >= kLooksBeforeWaiting);
   if (RingEmpty()) {
     ++emptyLooks_;

@@ -146,6 +146,9 @@ class Pc {
   std::optional<std::array<std::uint8_t, 2>> TakeKey();
   // Lets pending display input into the ring now.
   void LetInputIn();
+  // The program did something other than polling (it wrote to the screen):
+  // the next empty ring it finds starts a new count of empty looks.
+  void NoteActivity() { emptyLooks_ = 0; }
 
   // --- BIOS, DOS and ports ------------------------------------------------
   // Interrupt call with a register block: int 10h, 13h and 21h as the program
@@ -207,7 +210,7 @@ class Pc {
   std::uint32_t nextSearchId_ = 1;
   FarPtr dta_{0, 0x80};
   std::uint8_t cmosIndex_ = 0;
-  int emptyLooks_ = 0;  // how often in a row the program found the ring empty
+  int emptyLooks_ = 0;  // how often the program found the ring empty with nothing done between
 };
 
 }  // namespace platform
