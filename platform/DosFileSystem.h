@@ -14,6 +14,9 @@
 //
 // Ownership: one DosFileSystem per Pc, created with it. It keeps no open
 // files; the Pc's binary files and directory searches use it to resolve names.
+// It keeps the listings of the folders searched last while the host reports
+// no change in them (FolderCache), so repeated searches of a big folder are
+// cheap.
 #pragma once
 
 #include <cstdint>
@@ -97,9 +100,11 @@ class DosFileSystem {
   // with the wildcards * and ?) whose attributes pass attributeMask by the DOS
   // rule: normal files always; hidden, system and directory entries only when
   // their bit is in the mask. "." and ".." are reported in subdirectories, as
-  // DOS does. Returns 0 and the entries in directory order, or a DOS error code
-  // (no match: kFileNotFound or kNoMoreFiles; bad path: kPathNotFound; bad
-  // drive: kInvalidDrive). The device name NUL matches in every directory.
+  // DOS does. Returns 0 and the entries in directory order (sorted by host
+  // name), or a DOS error code (no match: kFileNotFound for a name without
+  // wildcards, else kNoMoreFiles; bad path: kPathNotFound; bad drive:
+  // kInvalidDrive; no diskette: kDriveNotReady). The device name NUL matches
+  // in every directory.
   std::uint16_t Find(std::string_view searchName, std::uint16_t attributeMask,
                      std::vector<DosEntry>& found) const;
 
