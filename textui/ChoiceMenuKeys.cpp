@@ -62,13 +62,8 @@ void Session::RunKeyLoop() {
 }
 
 bool Session::IsExitKey(const std::string& key) const {
-  // Every byte is upper-cased, the scan byte too: Ctrl+Left (scan 115, "s")
-  // thus matches an entry for Del (scan 83, "S"). Only the first occurrence
-  // counts; one preceded by byte 0 is the scan half of a two-byte entry, so a
-  // typed "H" does not match the entry for Up.
-  const std::size_t p = menu.exitKeys.find(UpperCase(key));
-  if (p == std::string::npos) return false;
-  return p == 0 || menu.exitKeys[p - 1] != '\0';
+  // Ctrl+Left (scan 115, "s") is upper-cased to match an entry for Del (scan 83, "S").
+  return textui::IsExitKey(key, menu.exitKeys);
 }
 
 void Session::NavigationStep(unsigned char scanCode) {

@@ -70,19 +70,6 @@ void ExpandMask(std::string& mask) {
   }
 }
 
-// Whether key is one of the exit keys. Keys are compared with their letters
-// in upper case; a match on the scan-code half of a two-byte entry (a match
-// right after a 0 byte) does not count, so the search goes on past it.
-bool IsExitKey(const std::string& key, const std::string& exitKeys) {
-  std::string wanted = key;
-  for (char& c : wanted) c = Upper(c);
-  for (std::size_t at = exitKeys.find(wanted); at != std::string::npos;
-       at = exitKeys.find(wanted, at + 1)) {
-    if (at == 0 || exitKeys[at - 1] != '\0') return true;
-  }
-  return false;
-}
-
 struct Options {
   bool confine, typeAtEndExits, escRestores, showOnly, eraseOnReturn, overwrite, highlight,
       lowerCase, upperCase;

@@ -20,12 +20,24 @@ struct Toolkit {
 };
 
 // KeyCodes as texts.
-inline std::string KeyText(unsigned char c) { return std::string(1, static_cast<char>(c)); }
+inline std::string KeyText(unsigned char c) {
+  return std::string(1, static_cast<char>(c));
+}
 inline std::string ScanKey(unsigned char scan) {
   return std::string{'\0', static_cast<char>(scan)};
 }
 inline const std::string kEscKey = "\x1b";
 inline const std::string kEnterKey = "\r";
+
+// The letters a..z of a text as A..Z; every other byte unchanged.
+std::string UpperAscii(std::string text);
+
+// Whether a key ends a menu or a field: the key, upper-cased in both bytes,
+// is looked for in exitKeys. Only its first occurrence counts, and it counts
+// when it starts the list or follows a byte other than 0: a hit right after a
+// 0 byte is the scan half of a two-byte entry, so a typed "H" never matches
+// the entry for Up.
+bool IsExitKey(const std::string& key, const std::string& exitKeys);
 
 // Colour characters: value = code - 48; out of [low, high] (a blank included) gives fallback.
 int DecodeColour(char c, int low, int high, int fallback);
