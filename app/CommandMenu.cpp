@@ -37,19 +37,7 @@ void StoreModifiedGlyph(EditorState& ed) {
 
 void RunCommandMenu(EditorState& ed) {
   ed.pc.GetConsole().Locate(std::nullopt, std::nullopt, false);
-  textui::ChoiceMenuArgs bar{.firstRow = 1,
-                             .firstCol = 7,
-                             .itemCount = 6,
-                             .visibleCount = 6,
-                             .itemWidth = 6,
-                             .rowStep = 0,
-                             .colStep = 10,
-                             .items = ed.MenuItems,
-                             .initialItem = ed.MenuChoice,
-                             .colours = "    70",
-                             .options = "cQO",
-                             .exitKeys = textui::kEscKey,
-                             .marks = ""};
+  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "cQO");
   textui::ChoiceMenu(ed.ui, bar);
   ed.MenuChoice = bar.chosenItem;
   if (ed.ui.MenuExitKey == textui::kEscKey) {
@@ -104,16 +92,20 @@ void ChooseFontFile(EditorState& ed) {
 }
 
 void OpenFontCommand(EditorState& ed) {
+  ChooseFontFileOnPage2(ed);
+  if (!ed.FontFileName.empty())
+    SwitchFontFile(ed);
+  else
+    ed.FontFileName = ed.OpenFileName;
+}
+
+void ChooseFontFileOnPage2(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   console.SelectPages(2, 2);
   ChooseFontFile(ed);
   console.SetColour(7, 0);
   console.Clear();
   console.SelectPages(1, 1);
-  if (!ed.FontFileName.empty())
-    SwitchFontFile(ed);
-  else
-    ed.FontFileName = ed.OpenFileName;
 }
 
 void SwitchFontFile(EditorState& ed) {

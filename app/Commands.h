@@ -7,6 +7,9 @@ namespace app {
 
 void RunCommandMenu(EditorState& ed);
 void ChooseFontFile(EditorState& ed);
+// ChooseFontFile on page 2, shown while it runs; then page 2 is cleared and
+// the editor's page 1 comes back as it was.
+void ChooseFontFileOnPage2(EditorState& ed);
 void OpenFontCommand(EditorState& ed);
 void SwitchFontFile(EditorState& ed);
 void NewFontCommand(EditorState& ed);

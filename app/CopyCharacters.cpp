@@ -135,15 +135,11 @@ void CopyRun(EditorState& ed, int code, int count) {
 }
 
 void ChooseSource(EditorState& ed) {
-  auto& console = ed.pc.GetConsole();
-  console.SelectPages(2, 2);
-  ChooseFontFile(ed);
-  console.SetColour(7, 0);
-  console.Clear();
-  console.SelectPages(1, 1);
+  ChooseFontFileOnPage2(ed);
   if (!ed.FontFileName.empty()) ed.CopySourceName = ed.FontFileName;
   ed.FontFileName = ed.OpenFileName;
 
+  auto& console = ed.pc.GetConsole();
   console.SetColour(7, 0);
   console.Locate(1, 48);
   console.Write(services::PadRight(ShownSourceName(ed.CopySourceName), 32));

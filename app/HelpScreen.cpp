@@ -178,21 +178,25 @@ void ConfirmQuit(EditorState& ed) {
   PaintMenuItems(ed);
 }
 
+textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options) {
+  return textui::ChoiceMenuArgs{.firstRow = 1,
+                                .firstCol = 7,
+                                .itemCount = 6,
+                                .visibleCount = 6,
+                                .itemWidth = 6,
+                                .rowStep = 0,
+                                .colStep = 10,
+                                .items = ed.MenuItems,
+                                .initialItem = ed.MenuChoice,
+                                .colours = "    70",
+                                .options = std::move(options),
+                                .exitKeys = textui::kEscKey,
+                                .marks = "",
+                                .chosenItem = ed.MenuResult};
+}
+
 void PaintMenuItems(EditorState& ed) {
-  textui::ChoiceMenuArgs bar{.firstRow = 1,
-                             .firstCol = 7,
-                             .itemCount = 6,
-                             .visibleCount = 6,
-                             .itemWidth = 6,
-                             .rowStep = 0,
-                             .colStep = 10,
-                             .items = ed.MenuItems,
-                             .initialItem = ed.MenuChoice,
-                             .colours = "    70",
-                             .options = "sO",
-                             .exitKeys = textui::kEscKey,
-                             .marks = "",
-                             .chosenItem = ed.MenuResult};
+  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "sO");
   textui::ChoiceMenu(ed.ui, bar);
   ed.MenuChoice = bar.initialItem;
   ed.MenuResult = bar.chosenItem;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/EditorState.h"
+#include "textui/ChoiceMenu.h"
 
 namespace app {
 
@@ -14,6 +15,10 @@ std::string DialogTitleLine();
 
 void ShowHelp(EditorState& ed);
 void ConfirmQuit(EditorState& ed);
+// The menu bar as ChoiceMenu lays it out: row 1, six items of six characters
+// from column 7, every 10 columns, opening on MenuChoice, colours "    70",
+// exit key Esc, with the options given.
+textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options);
 // Paints the six items of the menu bar show-only (row 1, from column 7).
 void PaintMenuItems(EditorState& ed);
 
