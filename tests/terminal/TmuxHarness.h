@@ -174,6 +174,13 @@ class TmuxHarness {
     Tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
   }
 
+  // The process the pane's shell runs in the foreground (the program), or 0.
+  int ProgramPid() const {
+    std::string shell = Tmux("display-message -p '#{pane_pid}'");
+    std::string child = Output("ps -o pid= --ppid " + std::to_string(std::atoi(shell.c_str())));
+    return std::atoi(child.c_str());
+  }
+
   Screen Capture() const { return ParseCapture(Tmux("capture-pane -p -e -N"), width_); }
 
   // Waits (at most timeout) until the screen satisfies ready; on failure the
