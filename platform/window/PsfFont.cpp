@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Errors.h"
+#include "platform/TextCodec.h"
 
 namespace platform {
 
@@ -39,7 +40,8 @@ std::uint16_t Le16(std::string_view bytes, std::size_t at) {
 }
 
 [[noreturn]] void Malformed(const std::string& source, const std::string& why) {
-  throw FatalError("console font " + source + ": " + why);
+  // Reports are CP852 text, like everything the program shows.
+  throw FatalError("console font " + Utf8ToCp852(source) + ": " + why);
 }
 
 // `first`: c is the first character the table lists for the glyph.

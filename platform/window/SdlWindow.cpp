@@ -21,10 +21,28 @@ int InitialScale() {
   return std::max(1, std::min(usable.w / kPictureWidth, usable.h / kPictureHeight));
 }
 
+// SDL falls back to its invisible drivers when no real display answers; a
+// window nobody can see would leave the program waiting for keys for ever.
+// They serve only when asked for by name (as the tests do).
+bool InvisibleDriverNotAskedFor() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || name != asked;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SdlFailure("no graphical display");
+  if (InvisibleDriverNotAskedFor()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw FatalError(
+        "window display: no graphical display (set DISPLAY or WAYLAND_DISPLAY, or "
+        "ZNAKOPIS_DISPLAY=terminal)");
+  }
   int scale = InitialScale();
   window_ = SDL_CreateWindow("ZNAKOPIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPictureWidth * scale, kPictureHeight * scale,

@@ -9,6 +9,7 @@
 
 #include "platform/Cp852.h"
 #include "platform/Errors.h"
+#include "platform/TextCodec.h"
 #include "platform/window/PsfFont.h"
 
 namespace platform {
@@ -54,11 +55,11 @@ std::optional<PsfFont> LoadUsableFont(const StartupFontSources& sources, std::st
 
 std::string ReadRomFont(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FatalError("ZNAKOPIS_ROMFONT: " + path + " cannot be opened");
+  if (!in) throw FatalError("ZNAKOPIS_ROMFONT: " + Utf8ToCp852(path) + " cannot be opened");
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (bytes.size() != kFontBytes) {
-    throw FatalError("ZNAKOPIS_ROMFONT: " + path + " holds " + std::to_string(bytes.size()) +
-                     " bytes, not a raw font of 4096 bytes");
+    throw FatalError("ZNAKOPIS_ROMFONT: " + Utf8ToCp852(path) + " holds " +
+                     std::to_string(bytes.size()) + " bytes, not a raw font of 4096 bytes");
   }
   return bytes;
 }
@@ -95,7 +96,7 @@ std::string BuildStartupFont(const StartupFontSources& sources) {
   if (fonts.empty()) {
     std::string folders;
     for (const auto& folder : sources.fontFolders) {
-      folders += (folders.empty() ? "" : ", ") + folder.string();
+      folders += (folders.empty() ? "" : ", ") + Utf8ToCp852(folder.string());
     }
     throw FatalError(
         "no 8x16 console font for the window found in " + folders +

@@ -150,6 +150,20 @@ TEST_F(WindowDisplayTest, InstalledGlyphChangesEveryCellOfItsCodeAtOnce) {
   EXPECT_EQ(ChangedCells(before, after), expected);
 }
 
+// Without any display SDL would pick its invisible driver: the program must
+// fail with a report instead of waiting for keys nobody can type.
+TEST(WindowDisplayWithoutDisplay, FailsInsteadOfOpeningAnInvisibleWindow) {
+  for (const char* variable : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(variable);
+  WindowWorld w;
+  try {
+    w.pc.GetConsole().SelectPages(1, 1);
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("no graphical display"), std::string::npos) << e.what();
+    return;
+  }
+  GTEST_SKIP() << "a display answered after all";
+}
+
 // Whatever size the user gives the window, it shows the whole picture, one
 // picture pixel per block of screen pixels.
 TEST_F(WindowDisplayTest, ResizedWindowStillShowsThePicture) {
