@@ -257,6 +257,22 @@ TEST_F(CommandsTest, ANameTheFileSystemRefusesEndsTheProgramAndLosesNothing) {
   EXPECT_FALSE(std::filesystem::exists(world.folder.Path() / "NOPE"));
 }
 
+TEST_F(CommandsTest, AWriteProtectedFontEndsTheProgramWithItsNameAndLosesNothing) {
+  EditGlyphAt(66);
+  const std::filesystem::path locked = world.folder.Path() / "LOCKED.FON";
+  WriteHostFile(locked, otherFont);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  ed.FontFileName = "LOCKED.FON";
+  try {
+    app::SwitchFontFile(ed);
+    FAIL() << "a write-protected font was opened for writing";
+  } catch (const platform::FatalError& error) {
+    EXPECT_EQ(std::string(error.what()), "LOCKED.FON: Permission denied");
+  }
+  EXPECT_EQ(Glyph(File("TEST.FON"), 66), EditedGlyph(testFont, 66));
+  EXPECT_EQ(File("LOCKED.FON"), otherFont);
+}
+
 TEST_F(CommandsTest, NewFontAsksForANameOnRowOne) {
   Keys({key::Char('n'), key::Char('a')});
   EXPECT_FALSE(Run(app::RunCommandMenu));
