@@ -30,8 +30,16 @@ case "$mode" in
     cmake --build build
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     ;;
+  sanitize)
+    # The library and editor tests again under AddressSanitizer and
+    # UndefinedBehaviorSanitizer (random keys and the font collection included).
+    cmake --preset sanitize >/dev/null
+    cmake --build --preset sanitize
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --preset sanitize -j "$(nproc)"
+    ;;
   *)
-    echo "usage: scripts/setup.sh run [ARGS...] | test" >&2
+    echo "usage: scripts/setup.sh run [ARGS...] | test | sanitize" >&2
     exit 2
     ;;
 esac

@@ -85,12 +85,18 @@ int Run(platform::Display& display, const std::string& arguments, bool window) {
 
 int main(int argc, char** argv) {
   std::string arguments = ArgumentText(argc, argv);
-#ifdef ZNAKOPIS_WINDOW
   if (WantsWindow()) {
+#ifdef ZNAKOPIS_WINDOW
     platform::WindowDisplay display;
     return Run(display, arguments, true);
-  }
+#else
+    const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
+    if (choice && std::string(choice) == "window") {
+      Report("ZNAKOPIS_DISPLAY=window: this build has no window display");
+      return 1;
+    }
 #endif
+  }
   platform::TerminalDisplay display;
   return Run(display, arguments, false);
 }
