@@ -49,12 +49,17 @@ constexpr CellLook LookForAttribute(std::uint8_t attribute, ColourDepth depth) {
   return look;
 }
 
-// The ncurses colour pair of a foreground and background: pair 0 is the
-// default pair, white (7) on black (0), so the numbering puts that combination
-// there and keeps all others distinct: 64 pairs for 8 colours, 128 for 16.
-constexpr int ColourPairFor(int ansiForeground, int ansiBackground) {
-  return (ansiForeground ^ 7) * 8 + ansiBackground;
+// The ncurses colour pair of a foreground and background. Pair 0 is ncurses'
+// default pair: switching to it costs a full attribute reset and the colours
+// again, so where the terminal has pairs enough every combination gets its own
+// pair from 1 on (129 pairs for 16 colours, 65 for 8). Where it has not (the
+// Linux console's 64), the default pair must serve too: the numbering then
+// puts the usual 7 on 0 there and keeps the others distinct in 0..63 (or 127).
+constexpr int ColourPairFor(int ansiForeground, int ansiBackground, bool useDefaultPair) {
+  return useDefaultPair ? (ansiForeground ^ 7) * 8 + ansiBackground
+                        : 1 + ansiForeground * 8 + ansiBackground;
 }
+inline constexpr int kColourPairsUsed = 129;  // pairs 0..128 at most
 
 // The SGR sequence that gives text an attribute on the user's own screen (the
 // streams of page 0). Black background is left as the terminal's own

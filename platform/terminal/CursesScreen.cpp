@@ -50,8 +50,11 @@ CursesScreen::CursesScreen() {
   intrflush(stdscr, FALSE);
   keyboard_.Teach();
   depth_ = DepthOfTerminal();
-  // Pair 0 is the emulated screen's usual 7 on 0, painted explicitly so that
-  // a terminal with a light background shows it as the adapter would.
+  int combinations = depth_ == ColourDepth::kSixteen ? 128 : 64;
+  useDefaultPair_ = COLOR_PAIRS <= combinations;
+  // Pair 0, where it is used, is the emulated screen's usual 7 on 0, painted
+  // explicitly so that a terminal with a light background shows it as the
+  // adapter would.
   if (depth_ != ColourDepth::kNone) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   char* shape = tigetstr("Ss");
   if (shape != nullptr && shape != reinterpret_cast<char*>(-1)) setCursorShape_ = shape;
@@ -76,6 +79,14 @@ void CursesScreen::Show(const ScreenImage& image) {
   if (!Fits()) {
     if (!noticeShown_) ShowNotice();
     return;
+  }
+  bool cursorSame = cursorShown_ &&
+                    *cursorShown_ == CursorLook{image.cursorVisible, image.cursorShape} &&
+                    (!image.cursorVisible ||
+                     (image.cursorRow == cursorRow_ && image.cursorColumn == cursorColumn_));
+  if (shown_ && cursorSame &&
+      std::memcmp(shown_->data(), image.cells.data(), image.cells.size()) == 0) {
+    return;  // the common case while the program waits for a key
   }
   bool full = !shown_.has_value();
   if (full) werase(stdscr);
@@ -114,7 +125,7 @@ void CursesScreen::DrawCell(int row, int column, std::uint8_t character, std::ui
 
 int CursesScreen::PairFor(const CellLook& look) {
   if (depth_ == ColourDepth::kNone) return 0;
-  int pair = ColourPairFor(look.foreground, look.background);
+  int pair = ColourPairFor(look.foreground, look.background, useDefaultPair_);
   if (pair != 0 && !pairsReady_[pair]) {
     init_pair(static_cast<short>(pair), static_cast<short>(look.foreground),
               static_cast<short>(look.background));

@@ -67,7 +67,8 @@ class CursesScreen {
   screen* screen_ = nullptr;
   CursesKeyboard keyboard_;
   ColourDepth depth_ = ColourDepth::kNone;
-  std::bitset<128> pairsReady_;
+  bool useDefaultPair_ = false;  // too few pairs to leave pair 0 out
+  std::bitset<kColourPairsUsed> pairsReady_;
   const char* setCursorShape_ = nullptr;  // terminfo Ss, when the terminal has it
   bool shapeChanged_ = false;             // the user's shape has to come back
   // What the terminal shows now; empty after a resize, a notice or Return.

@@ -57,17 +57,21 @@ TEST(AttributeColours, AttributesMapToAnsiColours) {
 // Two combinations sharing a pair would paint one in the other's colours; a
 // pair beyond the terminal's count would not be painted at all.
 TEST(AttributeColours, PairsAreDistinctAndFitTheTerminal) {
-  std::set<int> sixteen;
-  for (int fg = 0; fg < 16; ++fg) {
-    for (int bg = 0; bg < 8; ++bg) {
-      int pair = ColourPairFor(fg, bg);
-      EXPECT_GE(pair, 0);
-      EXPECT_LT(pair, fg < 8 ? 64 : 128) << fg << " on " << bg;
-      sixteen.insert(pair);
+  for (bool useDefaultPair : {false, true}) {
+    SCOPED_TRACE(useDefaultPair);
+    std::set<int> pairs;
+    for (int fg = 0; fg < 16; ++fg) {
+      for (int bg = 0; bg < 8; ++bg) {
+        int pair = ColourPairFor(fg, bg, useDefaultPair);
+        EXPECT_GE(pair, useDefaultPair ? 0 : 1);
+        // 8 colours use foregrounds 0..7 only: they must fit the Linux console's 64 pairs.
+        EXPECT_LT(pair, useDefaultPair ? (fg < 8 ? 64 : 128) : kColourPairsUsed);
+        pairs.insert(pair);
+      }
     }
+    EXPECT_EQ(pairs.size(), 128u);
   }
-  EXPECT_EQ(sixteen.size(), 128u);
-  EXPECT_EQ(ColourPairFor(7, 0), 0);  // the default pair is the usual 7 on 0
+  EXPECT_EQ(ColourPairFor(7, 0, true), 0);  // the default pair is the usual 7 on 0
 }
 
 TEST(AttributeColours, UserScreenSgr) {
