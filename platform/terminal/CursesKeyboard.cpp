@@ -1,8 +1,11 @@
 #include "platform/terminal/CursesKeyboard.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -90,6 +93,19 @@ void CursesKeyboard::Teach() {
   }
 }
 
+bool CursesKeyboard::HungUp(int waitMs, double waitedMs) {
+  if (waitedMs >= waitMs / 2.0) {
+    emptyEarlyReturns_ = 0;
+    return false;
+  }
+  // Readable (or hung up) and yet nothing was read: the end of the input.
+  pollfd terminal{STDIN_FILENO, POLLIN, 0};
+  bool ended =
+      poll(&terminal, 1, 0) == 1 && (terminal.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL));
+  emptyEarlyReturns_ = ended ? emptyEarlyReturns_ + 1 : 0;
+  return emptyEarlyReturns_ >= 3;
+}
+
 std::optional<BiosKey> CursesKeyboard::KeyForCode(int code) const {
   auto known = sequenceCodes_.find(code);
   if (known != sequenceCodes_.end()) return known->second;
@@ -103,11 +119,20 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   // An Esc that came with the next character at once is Alt with that
   // character; it is held back until the next read tells.
   bool escHeld = false;
+  auto started = std::chrono::steady_clock::now();
   for (bool first = true;; first = false) {
     wtimeout(stdscr, first ? waitMs : 0);
     wint_t character = 0;
     int kind = wget_wch(stdscr, &character);
-    if (kind == ERR) break;  // nothing more pending, or a signal
+    if (kind == ERR) {  // nothing more pending, or a signal
+      if (first && waitMs > 0) {
+        std::chrono::duration<double, std::milli> waited =
+            std::chrono::steady_clock::now() - started;
+        if (HungUp(waitMs, waited.count())) input.push_back({TerminalInput::Kind::kHangUp, {}});
+      }
+      break;
+    }
+    emptyEarlyReturns_ = 0;
     if (kind == KEY_CODE_YES) {
       if (std::exchange(escHeld, false)) addKey(kEsc);
       if (character == KEY_RESIZE) {

@@ -16,7 +16,8 @@
 namespace platform::terminal {
 
 struct TerminalInput {
-  enum class Kind { kKey, kResize };
+  // kHangUp: the terminal is gone (end of input on it), so no key can come.
+  enum class Kind { kKey, kResize, kHangUp };
   Kind kind = Kind::kKey;
   BiosKey key;
 };
@@ -34,14 +35,20 @@ class CursesKeyboard {
   void Teach();
 
   // All pending input. With waitMs > 0 and nothing pending, waits up to that
-  // long for the first byte (a signal ends the wait early).
+  // long for the first byte (a signal ends the wait early). A terminal that
+  // has gone away gives a kHangUp.
   std::vector<TerminalInput> Read(int waitMs);
 
  private:
   std::optional<BiosKey> KeyForCode(int code) const;
 
+  // True when a wait that ended early and empty did so because the terminal
+  // is gone; a few in a row are needed, since a signal ends a wait early too.
+  bool HungUp(int waitMs, double waitedMs);
+
   // Key codes of the known sequences: terminfo's own or taught ones.
   std::map<int, BiosKey> sequenceCodes_;
+  int emptyEarlyReturns_ = 0;
 };
 
 }  // namespace platform::terminal

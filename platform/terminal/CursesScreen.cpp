@@ -35,6 +35,8 @@ ColourDepth DepthOfTerminal() {
 }  // namespace
 
 CursesScreen::CursesScreen() {
+  // Without a keyboard on standard input the editor could never be used.
+  if (!isatty(STDIN_FILENO)) throw FatalError("terminal: standard input is not a terminal");
   ChooseUtf8Locale();
   screen_ = newterm(nullptr, stdout, stdin);
   if (!screen_) {

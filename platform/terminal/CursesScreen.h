@@ -28,8 +28,8 @@ namespace platform::terminal {
 
 class CursesScreen {
  public:
-  // Throws platform::FatalError when the terminal cannot be driven (unknown
-  // or missing TERM).
+  // Throws platform::FatalError when the terminal cannot be driven (standard
+  // input not a terminal, an unknown or missing TERM).
   CursesScreen();
   ~CursesScreen();
   CursesScreen(const CursesScreen&) = delete;

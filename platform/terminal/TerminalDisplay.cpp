@@ -1,5 +1,6 @@
 #include "platform/terminal/TerminalDisplay.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/Errors.h"
@@ -77,6 +78,10 @@ void TerminalDisplay::PumpInput(Pc& pc, bool programWaits) {
   bool resized = false;
   for (const terminal::TerminalInput& input :
        screen_->Keyboard().Read(programWaits ? kInputWaitMs : 0)) {
+    if (input.kind == terminal::TerminalInput::Kind::kHangUp) {
+      // As the hang-up signal would have told, had it come.
+      throw Terminated{SIGHUP};
+    }
     if (input.kind == terminal::TerminalInput::Kind::kResize) {
       screen_->Resized();
       resized = true;

@@ -1,7 +1,10 @@
 // The real program in tmux when the terminal changes its size and when it is
 // asked to end from outside.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <thread>
 
@@ -49,6 +52,83 @@ TEST_F(TerminalEvents, TooSmallShowsANoticeAndGrowingRedrawsEverything) {
   ASSERT_TRUE(tmux.WaitFor([](const Screen& s) {
     return H::Text(s, 12, 61, 74) == "Ascii kód:   1" && H::Text(s, 25, 6, 6) == "╚";
   }));
+}
+
+TEST_F(TerminalEvents, CursorIsShownWhereAndWhenTheProgramShowsIt) {
+  H tmux("xterm-256color");
+  StartEditor(tmux, "CURS");
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");  // the main screen hides it
+  tmux.Keys({"F10"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  tmux.Keys({"n"});  // the new-font field shows it in its first cell
+  ASSERT_TRUE(tmux.WaitForText("Založení nového fontu:"));
+  ASSERT_TRUE(tmux.WaitFor([&](const Screen&) {
+    return tmux.Format("#{cursor_flag} #{cursor_x} #{cursor_y}") == "1 23 0";
+  }));
+  tmux.Keys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor([&](const Screen&) { return tmux.Format("#{cursor_flag}") == "0"; }));
+}
+
+// A terminal that goes away without the hang-up signal (here it is blocked)
+// must not leave the program spinning on a dead input: it ends as on SIGHUP,
+// storing the glyph under edit.
+TEST(VanishedTerminal, EndsTheProgramAsAHangUpWould) {
+  if (!H::Available()) GTEST_SKIP() << "the program is missing";
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "GONE.FON", std::string(4096, '\0'));
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hangUp, nullptr);
+    if (chdir(folder.Path().c_str()) != 0) _exit(99);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("ZNAKOPIS_DISPLAY");
+    execl(H::Binary().c_str(), H::Binary().c_str(), "gone", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  // Read until the main screen is there, type a pixel, then close the terminal.
+  std::string seen;
+  auto readFor = [&](std::chrono::milliseconds time) {
+    auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd in{master, POLLIN, 0};
+      if (poll(&in, 1, 20) == 1) {
+        char buffer[4096];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  };
+  readFor(std::chrono::milliseconds(400));
+  ASSERT_NE(seen.find("F1 = Pomoc"), std::string::npos);
+  ASSERT_EQ(write(master, " ", 1), 1);
+  readFor(std::chrono::milliseconds(200));
+  close(master);
+
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 100 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_NE(ended, 0) << "the program still ran two seconds after its terminal went";
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(
+      static_cast<unsigned char>(testing_support::ReadHostFile(folder.Path() / "GONE.FON")[0]),
+      0x80);
 }
 
 struct SignalCase {

@@ -174,6 +174,12 @@ class TmuxHarness {
     Tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
   }
 
+  // A tmux format of the pane, e.g. "#{cursor_flag}".
+  std::string Format(const std::string& format) const {
+    std::string out = Tmux("display-message -p " + Quoted(format));
+    return out.substr(0, out.find('\n'));
+  }
+
   // The process the pane's shell runs in the foreground (the program), or 0.
   int ProgramPid() const {
     std::string shell = Tmux("display-message -p '#{pane_pid}'");
