@@ -33,7 +33,8 @@ std::uint32_t HeadlessDisplay::Ticks(bool) {
 }
 
 void HeadlessDisplay::Tone(int hertz, int ticks) {
-  tones_.push_back({hertz, ticks});
+  ++toneCount_;
+  if (keepTones_) tones_.push_back({hertz, ticks});
 }
 
 void HeadlessDisplay::StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) {
