@@ -144,9 +144,12 @@ class TmuxHarness {
                 std::to_string(reinterpret_cast<std::uintptr_t>(this))),
         width_(width) {
     // The pane's shell prints nothing but what the test types; its prompt is "$ ".
+    // tmux sets TERM itself (its default-terminal), so the pane's shell gets
+    // the terminal type under test from env.
     Tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " +
-         std::to_string(height) + " -e TERM=" + term + " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8" +
-         " -c " + Quoted(folder_.Path().string()) + " 'bash --norc --noprofile'");
+         std::to_string(height) + " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -c " +
+         Quoted(folder_.Path().string()) + " " +
+         Quoted("env TERM=" + term + " bash --norc --noprofile"));
     Tmux("set-option -g status off");
     WaitFor([](const Screen& s) { return !Text(s, 1).empty(); });
     Type("PS1='$ '; clear");
