@@ -12,7 +12,7 @@
 // waiting costs no CPU. Ticks reads the real clock. While the terminal has the
 // full screen, SIGTERM, SIGHUP and SIGINT make the next PumpInput or Ticks
 // throw platform::Terminated (and every one after it, so the program cannot
-// lose the request).
+// lose the request); so does a terminal that vanished without the signal.
 //
 // On a Linux virtual console FontChanged loads the adapter's font into the
 // console; elsewhere the font has no visible effect.

@@ -161,8 +161,7 @@ TEST_F(UserScreenRoads, QuitQuestionAndTheUserScreenAfterTheEnd) {
   ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("F10:"); }));
 
   auto question = [](const Screen& s) {
-    return H::Text(s, 1) == "Chceš opravdu skončit ?    Ano     ►Ne ◄" ||
-           H::Text(s, 1).starts_with("Chceš opravdu skončit ?");
+    return H::Text(s, 1).starts_with("Chceš opravdu skončit ?    Ano     ");
   };
   auto menuBack = [](const Screen& s) {
     return H::Text(s, 1) == "      Kopie     Otevři    Nový      Zaveď     Konec     Pomoc";
