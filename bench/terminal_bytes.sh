@@ -18,7 +18,7 @@ set -eu
 binary=${1:-$(dirname "$0")/../build/app/znakopis}
 [ -x "$binary" ] || { echo "no program at $binary" >&2; exit 2; }
 exec python3 - "$binary" <<'PYTHON'
-import fcntl, os, pty, random, select, struct, sys, tempfile, termios, time
+import fcntl, os, pty, random, select, shutil, struct, sys, tempfile, termios, time
 
 binary = os.path.abspath(sys.argv[1])
 folder = tempfile.mkdtemp(prefix="znakopis-bench-")
@@ -116,5 +116,6 @@ for name, value, limit in results:
     missed |= not ok
     print(f"{name:34} {value:>10}   limit {limit:>6}   {'ok' if ok else 'MISSED'}")
 print(f"exit status {os.waitstatus_to_exitcode(status)}")
+shutil.rmtree(folder, ignore_errors=True)
 sys.exit(1 if missed else 0)
 PYTHON
