@@ -17,9 +17,13 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kTitle = "ZNAKOPIS 1.0 - editor obrazovkových fontů 8x16 (c) 2026"_cp;
+// The program's title line: the full-screen dialogs centre it on row 1 and
+// the usage text shows it with two trailing blanks. It fills its width, so
+// centred it stands with 10 blanks on its left and 11 on its right.
+constexpr std::string_view kTitle =
+    "ZNAKOPIS 1.0 - editor obrazovkových fontů VGA 8x16 (c) 2026"_cp;
 constexpr int kDialogTitleWidth = 59;
-static_assert(kTitle.size() <= kDialogTitleWidth);
+static_assert(kTitle.size() == kDialogTitleWidth);
 
 // The fixed help text, one line per row from row 4 on, all at column 7.
 constexpr std::array<std::string_view, 10> kHelpText = {
@@ -102,7 +106,7 @@ std::string UsageTitleLine() {
 }
 
 std::string DialogTitleLine() {
-  return services::PadRight(kTitle, kDialogTitleWidth);
+  return std::string(kTitle);
 }
 
 void ShowHelp(EditorState& ed) {

@@ -106,6 +106,9 @@ TEST(MainScreen, TitleLinesFitTheirFields) {
   EXPECT_EQ(usage.substr(59), "  ");
   EXPECT_EQ(app::DialogTitleLine(), usage.substr(0, 59));
   EXPECT_EQ(usage.rfind("ZNAKOPIS", 0), 0u);
+  // The text fills its 59 characters, so centred on a row it stands with
+  // exactly 10 blanks on its left and 11 on its right.
+  EXPECT_NE(usage[58], ' ');
 }
 
 }  // namespace
