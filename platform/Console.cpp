@@ -1,6 +1,8 @@
 // The text console: what the language runtime of the PC gives a program.
 #include "platform/Console.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/Display.h"
@@ -10,6 +12,24 @@
 namespace platform {
 
 namespace {
+// Scan bytes that the grey cursor block of an enhanced keyboard stores with
+// the character byte E0h: Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins,
+// Del, then the same keys with Ctrl. Such a key arrives as its white twin,
+// 00h and the scan byte; E0h with any other scan byte is the typed CP852
+// character E0h.
+constexpr std::array<std::uint8_t, 20> kGreyKeyScans = {
+    0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53,
+    0x77, 0x8D, 0x84, 0x73, 0x74, 0x75, 0x91, 0x76, 0x92, 0x93,
+};
+static_assert(kGreyKeyScans.size() == 20, "ten grey keys, plain and with Ctrl");
+
+// The highest scan code of the keys every PC keyboard has (Ctrl+PgUp).
+constexpr std::uint8_t kLastPlainScan = 0x84;
+
+bool IsGreyKeyScan(std::uint8_t scan) {
+  return std::find(kGreyKeyScans.begin(), kGreyKeyScans.end(), scan) != kGreyKeyScans.end();
+}
+
 [[noreturn]] void IllegalCall(const Pc& pc, const char* operation, int value) {
   pc.Fatal(operation, "Illegal function call (argument " + std::to_string(value) + ")");
 }
@@ -152,15 +172,18 @@ int Console::ReadCellAttribute(int row, int column) {
 }
 
 std::string Console::PollKey() {
-  auto key = pc_.TakeKey();
-  if (!key) return {};
-  auto [character, scan] = *key;
-  // Extended keys carry 00h, or E0h for the grey keys of the enhanced
-  // keyboard, which arrive as their white twins.
-  if (character == 0 || (character == 0xE0 && scan != 0)) {
+  for (;;) {
+    auto key = pc_.TakeKey();
+    if (!key) return {};
+    auto [character, scan] = *key;
+    bool extended = character == 0 || (character == 0xE0 && IsGreyKeyScan(scan));
+    if (!extended) return std::string(1, static_cast<char>(character));
+    // A plain keyboard's read knows only the scan codes up to 84h: the keys
+    // only an enhanced keyboard has are passed over, as the BIOS does.
+    bool enhancedKeyboard = (pc_.RawMemory().Byte(bios::kKeyboardFlags3) & 0x10) != 0;
+    if (!enhancedKeyboard && scan > kLastPlainScan) continue;
     return std::string{'\0', static_cast<char>(scan)};
   }
-  return std::string(1, static_cast<char>(character));
 }
 
 void Console::Sound(int hertz, int ticks) {

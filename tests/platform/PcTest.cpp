@@ -173,14 +173,32 @@ TEST(Keyboard, KeysEnterTheRingAsCharacterAndScanAndAFullRingDropsTheKey) {
 }
 
 TEST(Keyboard, ExtendedKeysArriveAsZeroAndScanAndGreyKeysAsTheirWhiteTwins) {
-  TestWorld w;
-  auto& con = w.pc.GetConsole();
-  w.pc.StoreKey(0, 72);
-  w.pc.StoreKey(0xE0, 141);
-  w.pc.StoreKey(0xE0, 0);  // a typed CP852 byte E0h (Ó), no scan code
-  EXPECT_EQ(con.PollKey(), std::string("\0H", 2));
-  EXPECT_EQ(con.PollKey(), std::string("\0\x8D", 2));
-  EXPECT_EQ(con.PollKey(), "\xE0");
+  // Each key is followed by a 'z' in the ring, so that a dropped key shows as "z".
+  const struct {
+    std::uint8_t character, scan;
+    bool enhanced;  // bit 4 of 0496h
+    std::string expected;
+  } cases[] = {
+      {0x00, 72, true, std::string("\0H", 2)},
+      {0xE0, 72, true, std::string("\0H", 2)},       // grey Up
+      {0xE0, 141, true, std::string("\0\x8D", 2)},   // Ctrl+grey Up
+      {0xE0, 0x93, true, std::string("\0\x93", 2)},  // Ctrl+grey Del
+      {0xE0, 0, true, "\xE0"},                       // a typed CP852 byte E0h (capital O acute)
+      {0xE0, 0x18, true, "\xE0"},                    // the same typed with the O key's scan byte
+      {0x0D, 0xE0, true, "\r"},                      // grey Enter
+      {0xE0, 141, false, "z"},  // without an enhanced keyboard its own keys never arrive
+      {0x00, 133, false, "z"},  // F11
+      {0xE0, 72, false, std::string("\0H", 2)},
+      {0x00, 132, false, std::string("\0\x84", 2)},  // Ctrl+PgUp is a key of every keyboard
+  };
+  for (const auto& c : cases) {
+    TestWorld w;
+    if (!c.enhanced) w.pc.PokeByte(0, 0x496, 0);
+    w.pc.StoreKey(c.character, c.scan);
+    w.pc.StoreKey('z', 0x2C);
+    EXPECT_EQ(w.pc.GetConsole().PollKey(), c.expected)
+        << int(c.character) << "/" << int(c.scan) << (c.enhanced ? "" : " plain keyboard");
+  }
 }
 
 TEST(Keyboard, ScriptedKeysWaitUntilTheProgramPollsAnEmptyRing) {
@@ -259,4 +277,15 @@ TEST(Clock, TimerReadsStoreTicksInTheBiosDataAreaAndAWaitSeesTheNextTick) {
   std::uint32_t b = con.Timer();
   EXPECT_NE(a, b);
   EXPECT_EQ(w.pc.RawMemory().Word(0x46C), b & 0xFFFF);
+}
+
+TEST(HeadlessDisplay, LongRunsCountTonesWithoutKeepingThem) {
+  platform::HeadlessDisplay display;
+  display.Tone(5000, 1);
+  display.KeepTones(false);
+  display.Tone(50, 1);
+  display.Tone(50, 1);
+  EXPECT_EQ(display.ToneCount(), 3u);
+  ASSERT_EQ(display.Tones().size(), 1u);
+  EXPECT_EQ(display.Tones()[0].hertz, 5000);
 }
