@@ -58,7 +58,9 @@ Pc::Pc(Display& display, const PcSettings& settings)
   memory_.SetWord(bios::kKeyboardHead, kRingStart);
   memory_.SetWord(bios::kKeyboardTail, kRingStart);
   memory_.SetByte(bios::kKeyboardFlags3, 0x10);  // enhanced keyboard present
-  memory_.SetByte(bios::kSingleDiskette, 0);
+  // The one diskette drive of a machine configured with B: alone acts as B:.
+  bool onlyB = fileSystem_.IsDisketteDrive(1) && !fileSystem_.IsDisketteDrive(0);
+  memory_.SetByte(bios::kSingleDiskette, onlyB ? 1 : 0);
   // Every page starts as blanks in light grey on black.
   for (int page = 0; page < kPageCount; ++page) {
     for (int row = 1; row <= kScreenRows; ++row) {

@@ -57,6 +57,18 @@ FarPtr Offset(FarPtr base, std::uint16_t by) {
   return {base.segment, static_cast<std::uint16_t>(base.offset + by)};
 }
 
+// The drive letter (0 = A:) of a physical diskette unit, or -1. With A: and
+// B: both configured, unit 0 is A: and unit 1 is B:; a machine with one
+// diskette drive has unit 0 alone, whichever letter it was configured under
+// (DOS lets the one drive act as A: or B:, the byte at 0504h says which).
+int DisketteOfUnit(const DosFileSystem& fileSystem, int unit) {
+  bool a = fileSystem.IsDisketteDrive(0);
+  bool b = fileSystem.IsDisketteDrive(1);
+  if (a && b) return unit < 2 ? unit : -1;
+  if (unit != 0 || !(a || b)) return -1;
+  return a ? 0 : 1;
+}
+
 }  // namespace
 
 void Pc::DosInterrupt(RegisterBlock& r) {
@@ -136,8 +148,8 @@ void Pc::DosFind(RegisterBlock& r, bool first) {
 void Pc::DiskInterrupt(RegisterBlock& r) {
   if (High(r.ax) != 0x04) return Fail(r, Word(kInvalidFunction, 0));
   // Verify sectors: a diskette is "in" when the drive's folder is there.
-  int unit = Low(r.dx);
-  if (unit < 2 && fileSystem_.IsDisketteDrive(unit) && fileSystem_.DriveReady(unit)) {
+  int drive = DisketteOfUnit(fileSystem_, Low(r.dx));
+  if (drive >= 0 && fileSystem_.DriveReady(drive)) {
     r.ax = Word(0, Low(r.ax));
     SetCarry(r, false);
   } else {
@@ -146,9 +158,9 @@ void Pc::DiskInterrupt(RegisterBlock& r) {
 }
 
 std::uint8_t Pc::CmosDisketteTypes() const {
-  std::uint8_t a = fileSystem_.IsDisketteDrive(0) ? kType144 : 0;
-  std::uint8_t b = fileSystem_.IsDisketteDrive(1) ? kType144 : 0;
-  return static_cast<std::uint8_t>(a << 4 | b);
+  std::uint8_t first = DisketteOfUnit(fileSystem_, 0) >= 0 ? kType144 : 0;
+  std::uint8_t second = DisketteOfUnit(fileSystem_, 1) >= 0 ? kType144 : 0;
+  return static_cast<std::uint8_t>(first << 4 | second);
 }
 
 }  // namespace platform

@@ -193,11 +193,12 @@ void DriveReady(platform::Pc& pc, const std::string& drive, int& ready) {
     ready = -1;  // not a diskette drive: nothing to test
     return;
   }
-  int unit = std::max(0, n - pc.PeekByte(kSingleDisketteSegment, kSingleDisketteOffset));
+  // With one drive acting as B:, A: gives unit -1 (DL = FFh), which no drive answers.
+  int unit = n - pc.PeekByte(kSingleDisketteSegment, kSingleDisketteOffset);
   platform::RegisterBlock r;
   r.ax = 0x0401;
   r.cx = 0x0001;
-  r.dx = static_cast<std::uint16_t>(unit);
+  r.dx = static_cast<std::uint8_t>(unit);
   r.ds = r.es = 0xFFFF;
   pc.Interrupt(0x13, r);
   std::uint8_t status = platform::High(r.ax);

@@ -222,8 +222,26 @@ TEST(DriveReady, TheSingleDriveActingAsBIsUnitZero) {
   int ready = 0;
   services::DriveReady(w.pc, "B:", ready);
   EXPECT_EQ(ready, -1);
+  // A: would be unit -1, which no BIOS drive answers.
   services::DriveReady(w.pc, "A:", ready);
+  EXPECT_EQ(ready, 0);
+}
+
+TEST(ListDrives, AMachineWhoseOnlyDisketteDriveIsBShowsAndReadsB) {
+  TempFolder b;
+  TestWorld w(",B=" + b.Path().string());
+  int cmos = 0;
+  int unused = 0;
+  EXPECT_EQ(services::ListDrives(w.pc, cmos, unused), "B:C:");
+  EXPECT_EQ(cmos, 0x40);  // one physical drive, unit 0
+  int ready = 0;
+  services::DriveReady(w.pc, "B:", ready);
   EXPECT_EQ(ready, -1);
+  services::DriveReady(w.pc, "A:", ready);
+  EXPECT_EQ(ready, 0);
+  std::filesystem::remove_all(b.Path());  // the diskette is taken out
+  services::DriveReady(w.pc, "B:", ready);
+  EXPECT_EQ(ready, 0);
 }
 
 TEST(SelectText, PicksByCondition) {
