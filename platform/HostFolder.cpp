@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "platform/DosNames.h"
@@ -30,6 +31,21 @@ Kind KindOf(const std::string& folder, const dirent& entry) {
   if (S_ISREG(status.st_mode)) return Kind::kFile;
   if (S_ISDIR(status.st_mode)) return Kind::kDirectory;
   return Kind::kOther;
+}
+
+// The groups this process belongs to besides its effective group.
+std::vector<gid_t> SupplementaryGroups() {
+  for (;;) {
+    int count = getgroups(0, nullptr);
+    if (count <= 0) return {};
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    int got = getgroups(count, groups.data());
+    if (got >= 0) {
+      groups.resize(static_cast<std::size_t>(got));
+      return groups;
+    }
+    if (errno != EINVAL) return {};  // EINVAL: the groups changed between the calls
+  }
 }
 
 constexpr int kFirstDosYear = 1980;
@@ -74,17 +90,24 @@ std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder) 
 }
 
 bool HostReadOnly(const struct stat& status, uid_t user, gid_t group) {
+  return HostReadOnly(status, user, group, {});
+}
+
+bool HostReadOnly(const struct stat& status, uid_t user, gid_t group,
+                  const std::vector<gid_t>& supplementaryGroups) {
   mode_t writeBit = S_IWOTH;
   if (status.st_uid == user) {
     writeBit = S_IWUSR;
-  } else if (status.st_gid == group) {
+  } else if (status.st_gid == group ||
+             std::find(supplementaryGroups.begin(), supplementaryGroups.end(), status.st_gid) !=
+                 supplementaryGroups.end()) {
     writeBit = S_IWGRP;
   }
   return (status.st_mode & writeBit) == 0;
 }
 
 bool HostReadOnly(const struct stat& status) {
-  return HostReadOnly(status, geteuid(), getegid());
+  return HostReadOnly(status, geteuid(), getegid(), SupplementaryGroups());
 }
 
 DosStamp ToDosStamp(std::time_t when) {
@@ -105,7 +128,8 @@ DosStamp ToDosStamp(std::time_t when) {
 FolderDescriber::FolderDescriber(const std::string& folder)
     : folder_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
       user_(geteuid()),
-      group_(getegid()) {}
+      group_(getegid()),
+      groups_(SupplementaryGroups()) {}
 
 FolderDescriber::~FolderDescriber() {
   if (folder_ >= 0) close(folder_);
@@ -122,7 +146,7 @@ std::optional<DosEntry> FolderDescriber::Describe(const std::string& hostName,
   } else {
     entry.size = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), 0xFFFFFFFFu));
-    if (HostReadOnly(status, user_, group_)) entry.attribute = attr::kReadOnly;
+    if (HostReadOnly(status, user_, group_, groups_)) entry.attribute = attr::kReadOnly;
   }
   if (status.st_mtime != lastTime_) {
     lastTime_ = status.st_mtime;

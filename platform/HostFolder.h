@@ -35,6 +35,11 @@ std::string JoinHostPath(const std::string& folder, const std::string& name);
 // write access by the permission bits. Root's override is not counted, so
 // that a file marked read-only reads as read-only for everyone.
 bool HostReadOnly(const struct stat& status, uid_t user, gid_t group);
+// The same for a user who also belongs to the supplementary groups given: a
+// member of the file's group through any of them gets the group's bit.
+bool HostReadOnly(const struct stat& status, uid_t user, gid_t group,
+                  const std::vector<gid_t>& supplementaryGroups);
+// The same for this process's user and all its groups.
 bool HostReadOnly(const struct stat& status);
 
 // The DOS packed date and time of a host time stamp, in local time, held
@@ -64,6 +69,7 @@ class FolderDescriber {
   int folder_ = -1;
   uid_t user_;
   gid_t group_;
+  std::vector<gid_t> groups_;  // supplementary groups
   std::time_t lastTime_ = -1;
   DosStamp lastStamp_;
 };

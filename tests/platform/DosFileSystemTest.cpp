@@ -13,6 +13,7 @@
 
 #include "platform/DosNames.h"
 #include "platform/Errors.h"
+#include "platform/HostFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -626,6 +627,35 @@ TEST(BinaryFiles, NulSwallowsWritesInAnyFolder) {
     w.pc.CloseFile(handle);
   }
   EXPECT_EQ(FindNames(w.pc, "C:\\FONTS\\*.*", 0), std::vector<std::string>{"error 18"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostFiles, ReadOnlyFollowsTheWriteBitOfTheUsersClass) {
+  // A file of user 1000 and group 50, tested as user 2000 of group 100.
+  const struct {
+    mode_t mode;
+    uid_t owner;
+    std::vector<gid_t> groups;  // the user's supplementary groups
+    bool readOnly;
+  } cases[] = {
+      {0644, 2000, {}, false},    // the owner may write
+      {0464, 2000, {}, true},     // the owner's bit counts, not the group's
+      {0664, 1000, {}, true},     // neither owner nor in the group: the others' bit
+      {0664, 1000, {50}, false},  // a member through a supplementary group
+      {0646, 1000, {50}, true},   // a group member gets the group's bit, not the others'
+      {0666, 1000, {7, 8}, false},
+  };
+  for (const auto& c : cases) {
+    struct stat status {};
+    status.st_mode = S_IFREG | c.mode;
+    status.st_uid = c.owner;
+    status.st_gid = 50;
+    EXPECT_EQ(platform::HostReadOnly(status, 2000, 100, c.groups), c.readOnly)
+        << std::oct << c.mode << std::dec << " owner " << c.owner;
+  }
 }
 
 }  // namespace
