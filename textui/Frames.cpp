@@ -127,6 +127,25 @@ void GrowBox(platform::Console& console, const Frame& frame, int top, int left, 
   DrawFrame(console, frame, top, left, bottom, right);
 }
 
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+
+// Console writes past column 80 wrap onto the next row (and scroll the page
+// from row 25), so a box or shadow that leaves the screen ends the program
+// before anything is drawn.
+void RequireOnScreen(const platform::Pc& pc, const char* routine, int top, int left, int bottom,
+                     int right) {
+  if (top >= 1 && left >= 1 && bottom <= kScreenRows && right <= kScreenColumns) return;
+  pc.Fatal(routine, "rows " + std::to_string(top) + ".." + std::to_string(bottom) + ", columns " +
+                        std::to_string(left) + ".." + std::to_string(right) +
+                        " leave the 80x25 screen");
+}
+
+// The shadow's cells: two columns right of the box and one row below it.
+void RequireShadowOnScreen(const platform::Pc& pc, const char* routine, const BoxArgs& box) {
+  RequireOnScreen(pc, routine, box.top + 1, box.left + 2, box.bottom + 1, box.right + 2);
+}
+
 // Black blanks two columns right of and one row below the box; the colour
 // goes back to the box's own afterwards.
 void SolidShadow(platform::Console& console, const BoxArgs& box) {
@@ -152,6 +171,9 @@ void DrawBox(platform::Pc& pc, BoxArgs& box) {
   platform::Console& console = pc.GetConsole();
   LowerCase(box.options);
   CorrectCorners(box);
+  if (!Has(box.options, 'n'))
+    RequireOnScreen(pc, "DrawBox", box.top, box.left, box.bottom, box.right);
+  if (Has(box.options, 's')) RequireShadowOnScreen(pc, "DrawBox", box);
   if (!Has(box.options, 'n')) {
     const Frame frame = ChooseFrame(box);
     console.SetColour(box.fg, box.bg);
@@ -173,6 +195,8 @@ void FrameOutline(platform::Pc& pc, BoxArgs& box) {
   LowerCase(box.options);
   const Frame frame = ChooseFrame(box);
   CorrectCorners(box);
+  RequireOnScreen(pc, "FrameOutline", box.top, box.left, box.bottom, box.right);
+  if (Has(box.options, 's')) RequireShadowOnScreen(pc, "FrameOutline", box);
   console.SetColour(box.fg, box.bg);
   WriteBorderRow(console, box.top, box.left, box.right, frame.topLeft, frame.horizontal,
                  frame.topRight);

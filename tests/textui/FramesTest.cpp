@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Errors.h"
 #include "tests/textui/RecordingWorld.h"
 #include "textui/Frames.h"
 
@@ -202,6 +203,46 @@ TEST_F(FramesTest, FrameOutlineKeepsTheContentsAndRecolours) {
   EXPECT_EQ(Row(3, 7, 19), before.Text(3, 7, 19));
 }
 
+// A border or shadow cell past row 25 or column 80 would otherwise wrap
+// onto the next row, or scroll the whole page from row 25.
+TEST_F(FramesTest, BoxesAndShadowsLeavingTheScreenAreFatal) {
+  struct Case {
+    textui::BoxArgs box;
+    bool outlineOnly;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {Box(3, 70, 6, 81, 7, 0, ""), false, true},
+      {Box(3, 70, 6, 79, 7, 0, "s"), false, true},    // shadow column 81
+      {Box(3, 70, 6, 79, 7, 0, "sf"), false, true},   // see-through as well
+      {Box(20, 5, 25, 20, 7, 0, "ns"), false, true},  // shadow row 26, no frame
+      {Box(20, 70, 24, 79, 7, 0, "s"), true, true},
+      {Box(1, 1, 25, 80, 7, 0, "e"), false, false},
+      {Box(1, 1, 24, 78, 7, 0, "s"), false, false},
+      {Box(1, 1, 24, 78, 7, 0, "s"), true, false},
+      {Box(20, 5, 25, 20, 7, 0, "n"), false, false},  // nothing drawn, nothing to check
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.box.top) + "," + std::to_string(c.box.left) + "-" +
+                 std::to_string(c.box.bottom) + "," + std::to_string(c.box.right) + " \"" +
+                 c.box.options + (c.outlineOnly ? "\" outline" : "\""));
+    RecordingWorld world;
+    world.pc.GetConsole().SelectPages(1, 1);
+    textui::BoxArgs box = c.box;
+    auto draw = [&] {
+      if (c.outlineOnly)
+        textui::FrameOutline(world.pc, box);
+      else
+        textui::DrawBox(world.pc, box);
+    };
+    if (c.fatal)
+      EXPECT_THROW(draw(), platform::FatalError);
+    else
+      EXPECT_NO_THROW(draw());
+    EXPECT_EQ(world.Now().Text(1, 1, 1), c.fatal || c.box.options == "n" ? " " : "\xC9");
+  }
+}
+
 // The bounding box of the frame in a snapshot (the page starts blank).
 struct Rect {
   int top, left, bottom, right;
@@ -248,6 +289,15 @@ TEST_F(FramesTest, GrowingAnimationStepsOneTickApart) {
         {3, 18, 5, 62},
         {3, 13, 5, 67},
         {3, 8, 5, 72}}},
+      // Tall and two columns wide: the first steps are one column wide, the
+      // left and right ends falling on the same cell.
+      {{1, 10, 25, 12},
+       {{11, 11, 15, 11},
+        {9, 11, 17, 11},
+        {7, 10, 19, 12},
+        {5, 10, 21, 12},
+        {3, 10, 23, 12},
+        {1, 10, 25, 12}}},
       // Too small to grow: drawn once, without waiting.
       {{3, 5, 4, 6}, {}},
   };
