@@ -21,6 +21,19 @@ std::uint8_t Byte(int value) {
   return static_cast<std::uint8_t>(value);
 }
 
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+
+// Console writes past column 80 wrap onto the next row (and scroll the page
+// from row 25), so a fill or shadow that leaves the screen ends the program
+// before anything is written.
+void RequireOnScreen(const platform::Pc& pc, int top, int left, int bottom, int right) {
+  if (top >= 1 && left >= 1 && bottom <= kScreenRows && right <= kScreenColumns) return;
+  pc.Fatal("FillRect", "rows " + std::to_string(top) + ".." + std::to_string(bottom) +
+                           ", columns " + std::to_string(left) + ".." + std::to_string(right) +
+                           " leave the 80x25 screen");
+}
+
 }  // namespace
 
 void ScrollRect(platform::Pc& pc, int& top, int& left, int& bottom, int& right, int& lines,
@@ -55,8 +68,13 @@ void FillRect(platform::Pc& pc, int top, int left, int bottom, int right, int fo
   fill = fill.empty() ? std::string(" ") : fill.substr(0, 1);
   platform::Console& console = pc.GetConsole();
   const auto width = static_cast<std::size_t>(right - left + 1 > 0 ? right - left + 1 : 0);
+  const bool shadow = options.find('s') != std::string::npos;
+  const bool filled = options.find('u') != std::string::npos;
+  // The shadow's cells: two columns right of the rectangle and one row below it.
+  if (shadow) RequireOnScreen(pc, top + 1, left + 2, bottom + 1, right + 2);
+  if (filled) RequireOnScreen(pc, top, left, bottom, right);
 
-  if (options.find('s') != std::string::npos) {
+  if (shadow) {
     console.SetColour(foreground, background);
     for (int row = top + 1; row <= bottom; ++row) {
       console.Locate(row, right + 1);
@@ -65,7 +83,7 @@ void FillRect(platform::Pc& pc, int top, int left, int bottom, int right, int fo
     console.Locate(bottom + 1, left + 2);
     console.Write(std::string(width, fill[0]));
   }
-  if (options.find('u') != std::string::npos) {
+  if (filled) {
     console.SetColour(foreground, background);
     for (int row = top; row <= bottom; ++row) {
       console.Locate(row, left);

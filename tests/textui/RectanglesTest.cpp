@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/Errors.h"
 #include "tests/textui/RecordingWorld.h"
 #include "textui/Rectangles.h"
 
@@ -139,6 +140,38 @@ TEST_F(RectanglesTest, ShadowOnlyAndNothingAtAll) {
   EXPECT_EQ(w.Now().Text(5, 10, 17), before.Text(5, 10, 15) + "xx");
   EXPECT_EQ(w.Now().Text(7, 12, 17), "xxxxxx");
   EXPECT_EQ(w.Now().Text(7, 18, 18), "g");
+}
+
+// A fill or shadow past row 25 or column 80 would wrap onto the next row or
+// scroll the page; it ends the program instead, before anything is written.
+TEST_F(RectanglesTest, FillOrShadowLeavingTheScreenIsFatal) {
+  struct Case {
+    int top, left, bottom, right;
+    const char* options;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {4, 75, 6, 81, "u", true},  {4, 70, 6, 79, "s", true},  {23, 5, 25, 10, "s", true},
+      {0, 5, 3, 10, "u", true},   {1, 1, 25, 80, "u", false}, {1, 1, 24, 78, "us", false},
+      {23, 5, 25, 81, "", false},  // nothing to write
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.top) + "," + std::to_string(c.left) + "-" +
+                 std::to_string(c.bottom) + "," + std::to_string(c.right) + " " + c.options);
+    RecordingWorld world;
+    world.pc.GetConsole().SelectPages(1, 1);
+    const Snapshot before = world.Now();
+    std::string options = c.options, fill = "#";
+    auto fillRect = [&] {
+      textui::FillRect(world.pc, c.top, c.left, c.bottom, c.right, 7, 0, options, fill);
+    };
+    if (c.fatal) {
+      EXPECT_THROW(fillRect(), platform::FatalError);
+      EXPECT_EQ(world.Now(), before);
+    } else {
+      EXPECT_NO_THROW(fillRect());
+    }
+  }
 }
 
 }  // namespace
