@@ -91,7 +91,9 @@ void Session::SetUp() {
   if (menu.visibleCount < 1) menu.visibleCount = 1;
 
   // Towards minus infinity, so 0 names the last item and itemCount+1 the first.
-  current = ((menu.initialItem - 1) % menu.itemCount + menu.itemCount) % menu.itemCount;
+  // Worked in 64 bits: initialItem-1 must not overflow for the lowest int.
+  const long long count = menu.itemCount;
+  current = static_cast<int>(((menu.initialItem - 1LL) % count + count) % count);
   menu.initialItem = current + 1;
 
   if (current > menu.visibleCount - 1) {

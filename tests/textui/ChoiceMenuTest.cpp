@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -244,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
         SetUpCase{"InitialZeroIsTheLast", 6, 6, 0, "    70", "", 6, 6, "    70  ", "      "},
         SetUpCase{"InitialPastTheEndWraps", 6, 6, 8, "", "", 6, 2, "        ", "      "},
         SetUpCase{"NegativeInitialWrapsDownwards", 6, 6, -7, "", "", 6, 5, "        ", "      "},
+        // -2147483649 is 4 below a multiple of 6: item 4, with no overflow on the way.
+        SetUpCase{"LowestInitialWrapsWithoutOverflow", 6, 6, std::numeric_limits<int>::min(), "",
+                  "", 6, 4, "        ", "      "},
         SetUpCase{"TooManySlotsLowered", 4, 10, 1, "", " x", 4, 1, "        ", " x  "},
         SetUpCase{"NoSlotsRaisedToOne", 6, 0, 1, "", "", 1, 1, "        ", "      "},
         SetUpCase{"InitialBeyondTheWindowShownInTheLastSlot", 6, 3, 5, "", "", 3, 5, "        ",
