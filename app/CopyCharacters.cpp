@@ -122,7 +122,9 @@ void CopyRun(EditorState& ed, int code, int count) {
   }
 
   ed.Font.Close();
-  ed.Font.Open(ed.pc, ed.CopySourceName);
+  // The source is only read: a write-protected font of full size serves as a
+  // source too; a short one is still brought to 4096 bytes first.
+  ed.Font.OpenToRead(ed.pc, ed.CopySourceName);
   // All glyphs are read before any is written, so overlapping runs inside
   // one font copy unchanged.
   std::string glyphs;

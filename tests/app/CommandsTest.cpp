@@ -379,6 +379,9 @@ TEST_F(CommandsTest, CopyShowsTheSourceNameShortened) {
 
 TEST_F(CommandsTest, CopyWritesTheRunAtTheCodeUnderEdit) {
   WriteHostFile(world.HostPath("SHORT.FON"), std::string(100, '\xFF'));
+  const std::string lockedFont = PatternFont(9);
+  WriteHostFile(world.HostPath("LOCKED.FON"), lockedFont);
+  std::filesystem::permissions(world.HostPath("LOCKED.FON"), std::filesystem::perms::owner_read);
   struct Case {
     const char* what;
     int currentCode;
@@ -435,6 +438,13 @@ TEST_F(CommandsTest, CopyWritesTheRunAtTheCodeUnderEdit) {
        false,
        {{6, Glyph(shortExtended, 6)}, {7, Glyph(shortExtended, 7)}}},
       {"count 0 copies nothing", 40, "0", "41", "", false, {{40, Glyph(t, 40)}}},
+      {"a write-protected source is only read",
+       20,
+       "2",
+       "100",
+       "l",
+       false,
+       {{20, Glyph(lockedFont, 100)}, {21, Glyph(lockedFont, 101)}, {22, Glyph(t, 22)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -470,6 +480,9 @@ TEST_F(CommandsTest, CopyWritesTheRunAtTheCodeUnderEdit) {
     EXPECT_EQ(GridOnScreen(), Glyph(file, c.currentCode));
     if (c.source == "s") {
       EXPECT_EQ(File("SHORT.FON"), shortExtended);
+    }
+    if (c.source == "l") {
+      EXPECT_EQ(File("LOCKED.FON"), lockedFont);
     }
   }
 }
