@@ -25,6 +25,9 @@ constexpr int kCursorStopLine = 8;
 
 constexpr int kRejectHertz = 5000;
 
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+
 // Scan codes of the two-byte keys the field acts on.
 enum Scan : unsigned char {
   kHome = 71,
@@ -230,6 +233,13 @@ void FieldSession::Setup() {
   if (n_ < 1) ui_.pc.Fatal("EditField", "the field has no capacity (empty text)");
   if (field_.width < 1)
     ui_.pc.Fatal("EditField", "width " + std::to_string(field_.width) + " is below 1");
+  // Console writes past column 80 would wrap onto the next row (and scroll
+  // the page from row 25); the field and its trailing blanks stay on its row.
+  if (field_.row < 1 || field_.row > kScreenRows || field_.column < 1 ||
+      field_.width > kScreenColumns - field_.column + 1)
+    ui_.pc.Fatal("EditField", "a field of " + std::to_string(field_.width) + " cells at row " +
+                                  std::to_string(field_.row) + ", column " +
+                                  std::to_string(field_.column) + " leaves its screen row");
 
   const int saved = console_.ReadCellAttribute(field_.row, field_.column);
   savedFg_ = saved % 16;
@@ -250,7 +260,8 @@ void FieldSession::Setup() {
   if (field_.width > n_) field_.width = n_;
   extra_ = width0_ - field_.width;
 
-  p_ = field_.start - 1;
+  // Taken modulo the capacity at once, so that no later step can overflow.
+  p_ = static_cast<int>((static_cast<long long>(field_.start) - 1) % n_);
   s_ = 0;
   Redraw();
 }

@@ -2,6 +2,7 @@
 // cases, then the screen (colours, scrolling, cursor) and the write-backs.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,10 @@ TEST(EditFieldKeys, EdgesConfinementAndEnds) {
        kEnterKey},
       {"start n+1 is the first position", Field("abc", "pc", 4), Typed("z") + key::kEnter, "zbc",
        kEnterKey},
+      {"the lowest start counts modulo the capacity", Field("abc", "pc", INT_MIN),
+       Typed("z") + key::kEnter, "zbc", kEnterKey},
+      {"the highest start likewise", Field("#bc", "pc", INT_MAX, "", "", "#"),
+       Typed("z") + key::kEnter, "#zc", kEnterKey},
   });
 }
 
@@ -448,13 +453,40 @@ TEST(EditField, EraseOnReturnUsesTheColoursFoundAtTheField) {
   EXPECT_FALSE(shot.cursorVisible);
 }
 
-TEST(EditField, EmptyTextOrZeroWidthIsFatal) {
-  FieldRun run;
-  textui::EditFieldArgs empty = Field("", "s");
-  EXPECT_THROW(textui::EditField(run.ui, empty), platform::FatalError);
-  textui::EditFieldArgs narrow = Field("abc", "s");
-  narrow.width = 0;
-  EXPECT_THROW(textui::EditField(run.ui, narrow), platform::FatalError);
+TEST(EditField, BadSizesAndFieldsOffTheRowAreFatal) {
+  struct Case {
+    const char* name;
+    int row, column, width;
+    std::string text;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {"empty text", kRow, kColumn, 1, "", true},
+      {"zero width", kRow, kColumn, 0, "abc", true},
+      {"past column 80", kRow, 75, 7, "abcdefg", true},
+      // The blanks after a short text belong to the field as well.
+      {"blanks past column 80", kRow, 75, 7, "ab", true},
+      {"ending at column 80", 25, 74, 7, "abcdefg", false},
+      {"a text longer than the field ending at column 80", kRow, 75, 6, std::string(30, 'x'),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FieldRun run;
+    const auto before = run.world.Now();
+    textui::EditFieldArgs args = Field(c.text, "s");
+    args.row = c.row;
+    args.column = c.column;
+    args.width = c.width;
+    if (c.fatal) {
+      EXPECT_THROW(textui::EditField(run.ui, args), platform::FatalError);
+      EXPECT_EQ(run.world.Now().rows, before.rows);
+    } else {
+      EXPECT_NO_THROW(textui::EditField(run.ui, args));
+      EXPECT_EQ(run.world.Now().rows[c.row - 1].substr(c.column - 1),
+                c.text.substr(0, 81 - c.column));
+    }
+  }
 }
 
 }  // namespace
