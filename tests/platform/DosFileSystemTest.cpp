@@ -60,14 +60,14 @@ void MakeFolder(const std::filesystem::path& path) {
 // A world whose current directory of C: is a folder below the temporary root.
 struct WorldInFolder {
   explicit WorldInFolder(const std::string& below, const std::string& drives = "")
-      : spec("C=" + folder.Path().string() + drives) {
+      : driveSettings("C=" + folder.Path().string() + drives) {
     MakeFolder(folder.Path() / below);
     pc = std::make_unique<Pc>(
         display,
-        platform::PcSettings{.drives = spec.c_str(), .hostCwd = (folder.Path() / below).string()});
+        platform::PcSettings{.drives = driveSettings.c_str(), .hostCwd = (folder.Path() / below).string()});
   }
   TempFolder folder;
-  std::string spec;
+  std::string driveSettings;
   platform::HeadlessDisplay display;
   std::unique_ptr<Pc> pc;
 };
@@ -314,9 +314,9 @@ TEST(DosDrives, RelativeNamesStartInTheCurrentDirectory) {
 TEST(DosDrives, WorkingDirectoryOutsideTheDriveStartsAtItsRoot) {
   TempFolder elsewhere;
   TempFolder root;
-  std::string spec = "C=" + root.Path().string();
+  std::string driveSettings = "C=" + root.Path().string();
   platform::HeadlessDisplay display;
-  Pc pc(display, {.drives = spec.c_str(), .hostCwd = elsewhere.Path().string()});
+  Pc pc(display, {.drives = driveSettings.c_str(), .hostCwd = elsewhere.Path().string()});
   EXPECT_EQ(pc.FileSystem().CurrentDirectory(2), "");
 }
 

@@ -39,14 +39,14 @@ std::string List(platform::Pc& pc, std::string path, std::string pattern) {
 
 // A world whose current directory of C: is a folder below the temporary root.
 struct WorldInFolder {
-  explicit WorldInFolder(const std::string& below) : spec("C=" + folder.Path().string()) {
+  explicit WorldInFolder(const std::string& below) : driveSettings("C=" + folder.Path().string()) {
     MakeFolder(folder.Path() / below);
     pc = std::make_unique<platform::Pc>(
         display,
-        platform::PcSettings{.drives = spec.c_str(), .hostCwd = (folder.Path() / below).string()});
+        platform::PcSettings{.drives = driveSettings.c_str(), .hostCwd = (folder.Path() / below).string()});
   }
   TempFolder folder;
-  std::string spec;
+  std::string driveSettings;
   platform::HeadlessDisplay display;
   std::unique_ptr<platform::Pc> pc;
 };
