@@ -2,7 +2,9 @@
 //
 // BoxArgs carries the eight in-out arguments; the routines write back the
 // corrected bottom and right, the lower-cased options and, with "u", the frame
-// characters padded to six.
+// characters padded to six. Nothing is clipped: a box or shadow that would
+// leave the 80x25 screen ends the program with the error report before any
+// cell is drawn, so callers keep their boxes on the screen.
 #pragma once
 
 #include <string>
