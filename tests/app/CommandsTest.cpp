@@ -106,6 +106,17 @@ class CommandsTest : public ::testing::Test {
     return rows;
   }
   std::string Row1(int first, int last) const { return world.Text(1, 1, first, last); }
+  // Every row of a page: its 80 characters followed by their 80 attributes.
+  std::vector<std::string> Page(int page) const {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) {
+      std::string cells = world.Text(page, row);
+      for (int column = 1; column <= 80; ++column)
+        cells += static_cast<char>(world.Attr(page, row, column));
+      rows.push_back(cells);
+    }
+    return rows;
+  }
 
   const std::string testFont = PatternFont(1);
   const std::string otherFont = PatternFont(3);
@@ -204,8 +215,11 @@ TEST_F(CommandsTest, TheFontSelectionDialogFillsPageTwo) {
 
 TEST_F(CommandsTest, EscInTheFontSelectionKeepsTheOpenFont) {
   EditGlyphAt(65);
+  const std::vector<std::string> editorScreen = Page(1);
   Keys({key::Char('o'), key::kEsc});
   ASSERT_TRUE(Run(app::RunCommandMenu));
+  EXPECT_EQ(Page(1), editorScreen);  // page 1 comes back as it was, without a redraw
+  EXPECT_EQ(Page(2), std::vector<std::string>(25, std::string(80, ' ') + std::string(80, '\x07')));
   EXPECT_EQ(ed.FontFileName, "TEST.FON");
   EXPECT_EQ(ed.OpenFileName, "TEST.FON");
   EXPECT_EQ(ed.GlyphModified, -1);
@@ -301,9 +315,15 @@ TEST_F(CommandsTest, NewFontOpensOrCreatesNameDotFonInTheCurrentDirectory) {
        {key::Char('x'), key::Char('y'), key::kRight, key::Char('z'), key::kEnter},
        "XY.FON",
        zeros},
-      {"a minus sign cannot be typed",
-       {key::Char('m'), key::Char('-'), key::Char('n'), key::kEnter},
+      {"a minus sign, a full stop or a blank cannot be typed",
+       {key::Char('m'), key::Char('-'), key::Char('.'), key::Char(' '), key::Char('n'),
+        key::kEnter},
        "MN.FON",
+       zeros},
+      {"a ninth character goes to the first position",
+       {key::Char('a'), key::Char('b'), key::Char('c'), key::Char('d'), key::Char('e'),
+        key::Char('f'), key::Char('g'), key::Char('h'), key::Char('i'), key::kEnter},
+       "IABCDEFG.FON",
        zeros},
       {"an existing file is opened unchanged and brought to 4096 bytes",
        {key::Char('s'), key::Char('h'), key::Char('o'), key::Char('r'), key::Char('t'),
@@ -492,8 +512,11 @@ TEST_F(CommandsTest, CopyRefusesACodeAbove255) {
   app::SelectGlyph(ed);
   Keys({key::kDown, key::kDown});
   Type("300");
-  Keys({key::kUp, key::kUp, key::kEnter});
-  EXPECT_FALSE(Run(app::CopyCharacters));  // waits for a key under the message
+  Keys({key::kUp, key::kUp, key::kEnter, key::Char('x')});
+  ASSERT_TRUE(Run(app::CopyCharacters));  // any key ends the dialog under the message
+  EXPECT_TRUE(world.display.ScriptUsedUp());
+  EXPECT_FALSE(world.pc.CursorVisible());
+  EXPECT_TRUE(ed.Font.IsOpen());
   const std::string message{"Ascii kód 300 neexistuje ! (stiskni cokoliv)"_cp};
   EXPECT_EQ(world.Text(1, 1), message + std::string(80 - message.size(), ' '));
   EXPECT_EQ(world.Attr(1, 1, 1), 0x0C);
