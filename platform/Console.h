@@ -31,7 +31,8 @@ class Console {
 
   // Moves the cursor and sets its visibility and shape; each part may be left out.
   void Locate(std::optional<int> row, std::optional<int> column,
-              std::optional<bool> visible = std::nullopt, std::optional<int> startLine = std::nullopt,
+              std::optional<bool> visible = std::nullopt,
+              std::optional<int> startLine = std::nullopt,
               std::optional<int> stopLine = std::nullopt);
   int Row() const;
   int Column() const;

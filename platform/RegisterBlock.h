@@ -14,8 +14,12 @@ struct RegisterBlock {
 
 inline constexpr std::uint16_t kCarryFlag = 0x0001;
 
-inline std::uint8_t High(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
-inline std::uint8_t Low(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
+inline std::uint8_t High(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word >> 8);
+}
+inline std::uint8_t Low(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word & 0xFF);
+}
 inline std::uint16_t Word(std::uint8_t high, std::uint8_t low) {
   return static_cast<std::uint16_t>(high << 8 | low);
 }

@@ -14,6 +14,7 @@
 #include "platform/Errors.h"
 #include "platform/HeadlessDisplay.h"
 #include "platform/Text.h"
+#include "tests/app/MenuBarRow.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -33,19 +34,6 @@ std::string PatternFont(int salt) {
 }
 std::string Glyph(const std::string& font, int code) {
   return font.substr(16 * code, 16);
-}
-
-// Row 1 at rest: "F10:" and the six items, slot s at columns 6 + 10s to 13 + 10s.
-std::string MenuBarAtRest() {
-  const std::string items[] = {"Kopie ",
-                               std::string("Otevři"_cp),
-                               std::string("Nový  "_cp),
-                               std::string("Zaveď "_cp),
-                               "Konec ",
-                               "Pomoc "};
-  std::string row = "F10:" + std::string(76, ' ');
-  for (int s = 0; s < 6; ++s) row.replace(6 + 10 * s - 1, 8, " " + items[s] + " ");
-  return row;
 }
 
 class CommandsTest : public ::testing::Test {
@@ -146,7 +134,7 @@ TEST_F(CommandsTest, MenuLettersChooseTheirCommandAndTheBarIsRepainted) {
     ASSERT_TRUE(Run(app::RunCommandMenu));
     EXPECT_EQ(ed.MenuChoice, c.choice);
     EXPECT_EQ(world.pc.VisiblePage(), 1);
-    EXPECT_EQ(world.Text(1, 1), MenuBarAtRest());
+    EXPECT_EQ(world.Text(1, 1), app_test::MenuBarRow("F10:"));
     EXPECT_EQ(world.Attr(1, 1, 1), 0x07);
     for (int column : {6, 16, 26, 36, 46, 56, 63}) EXPECT_EQ(world.Attr(1, 1, column), 0x70);
     EXPECT_EQ(world.Attr(1, 1, 64), 0x07);

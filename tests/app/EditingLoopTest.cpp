@@ -7,6 +7,7 @@
 
 #include "platform/Text.h"
 #include "tests/app/EditorSessionFixture.h"
+#include "tests/app/MenuBarRow.h"
 
 namespace editor_test {
 namespace {
@@ -147,14 +148,7 @@ TEST(EditingLoop, EscWritesBeforeTheQuestion) {
     EXPECT_EQ(s.ed.GlyphModified, -1);  // the store before the question leaves the mark
     if (!c.quits) {
       // Row 1 holds the six menu items and no label until the menu repaints it.
-      std::string bar(80, ' ');
-      const std::string items[] = {"Kopie ",
-                                   std::string("Otevři"_cp),
-                                   std::string("Nový  "_cp),
-                                   std::string("Zaveď "_cp),
-                                   "Konec ",
-                                   "Pomoc "};
-      for (int i = 0; i < 6; ++i) bar.replace(6 + 10 * i, 6, items[i]);
+      const std::string bar = app_test::MenuBarRow("");
       EXPECT_EQ(s.w.Text(1, 1), bar);
       EXPECT_EQ(s.w.Attr(1, 1, 1), 0x07);
       EXPECT_EQ(s.w.Attr(1, 1, 7), 0x70);

@@ -6,6 +6,7 @@
 #include "app/MainScreen.h"
 #include "platform/Text.h"
 #include "tests/app/EditorSessionFixture.h"
+#include "tests/app/MenuBarRow.h"
 
 namespace editor_test {
 namespace {
@@ -18,14 +19,7 @@ TEST(MainScreen, LayoutAfterSetUp) {
   EXPECT_FALSE(s.Run());
 
   // Menu bar: label, then the six items in black on grey, none highlighted.
-  EXPECT_EQ(s.Text(1, 1, 4), "F10:");
-  const std::string items[] = {"Kopie ",
-                               std::string("Otevři"_cp),
-                               std::string("Nový  "_cp),
-                               std::string("Zaveď "_cp),
-                               "Konec ",
-                               "Pomoc "};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Text(1, 7 + 10 * i, 12 + 10 * i), items[i]) << i;
+  EXPECT_EQ(s.w.Text(1, 1), app_test::MenuBarRow("F10:"));
   for (int column : {6, 7, 12, 13, 57, 62}) EXPECT_EQ(s.w.Attr(1, 1, column), 0x70) << column;
   EXPECT_EQ(s.Text(2, 1, 4), " F9:");
 

@@ -62,9 +62,9 @@ struct WorldInFolder {
   explicit WorldInFolder(const std::string& below, const std::string& drives = "")
       : driveSettings("C=" + folder.Path().string() + drives) {
     MakeFolder(folder.Path() / below);
-    pc = std::make_unique<Pc>(
-        display,
-        platform::PcSettings{.drives = driveSettings.c_str(), .hostCwd = (folder.Path() / below).string()});
+    pc = std::make_unique<Pc>(display,
+                              platform::PcSettings{.drives = driveSettings.c_str(),
+                                                   .hostCwd = (folder.Path() / below).string()});
   }
   TempFolder folder;
   std::string driveSettings;

@@ -42,8 +42,8 @@ struct WorldInFolder {
   explicit WorldInFolder(const std::string& below) : driveSettings("C=" + folder.Path().string()) {
     MakeFolder(folder.Path() / below);
     pc = std::make_unique<platform::Pc>(
-        display,
-        platform::PcSettings{.drives = driveSettings.c_str(), .hostCwd = (folder.Path() / below).string()});
+        display, platform::PcSettings{.drives = driveSettings.c_str(),
+                                      .hostCwd = (folder.Path() / below).string()});
   }
   TempFolder folder;
   std::string driveSettings;

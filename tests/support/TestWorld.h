@@ -57,8 +57,8 @@ class TestWorld {
   // extraDrives is appended to the drive settings, e.g. ",A=/missing,D=/some/folder".
   explicit TestWorld(const std::string& extraDrives = "")
       : drives_("C=" + folder.Path().string() + extraDrives),
-        pc(display, platform::PcSettings{.drives = drives_.c_str(),
-                                         .hostCwd = folder.Path().string()}) {}
+        pc(display,
+           platform::PcSettings{.drives = drives_.c_str(), .hostCwd = folder.Path().string()}) {}
 
   TempFolder folder;
 
