@@ -75,11 +75,7 @@ void RunCommandMenu(EditorState& ed) {
 void ChooseFontFile(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   console.SetTextWindow(1, 25);
-  console.Locate(1, 1);
-  console.SetColour(14, 3);
-  console.Write(services::CenterText(DialogTitleLine(), 80));
-  console.SetColour(7, 0);
-  console.Write(std::string(1920, '\xB0'));
+  DrawDialogBackground(console);
 
   textui::FileDialogArgs dialog{.directory = ed.StartDir,
                                 .pattern = "*.fon",

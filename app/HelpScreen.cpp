@@ -69,14 +69,6 @@ std::string BuildHelpItems() {
   return items;
 }
 
-void DrawHelpBackground(platform::Console& console) {
-  console.Locate(1, 1);
-  console.SetColour(14, 3);
-  console.Write(services::CenterText(DialogTitleLine(), 80));
-  console.SetColour(7, 0);
-  console.Write(std::string(1920, '\xB0'));  // rows 2..25
-}
-
 void DrawHelpText(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   textui::BoxArgs box{.top = 3,
@@ -109,11 +101,19 @@ std::string DialogTitleLine() {
   return std::string(kTitle);
 }
 
+void DrawDialogBackground(platform::Console& console) {
+  console.Locate(1, 1);
+  console.SetColour(14, 3);
+  console.Write(services::CenterText(DialogTitleLine(), 80));
+  console.SetColour(7, 0);
+  console.Write(std::string(1920, '\xB0'));  // rows 2..25
+}
+
 void ShowHelp(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   console.SelectPages(2, 2);
   console.SetTextWindow(1, 25);
-  DrawHelpBackground(console);
+  DrawDialogBackground(console);
   DrawHelpText(ed);
   if (ed.HelpItems.empty()) ed.HelpItems = BuildHelpItems();
 

@@ -13,6 +13,10 @@ std::string UsageTitleLine();
 // The title line without its trailing blanks, as full-screen dialogs show it.
 std::string DialogTitleLine();
 
+// The back of the full-screen dialogs: the title line centred on row 1 in
+// yellow on cyan, rows 2 to 25 filled with the byte B0h in 7 on 0.
+void DrawDialogBackground(platform::Console& console);
+
 void ShowHelp(EditorState& ed);
 void ConfirmQuit(EditorState& ed);
 // The menu bar as ChoiceMenu lays it out: row 1, six items of six characters
