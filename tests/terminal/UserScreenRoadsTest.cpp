@@ -194,3 +194,26 @@ TEST_F(UserScreenRoads, QuitQuestionAndTheUserScreenAfterTheEnd) {
 
 }  // namespace
 }  // namespace terminal_e2e
+
+namespace terminal_e2e {
+namespace {
+
+TEST(FailingFileRoad, AWriteProtectedFontEndsWithOneLineTheScreenBackAndStatusOne) {
+  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  TmuxHarness tmux("xterm-256color");
+  const std::filesystem::path locked = tmux.Folder() / "LOCKED.FON";
+  std::string font(4096, '\x11');
+  testing_support::WriteHostFile(locked, font);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  tmux.Type("echo before; " + Quoted(TmuxHarness::Binary()) + " locked 2>err.txt; echo EXIT=$?");
+  ASSERT_TRUE(tmux.WaitForText("EXIT=1"));
+  Screen s = tmux.Capture();
+  EXPECT_EQ(TmuxHarness::Text(s, 2), "before");  // the user's screen, as it was
+  EXPECT_EQ(TmuxHarness::Text(s, 3), "EXIT=1");
+  EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / "err.txt"),
+            "znakopis: LOCKED.FON: Permission denied\n");
+  EXPECT_EQ(testing_support::ReadHostFile(locked), font);
+}
+
+}  // namespace
+}  // namespace terminal_e2e
