@@ -1,6 +1,7 @@
 #include "platform/window/KeyTranslation.h"
 
 #include <array>
+#include <string_view>
 
 #include "platform/TextCodec.h"
 
@@ -71,10 +72,10 @@ constexpr std::array<SpecialKey, 26> kSpecialKeys = {{
     F(SDL_SCANCODE_F10, 10),
     {SDL_SCANCODE_F11, Ext(0x85), Ext(0x87), Ext(0x89), Ext(0x8B)},
     {SDL_SCANCODE_F12, Ext(0x86), Ext(0x88), Ext(0x8A), Ext(0x8C)},
-    {SDL_SCANCODE_INSERT, Ext(0x52), Ext(0x52), Enh(0x92), Ext(0xA2)},
+    {SDL_SCANCODE_INSERT, Ext(0x52), Ext(0x52), Ext(0x92), Ext(0xA2)},
     {SDL_SCANCODE_HOME, Ext(0x47), Ext(0x47), Ext(0x77), Ext(0x97)},
     {SDL_SCANCODE_PAGEUP, Ext(0x49), Ext(0x49), Ext(0x84), Ext(0x99)},
-    {SDL_SCANCODE_DELETE, Ext(0x53), Ext(0x53), Enh(0x93), Ext(0xA3)},
+    {SDL_SCANCODE_DELETE, Ext(0x53), Ext(0x53), Ext(0x93), Ext(0xA3)},
     {SDL_SCANCODE_END, Ext(0x4F), Ext(0x4F), Ext(0x75), Ext(0x9F)},
     {SDL_SCANCODE_PAGEDOWN, Ext(0x51), Ext(0x51), Ext(0x76), Ext(0xA1)},
     {SDL_SCANCODE_RIGHT, Ext(0x4D), Ext(0x4D), Ext(0x74), Ext(0x9D)},
@@ -85,7 +86,8 @@ static_assert(kSpecialKeys.size() == 26, "text-less keys besides Up and the keyp
 
 constexpr SpecialKey kUpKey{SDL_SCANCODE_UP, Ext(0x48), Ext(0x48), Enh(0x8D), Ext(0x98)};
 
-// Keypad keys act as the cursor keys when NumLock is off.
+// Keypad keys act as the cursor keys when NumLock is off, or Shift is held
+// with NumLock on.
 constexpr std::array<std::pair<SDL_Scancode, SDL_Scancode>, 10> kKeypadAsCursor = {{
     {SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT},
     {SDL_SCANCODE_KP_1, SDL_SCANCODE_END},
@@ -109,6 +111,11 @@ constexpr std::array<std::pair<SDL_Scancode, BiosKey>, 4> kCtrlPunctuation = {{
 }};
 static_assert(kCtrlPunctuation.size() == 4, "Ctrl+punctuation control characters");
 
+// Bytes of the UTF-8 character that starts with `lead` (1 for a stray byte).
+constexpr std::size_t Utf8Length(std::uint8_t lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 const SpecialKey* FindSpecial(SDL_Scancode key) {
   if (key == kUpKey.key) return &kUpKey;
   for (const SpecialKey& special : kSpecialKeys) {
@@ -124,7 +131,8 @@ std::uint8_t PcScanCode(SDL_Scancode scancode) {
   return kPcScanOfSdl[scancode];
 }
 
-std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, std::uint16_t modifiers) {
+std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layoutKey,
+                                         std::uint16_t modifiers) {
   // Only the left Alt is Alt: the right one is AltGr, which types text.
   bool alt = (modifiers & KMOD_LALT) != 0;
   bool ctrl = (modifiers & KMOD_CTRL) != 0;
@@ -133,7 +141,7 @@ std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, std::uint16_t mo
 
   for (auto [keypad, cursor] : kKeypadAsCursor) {
     if (scancode == keypad) {
-      if (numLock && !ctrl && !alt) return std::nullopt;  // the digit comes as text
+      if (numLock && !shift && !ctrl && !alt) return std::nullopt;  // the digit comes as text
       scancode = cursor;
       break;
     }
@@ -148,6 +156,12 @@ std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, std::uint16_t mo
   // Ctrl and Alt with the typing keys; Ctrl with Alt is AltGr on some
   // layouts and types text.
   if (ctrl == alt) return std::nullopt;
+  // A letter is the one the user's layout puts on the key (Ctrl+Y is Ctrl+Y on
+  // a QWERTZ keyboard too), with the scan code of that letter's key, as a
+  // terminal gives it; layouts without Latin letters keep the key position.
+  if (layoutKey >= SDLK_a && layoutKey <= SDLK_z) {
+    scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (layoutKey - SDLK_a));
+  }
   std::uint8_t scan = PcScanCode(scancode);
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
     if (ctrl) return BiosKey{static_cast<std::uint8_t>(scancode - SDL_SCANCODE_A + 1), scan};
@@ -167,9 +181,20 @@ std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, std::uint16_t mo
 
 std::vector<BiosKey> TranslateText(const char* utf8, std::uint8_t scan) {
   std::vector<BiosKey> keys;
-  // No typed character is U+0000, so 00h can mark the ones CP852 lacks.
-  for (char byte : Utf8ToCp852(utf8, '\0')) {
-    if (byte != '\0') keys.push_back({static_cast<std::uint8_t>(byte), 0});
+  // No typed character is U+0000, so 00h can mark the ones CP852 lacks. Above
+  // ASCII only the upper half of CP852 can be typed: the symbols a VGA shows
+  // for the control codes (arrows, the house of 7Fh) are glyphs, and typed
+  // they would arrive as Esc or a Ctrl key.
+  std::string_view text = utf8;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = Utf8Length(static_cast<std::uint8_t>(text[at]));
+    std::string_view character = text.substr(at, length);
+    at += character.size();
+    std::string bytes = Utf8ToCp852(character, '\0');
+    if (bytes.size() != 1 || bytes[0] == '\0') continue;
+    auto byte = static_cast<std::uint8_t>(bytes[0]);
+    if (character.size() > 1 && byte < 0x80) continue;
+    keys.push_back({byte, 0});
   }
   if (keys.size() == 1) keys.front().scan = scan;
   return keys;

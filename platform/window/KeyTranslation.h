@@ -8,8 +8,8 @@
 // code of the key. Keys that type nothing (arrows, function keys, Enter, Esc,
 // Ctrl and Alt combinations) are translated from the key event alone; the
 // grey cursor keys give the bytes of their white twins on the numeric keypad,
-// and Ctrl+Up, Ctrl+Down, Ctrl+Ins and Ctrl+Del carry E0h like an enhanced
-// keyboard's own keys.
+// and Ctrl+Up and Ctrl+Down carry E0h like an enhanced keyboard's own keys,
+// all as the terminal display gives them.
 #pragma once
 
 #include <SDL.h>
@@ -31,11 +31,15 @@ struct BiosKey {
 std::uint8_t PcScanCode(SDL_Scancode scancode);
 
 // The BIOS key of a key press that types no text, or nothing when the press
-// types text (its character comes as text) or has no BIOS key.
-std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, std::uint16_t modifiers);
+// types text (its character comes as text) or has no BIOS key. layoutKey is
+// the key the user's layout puts at that position (SDL's key code): Ctrl and
+// Alt with a letter go by it.
+std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layoutKey,
+                                         std::uint16_t modifiers);
 
-// Typed UTF-8 text as BIOS keys: one per character that CP852 holds (others
-// are dropped). A single character gets the scan code of the key that typed it.
+// Typed UTF-8 text as BIOS keys: one per ASCII character and per character of
+// the upper half of CP852 (others are dropped). A single character gets the scan code of the key
+// that typed it.
 std::vector<BiosKey> TranslateText(const char* utf8, std::uint8_t scan);
 
 }  // namespace platform

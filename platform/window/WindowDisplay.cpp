@@ -125,8 +125,8 @@ struct WindowDisplay::Impl {
         HandleWindowEvent(event.window);
         return false;
       case SDL_KEYDOWN: {
-        std::optional<BiosKey> key =
-            TranslateKeyPress(event.key.keysym.scancode, event.key.keysym.mod);
+        std::optional<BiosKey> key = TranslateKeyPress(event.key.keysym.scancode,
+                                                       event.key.keysym.sym, event.key.keysym.mod);
         swallowText = key.has_value();
         textScan = PcScanCode(event.key.keysym.scancode);
         if (!key) return false;

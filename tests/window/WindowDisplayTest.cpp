@@ -203,12 +203,15 @@ TEST_F(WindowDisplayTest, FramesAreDrawnOnlyWhenSomethingChanges) {
   EXPECT_EQ(w.display.FramesDrawn(), frames + 1);
 }
 
-void PushKey(SDL_Scancode scancode, std::uint16_t modifiers, const char* text = nullptr) {
+// A key press as SDL reports it: the key position, and the key the user's
+// layout puts there (the US one unless given).
+void PushKey(SDL_Scancode scancode, std::uint16_t modifiers, const char* text = nullptr,
+             SDL_Keycode layoutKey = SDLK_UNKNOWN) {
   SDL_Event down{};
   down.type = SDL_KEYDOWN;
   down.key.state = SDL_PRESSED;
   down.key.keysym.scancode = scancode;
-  down.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  down.key.keysym.sym = layoutKey != SDLK_UNKNOWN ? layoutKey : SDL_GetKeyFromScancode(scancode);
   down.key.keysym.mod = modifiers;
   SDL_PushEvent(&down);
   if (text) {
@@ -233,6 +236,7 @@ TEST_F(WindowDisplayTest, KeysReachTheRingAsTheBiosStoresThem) {
     std::uint16_t modifiers;
     const char* text;
     std::vector<std::array<std::uint8_t, 2>> ring;
+    SDL_Keycode layoutKey = SDLK_UNKNOWN;
   };
   const Case cases[] = {
       {"letter", SDL_SCANCODE_A, KMOD_NONE, "a", {{0x61, 0x1E}}},
@@ -260,11 +264,29 @@ TEST_F(WindowDisplayTest, KeysReachTheRingAsTheBiosStoresThem) {
       {"AltGr types text", SDL_SCANCODE_V, KMOD_RALT, "@", {{0x40, 0x2F}}},
       {"keypad without NumLock", SDL_SCANCODE_KP_8, KMOD_NONE, nullptr, {{0x00, 0x48}}},
       {"keypad with NumLock", SDL_SCANCODE_KP_8, KMOD_NUM, "8", {{0x38, 0x48}}},
+      {"keypad with NumLock and Shift",
+       SDL_SCANCODE_KP_8,
+       KMOD_NUM | KMOD_LSHIFT,
+       nullptr,
+       {{0x00, 0x48}}},
+      // Keys only the enhanced keyboard has, as the terminal gives them.
+      {"Ctrl+Ins", SDL_SCANCODE_INSERT, KMOD_LCTRL, nullptr, {{0x00, 0x92}}},
+      {"Ctrl+Del", SDL_SCANCODE_DELETE, KMOD_LCTRL, nullptr, {{0x00, 0x93}}},
+      // A QWERTZ layout swaps Y and Z: Ctrl and Alt follow the letter on the key.
+      {"Ctrl+Y on QWERTZ", SDL_SCANCODE_Z, KMOD_LCTRL, nullptr, {{0x19, 0x15}}, SDLK_y},
+      {"Ctrl+Z on QWERTZ", SDL_SCANCODE_Y, KMOD_LCTRL, nullptr, {{0x1A, 0x2C}}, SDLK_z},
+      {"Alt+Z on QWERTZ", SDL_SCANCODE_Y, KMOD_LALT, nullptr, {{0x00, 0x2C}}, SDLK_z},
+      {"Ctrl on a Cyrillic layout", SDL_SCANCODE_C, KMOD_LCTRL, nullptr, {{0x03, 0x2E}}, 0x0441},
+      // The VGA symbols of codes below 80h are glyphs, not typed characters: an
+      // arrow typed with AltGr must not arrive as Esc or a Ctrl key.
+      {"left arrow typed", SDL_SCANCODE_Y, KMOD_RALT, "←", {}},
+      {"down arrow typed", SDL_SCANCODE_U, KMOD_RALT, "↓", {}},
+      {"house typed", SDL_SCANCODE_H, KMOD_RALT, "⌂", {}},
   };
   WindowWorld w;
   w.pc.GetConsole().SelectPages(1, 1);
   for (const Case& c : cases) {
-    PushKey(c.scancode, c.modifiers, c.text);
+    PushKey(c.scancode, c.modifiers, c.text, c.layoutKey);
     EXPECT_EQ(TakeAll(w.pc), c.ring) << c.name;
   }
 }
