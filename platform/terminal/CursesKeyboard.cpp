@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "platform/terminal/KeySequences.h"
+#include "platform/terminal/LinuxConsoleFont.h"
+#include "platform/terminal/LinuxConsoleKeys.h"
 #include "platform/terminal/TypedKeys.h"
 
 namespace platform::terminal {
@@ -78,6 +80,7 @@ std::optional<BiosKey> KeyForCursesCode(int code) {
 }
 
 void CursesKeyboard::Teach() {
+  linuxConsole_ = IsLinuxConsole(STDIN_FILENO);
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
   int nextCode = kFirstTaughtCode;
@@ -115,6 +118,11 @@ std::optional<BiosKey> CursesKeyboard::KeyForCode(int code) const {
 std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   std::vector<TerminalInput> input;
   auto addKey = [&input](BiosKey key) { input.push_back({TerminalInput::Kind::kKey, key}); };
+  // A key that a Linux console sends alike with and without Ctrl.
+  auto addPlainOrCtrlKey = [&](BiosKey key) {
+    if (linuxConsole_ && HasCtrlForm(key) && ConsoleCtrlHeld(STDIN_FILENO)) key = WithCtrlHeld(key);
+    addKey(key);
+  };
   constexpr BiosKey kEsc{0x1B, scan::kEsc};
   // An Esc that came with the next character at once is Alt with that
   // character; it is held back until the next read tells.
@@ -138,7 +146,7 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
       if (character == KEY_RESIZE) {
         input.push_back({TerminalInput::Kind::kResize, {}});
       } else if (auto key = KeyForCode(static_cast<int>(character))) {
-        addKey(*key);
+        addPlainOrCtrlKey(*key);
       }
       continue;
     }
@@ -152,7 +160,7 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
     if (character == 0x1B) {
       escHeld = true;
     } else if (auto key = KeyForCharacter(character)) {
-      addKey(*key);
+      addPlainOrCtrlKey(*key);
     }
   }
   if (escHeld) addKey(kEsc);

@@ -1,10 +1,12 @@
 // The keyboard of the full-screen terminal, read through ncurses.
 //
-// Teach runs once ncurses has the terminal: keypad mode, a 50 ms wait for the
-// rest of an escape sequence (so that a lone Esc is answered at once, not after
-// ncurses' default second), and every sequence of kKeySequences either mapped
+// Teach runs once ncurses has the terminal: keypad mode, a 40 ms wait for the
+// rest of an escape sequence (so that a lone Esc is answered within 50 ms, not
+// after ncurses' default second), and every sequence of kKeySequences either mapped
 // from the key code the terminfo entry gives it or taught with define_key.
-// Read then turns pending input into BIOS keys and resize notes, in order.
+// Read then turns pending input into BIOS keys and resize notes, in order; on
+// a Linux virtual console it gives the cursor and editing keys their Ctrl
+// forms while Ctrl is held (LinuxConsoleKeys.h).
 #pragma once
 
 #include <map>
@@ -28,8 +30,10 @@ std::optional<BiosKey> KeyForCursesCode(int code);
 
 class CursesKeyboard {
  public:
-  // The wait ncurses allows between the bytes of one escape sequence.
-  static constexpr int kEscapeDelayMs = 50;
+  // The wait ncurses allows between the bytes of one escape sequence. The
+  // bytes of one key come together, so this only delays a lone Esc; it leaves
+  // room within 50 ms for handling the key.
+  static constexpr int kEscapeDelayMs = 40;
 
   // Sets up the keyboard on the current ncurses screen.
   void Teach();
@@ -49,6 +53,8 @@ class CursesKeyboard {
   // Key codes of the known sequences: terminfo's own or taught ones.
   std::map<int, BiosKey> sequenceCodes_;
   int emptyEarlyReturns_ = 0;
+  // Standard input is a Linux virtual console: Ctrl is read from it (LinuxConsoleKeys.h).
+  bool linuxConsole_ = false;
 };
 
 }  // namespace platform::terminal

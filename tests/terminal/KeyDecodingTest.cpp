@@ -1,12 +1,14 @@
 // Keys as the terminal sends them, turned into the bytes the BIOS stores.
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
 
 #include "platform/terminal/CursesKeyboard.h"
 #include "platform/terminal/KeySequences.h"
+#include "platform/terminal/LinuxConsoleKeys.h"
 #include "platform/terminal/TypedKeys.h"
 
 namespace platform::terminal {
@@ -161,6 +163,60 @@ TEST(CursesCodes, TerminfoKeysGiveTheirBiosKeys) {
     EXPECT_EQ(KeyForCursesCode(c.code), c.expected);
   }
   EXPECT_FALSE(KeyForCursesCode(KEY_MOUSE).has_value());
+}
+
+}  // namespace
+}  // namespace platform::terminal
+
+namespace platform::terminal {
+namespace {
+
+// A Linux virtual console sends the plain key's bytes for Ctrl+Left and the
+// rest; the keyboard applies the Ctrl it reads from the console itself.
+TEST(ConsoleCtrlKeys, CtrlHeldTurnsTheCursorAndEditingKeysIntoTheirCtrlForms) {
+  struct Case {
+    const char* name;
+    BiosKey plain;
+    BiosKey withCtrl;
+  };
+  const Case cases[] = {
+      {"Left", {0x00, 75}, {0x00, 115}},
+      {"Right", {0x00, 77}, {0x00, 116}},
+      {"Up", {0x00, 72}, {0xE0, 141}},
+      {"Down", {0x00, 80}, {0xE0, 145}},
+      {"Home", {0x00, 71}, {0x00, 119}},
+      {"End", {0x00, 79}, {0x00, 117}},
+      {"PgUp", {0x00, 73}, {0x00, 132}},
+      {"PgDn", {0x00, 81}, {0x00, 118}},
+      {"Ins", {0x00, 82}, {0x00, 0x92}},
+      {"Del", {0x00, 83}, {0x00, 0x93}},
+      {"Enter", {0x0D, 0x1C}, {0x0A, 0x1C}},
+      // Keys without a Ctrl form, or already in it, stay as they are.
+      {"F1", {0x00, 59}, {0x00, 59}},
+      {"a", {0x61, 0x1E}, {0x61, 0x1E}},
+      {"Ctrl+C", {0x03, 0x2E}, {0x03, 0x2E}},
+      {"Ctrl+Left", {0x00, 115}, {0x00, 115}},
+      {"Esc", {0x1B, 0x01}, {0x1B, 0x01}},
+      {"Backspace", {0x08, 0x0E}, {0x08, 0x0E}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WithCtrlHeld(c.plain), c.withCtrl);
+    EXPECT_EQ(HasCtrlForm(c.plain), c.plain != c.withCtrl);
+  }
+}
+
+TEST(ConsoleCtrlKeys, CtrlIsReadFromEitherCtrlKeyOfTheShiftState) {
+  EXPECT_FALSE(ShiftStateHasCtrl(0x00));
+  EXPECT_FALSE(ShiftStateHasCtrl(0x01 | 0x08));  // Shift, Alt
+  EXPECT_TRUE(ShiftStateHasCtrl(0x04));          // Ctrl
+  EXPECT_TRUE(ShiftStateHasCtrl(0x40));          // left Ctrl
+  EXPECT_TRUE(ShiftStateHasCtrl(0x80));          // right Ctrl
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_FALSE(ConsoleCtrlHeld(fds[0]));  // no console: no Ctrl to read
+  close(fds[0]);
+  close(fds[1]);
 }
 
 }  // namespace
