@@ -13,7 +13,7 @@
 #   pixel toggle (Space)  <= 64 bytes
 #   code change (Ctrl+Right, three glyph boxes) <= 4 KB
 #   waiting for a key     <  1 % of a core
-#   a lone Esc answered   <  150 ms  (the quit question appears)
+#   a lone Esc answered   <= 50 ms   (the quit question appears)
 set -eu
 binary=${1:-$(dirname "$0")/../build/app/znakopis}
 [ -x "$binary" ] || { echo "no program at $binary" >&2; exit 2; }
@@ -108,7 +108,7 @@ results = [
     ("pixel toggle, worst (bytes)", max(toggles), 64),
     ("code change, worst (bytes)", max(changes), 4096),
     ("waiting for a key (% of a core)", round(idle, 2), 1),
-    ("lone Esc answered (ms)", round(esc_ms, 1), 150),
+    ("lone Esc answered (ms)", round(esc_ms, 1), 50),
 ]
 missed = False
 for name, value, limit in results:
