@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "app/EditorState.h"
+#include "app/MainScreen.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -92,31 +94,47 @@ TEST_F(WindowDisplayTest, WindowOpensOffPageZeroAndHidesWhenItComesBack) {
   EXPECT_TRUE(w.display.WindowShown());
 }
 
+// The editor's main screen (menu bar, strip of all 256 codes, glyph boxes) and
+// a screen with line-drawing frames and blinking text, read back from the
+// window pixel by pixel.
 TEST_F(WindowDisplayTest, WindowShowsTheCellsInTheStartUpFont) {
-  WindowWorld w;
-  DrawScreen(w.pc);
-  w.display.Present(w.pc);
-  std::vector<std::uint32_t> shown = w.display.ReadBackPicture();
-  ASSERT_EQ(shown.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
-  std::string font = DistinctFont();  // the start-up font of the world
-  int mismatches = 0;
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      std::uint8_t code = w.pc.CellCharacter(1, row, column);
-      std::uint8_t attribute = w.pc.CellAttribute(1, row, column);
-      auto glyph = reinterpret_cast<const std::uint8_t*>(font.data() + code * 16);
-      for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 9; ++x) {
-          // Blinking text may be in either half when the frame was drawn.
-          std::uint32_t lit = VgaPixel(glyph, code, attribute, x, y);
-          std::uint32_t got = shown[((row - 1) * 16 + y) * kPictureWidth + (column - 1) * 9 + x];
-          bool blinkedOff = (attribute & 0x80) && got == kVgaPalette[(attribute >> 4) & 7];
-          if (got != lit && !blinkedOff) ++mismatches;
+  for (bool editor : {true, false}) {
+    SCOPED_TRACE(editor ? "main screen" : "drawn screen");
+    WindowWorld w;
+    std::string font = DistinctFont();  // the start-up font of the world
+    testing_support::WriteHostFile(w.folder.Path() / "T.FON", font);
+    textui::Toolkit ui{w.pc, "", ""};
+    app::EditorState ed{ui};
+    if (editor) {
+      ed.Font.Open(w.pc, "T.FON");
+      ed.FontFileName = "T.FON";
+      w.pc.GetConsole().SelectPages(1, 1);
+      app::SetUpEditor(ed);
+    } else {
+      DrawScreen(w.pc);
+    }
+    w.display.Present(w.pc);
+    std::vector<std::uint32_t> shown = w.display.ReadBackPicture();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
+    int mismatches = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        std::uint8_t code = w.pc.CellCharacter(1, row, column);
+        std::uint8_t attribute = w.pc.CellAttribute(1, row, column);
+        auto glyph = reinterpret_cast<const std::uint8_t*>(font.data() + code * 16);
+        for (int y = 0; y < 16; ++y) {
+          for (int x = 0; x < 9; ++x) {
+            // Blinking text may be in either half when the frame was drawn.
+            std::uint32_t lit = VgaPixel(glyph, code, attribute, x, y);
+            std::uint32_t got = shown[((row - 1) * 16 + y) * kPictureWidth + (column - 1) * 9 + x];
+            bool blinkedOff = (attribute & 0x80) && got == kVgaPalette[(attribute >> 4) & 7];
+            if (got != lit && !blinkedOff) ++mismatches;
+          }
         }
       }
     }
+    EXPECT_EQ(mismatches, 0);
   }
-  EXPECT_EQ(mismatches, 0);
 }
 
 // Installing a font with one glyph edited changes exactly the cells that show
