@@ -62,8 +62,11 @@ constexpr int ColourPairFor(int ansiForeground, int ansiBackground, bool useDefa
 inline constexpr int kColourPairsUsed = 129;  // pairs 0..128 at most
 
 // The SGR sequence that gives text an attribute on the user's own screen (the
-// streams of page 0). Black background is left as the terminal's own
-// background, so the text sits on the user's screen as other programs' does.
-std::string SgrForAttribute(std::uint8_t attribute);
+// streams of page 0), for a terminal of the given depth: bright foregrounds
+// are 90..97 with 16 colours and bold with fewer (kNone counts as kEight: a
+// terminal without colours in its terminfo entry still gets the most common
+// form). Black background is left as the terminal's own background, so the
+// text sits on the user's screen as other programs' does.
+std::string SgrForAttribute(std::uint8_t attribute, ColourDepth depth);
 
 }  // namespace platform::terminal

@@ -33,9 +33,22 @@ bool TerminalDisplay::FullScreen() const {
   return screen_ && !screen_->Left();
 }
 
+std::optional<terminal::ColourDepth> TerminalDisplay::UserScreenColours() {
+  // Read once, before ncurses takes the terminal (its terminfo entry is
+  // current then).
+  if (!userScreenColours_) {
+    userScreenColours_.emplace();
+    if (isatty(STDOUT_FILENO) == 1) {
+      *userScreenColours_ = terminal::TerminfoColourDepth(STDOUT_FILENO);
+    }
+  }
+  return *userScreenColours_;
+}
+
 void TerminalDisplay::EnterFullScreen() {
   if (shutDown_ || FullScreen()) return;
   if (!screen_) {
+    UserScreenColours();
     // Ours before ncurses starts, so that ncurses leaves these signals alone.
     signals_.Install();
     screen_ = std::make_unique<CursesScreen>();
@@ -127,11 +140,12 @@ void TerminalDisplay::StreamText(std::string_view cp852, std::uint8_t attribute,
   if (FullScreen()) {
     // The text belongs on the user's screen, which is hidden behind the full
     // screen now: it appears there when the full screen goes.
-    heldUserText_ += terminal::FormatUserScreenText(cp852, attribute, lineBreak, true);
+    heldUserText_ +=
+        terminal::FormatUserScreenText(cp852, attribute, lineBreak, UserScreenColours());
     return;
   }
   terminal::WriteAll(STDOUT_FILENO, terminal::FormatUserScreenText(cp852, attribute, lineBreak,
-                                                                   isatty(STDOUT_FILENO) == 1));
+                                                                   UserScreenColours()));
 }
 
 void TerminalDisplay::FontChanged(const Pc& pc) {

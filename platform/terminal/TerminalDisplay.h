@@ -2,8 +2,9 @@
 //
 // Page 0 is the user's own terminal: text streamed while it is the active page
 // goes to standard output at the terminal's cursor, in its colours (see
-// UserScreenText.h), and nothing else is touched, so "/?" and "/I" leave only
-// their lines behind. The full-screen terminal (CursesScreen) is started when
+// UserScreenText.h; bright ones in bold where the terminfo entry has only
+// eight), and nothing else is touched, so "/?" and "/I" leave only their lines
+// behind. The full-screen terminal (CursesScreen) is started when
 // page 1 or 2 first becomes visible; those pages are drawn on the alternate
 // screen, and showing page 0 again gives the user's screen back unchanged.
 //
@@ -29,6 +30,7 @@
 #include <string_view>
 
 #include "platform/Display.h"
+#include "platform/terminal/AttributeColours.h"
 #include "platform/terminal/TerminationSignals.h"
 
 namespace platform::terminal {
@@ -61,12 +63,16 @@ class TerminalDisplay : public Display {
   void EnterFullScreen();
   void LeaveFullScreen();
   void ThrowIfTerminated() const;
+  // The colours of the terminal on standard output, or nothing when that is a
+  // file or a pipe.
+  std::optional<terminal::ColourDepth> UserScreenColours();
 
   std::unique_ptr<terminal::CursesScreen> screen_;
   terminal::TerminationSignals signals_;
   // Page-0 text written while the full screen is up, for the user's screen.
   std::string heldUserText_;
   std::optional<bool> linuxConsole_;
+  std::optional<std::optional<terminal::ColourDepth>> userScreenColours_;
   bool shutDown_ = false;
 };
 

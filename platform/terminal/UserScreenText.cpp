@@ -5,17 +5,16 @@
 #include <cerrno>
 
 #include "platform/TextCodec.h"
-#include "platform/terminal/AttributeColours.h"
 
 namespace platform::terminal {
 
 std::string FormatUserScreenText(std::string_view cp852, std::uint8_t attribute, bool lineBreak,
-                                 bool toTerminal) {
+                                 std::optional<ColourDepth> terminal) {
   std::string out;
   if (!cp852.empty()) {
-    if (toTerminal) out += SgrForAttribute(attribute);
+    if (terminal) out += SgrForAttribute(attribute, *terminal);
     out += Cp852ToUtf8(cp852);
-    if (toTerminal) out += "\x1b[0m";
+    if (terminal) out += "\x1b[0m";
   }
   if (lineBreak) out += '\n';
   return out;

@@ -9,13 +9,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/AttributeColours.h"
+
 namespace platform::terminal {
 
+// terminal: the colour depth of the terminal on standard output, or nothing
+// when it is a file or a pipe.
 std::string FormatUserScreenText(std::string_view cp852, std::uint8_t attribute, bool lineBreak,
-                                 bool toTerminal);
+                                 std::optional<ColourDepth> terminal);
+
+// The colour depth the terminfo entry of TERM gives the terminal on fd, read
+// without taking the terminal; kNone when TERM is unknown.
+ColourDepth TerminfoColourDepth(int fd);
 
 // Writes all bytes to a file descriptor, going on after interrupted writes;
 // gives up silently when the descriptor refuses them (a closed pipe).

@@ -15,18 +15,22 @@ TEST(UserScreenText, ControlBytesShowAsTheVgaSymbols) {
   std::string bytes;
   for (int c = 1; c < 0x20; ++c) bytes += static_cast<char>(c);
   bytes += '\x7F';
-  EXPECT_EQ(FormatUserScreenText(bytes, 0x07, false, false), "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂");
+  EXPECT_EQ(FormatUserScreenText(bytes, 0x07, false, std::nullopt),
+            "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂");
 }
 
 TEST(UserScreenText, TerminalGetsColoursAndAResetBeforeTheLineBreak) {
-  EXPECT_EQ(FormatUserScreenText("Font A.FON instalov\xA0n.", 0x1E, true, true),
+  EXPECT_EQ(FormatUserScreenText("Font A.FON instalov\xA0n.", 0x1E, true, ColourDepth::kSixteen),
             "\x1b[0;93;44mFont A.FON instalován.\x1b[0m\n");
-  EXPECT_EQ(FormatUserScreenText("", 0x03, true, true), "\n");  // no colour for an empty line
+  EXPECT_EQ(FormatUserScreenText("Font A.FON instalov\xA0n.", 0x1E, true, ColourDepth::kEight),
+            "\x1b[0;1;33;44mFont A.FON instalován.\x1b[0m\n");
+  // No colour for an empty line.
+  EXPECT_EQ(FormatUserScreenText("", 0x03, true, ColourDepth::kSixteen), "\n");
 }
 
 TEST(UserScreenText, FileOrPipeGetsPlainUtf8) {
-  EXPECT_EQ(FormatUserScreenText("Pou\xA7it\xA1:", 0x03, true, false), "Použití:\n");
-  EXPECT_EQ(FormatUserScreenText("abc", 0x1E, false, false), "abc");
+  EXPECT_EQ(FormatUserScreenText("Pou\xA7it\xA1:", 0x03, true, std::nullopt), "Použití:\n");
+  EXPECT_EQ(FormatUserScreenText("abc", 0x1E, false, std::nullopt), "abc");
 }
 
 // A character the terminal draws two columns wide (or none) would shift the

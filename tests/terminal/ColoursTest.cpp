@@ -75,11 +75,28 @@ TEST(AttributeColours, PairsAreDistinctAndFitTheTerminal) {
 }
 
 TEST(AttributeColours, UserScreenSgr) {
-  EXPECT_EQ(SgrForAttribute(0x03), "\x1b[0;36m");     // the usage text
-  EXPECT_EQ(SgrForAttribute(0x1E), "\x1b[0;93;44m");  // the install message
-  EXPECT_EQ(SgrForAttribute(0x07), "\x1b[0;37m");
-  EXPECT_EQ(SgrForAttribute(0x8C), "\x1b[0;5;91m");  // blinking light red
-  EXPECT_EQ(SgrForAttribute(0x70), "\x1b[0;30;47m");
+  struct Case {
+    const char* what;
+    std::uint8_t attribute;
+    ColourDepth depth;
+    const char* sgr;
+  };
+  const Case cases[] = {
+      {"the usage text", 0x03, ColourDepth::kSixteen, "\x1b[0;36m"},
+      {"the install message", 0x1E, ColourDepth::kSixteen, "\x1b[0;93;44m"},
+      {"7 on 0", 0x07, ColourDepth::kSixteen, "\x1b[0;37m"},
+      {"blinking light red", 0x8C, ColourDepth::kSixteen, "\x1b[0;5;91m"},
+      {"black on grey", 0x70, ColourDepth::kSixteen, "\x1b[0;30;47m"},
+      // Eight colours (the Linux console): bright is bold, as on the full screen.
+      {"the usage text, 8 colours", 0x03, ColourDepth::kEight, "\x1b[0;36m"},
+      {"the install message, 8 colours", 0x1E, ColourDepth::kEight, "\x1b[0;1;33;44m"},
+      {"blinking light red, 8 colours", 0x8C, ColourDepth::kEight, "\x1b[0;1;5;31m"},
+      {"no colours known: as 8", 0x1E, ColourDepth::kNone, "\x1b[0;1;33;44m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SgrForAttribute(c.attribute, c.depth), c.sgr);
+  }
 }
 
 }  // namespace

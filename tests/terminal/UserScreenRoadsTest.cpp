@@ -69,8 +69,16 @@ TEST_F(UserScreenRoads, UsageTextToAPipeIsPlainUtf8) {
   EXPECT_EQ(lines[6], "");
 }
 
-TEST_F(UserScreenRoads, InstallMessageStaysYellowOnBlue) {
-  H tmux("xterm-256color");
+struct InstallLook {
+  const char* term;
+  int foreground;  // yellow: bright, or dark and bold with eight colours
+  bool bold;
+};
+
+class InstallMessage : public UserScreenRoads, public ::testing::WithParamInterface<InstallLook> {};
+
+TEST_P(InstallMessage, StaysYellowOnBlue) {
+  H tmux(GetParam().term);
   WriteFont(tmux.Folder() / "FONTA.FON", {});
   tmux.Type("echo before; " + Bin() + " fonta /i; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
@@ -78,12 +86,25 @@ TEST_F(UserScreenRoads, InstallMessageStaysYellowOnBlue) {
   EXPECT_EQ(H::Text(s, 2), "before");
   EXPECT_EQ(H::Text(s, 3), "Font FONTA.FON instalován.");
   for (int column : {1, 26}) {
-    EXPECT_EQ(H::At(s, 3, column).foreground, 11);
+    EXPECT_EQ(H::At(s, 3, column).foreground, GetParam().foreground);
+    EXPECT_EQ(H::At(s, 3, column).bold, GetParam().bold);
     EXPECT_EQ(H::At(s, 3, column).background, 4);
   }
   EXPECT_EQ(H::At(s, 3, 27).background, -1);  // the blue ends with the text
+  EXPECT_FALSE(H::At(s, 4, 1).bold);
   EXPECT_EQ(H::Text(s, 4), "EXIT=0");
 }
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, InstallMessage,
+                         ::testing::Values(InstallLook{"xterm-256color", 11, false},
+                                           InstallLook{"linux", 3, true}),
+                         [](const ::testing::TestParamInfo<InstallLook>& info) {
+                           std::string name = info.param.term;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(UserScreenRoads, DecliningTheCreateQuestionGivesTheScreenBack) {
   H tmux("tmux-256color");
