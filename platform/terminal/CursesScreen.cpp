@@ -1,6 +1,7 @@
 #include "platform/terminal/CursesScreen.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -38,8 +39,22 @@ CursesScreen::CursesScreen() {
   // Without a keyboard on standard input the editor could never be used.
   if (!isatty(STDIN_FILENO)) throw FatalError("terminal: standard input is not a terminal");
   ChooseUtf8Locale();
-  screen_ = newterm(nullptr, stdout, stdin);
+  FILE* output = stdout;
+  if (isatty(STDOUT_FILENO) != 1) {
+    // Standard output goes to a file or a pipe: the screen belongs on the
+    // terminal all the same, or the user would type at an invisible editor.
+    int terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    ownOutput_ = terminal >= 0 ? fdopen(terminal, "w") : nullptr;
+    if (ownOutput_) {
+      output = ownOutput_;
+    } else if (terminal >= 0) {
+      close(terminal);
+    }
+  }
+  outputFd_ = fileno(output);
+  screen_ = newterm(nullptr, output, stdin);
   if (!screen_) {
+    if (ownOutput_) std::fclose(ownOutput_);
     const char* type = std::getenv("TERM");
     throw FatalError(type
                          ? "terminal: cannot drive a terminal of type \"" + std::string(type) + "\""
@@ -65,6 +80,7 @@ CursesScreen::CursesScreen() {
 CursesScreen::~CursesScreen() {
   Leave();
   delscreen(screen_);
+  if (ownOutput_) std::fclose(ownOutput_);
 }
 
 bool CursesScreen::Fits() const {
@@ -166,7 +182,7 @@ void CursesScreen::SendCursorShape(int parameter) {
   if (!setCursorShape_) return;
   // Sent straight to the terminal after ncurses has flushed its own output.
   const char* sequence = tiparm(setCursorShape_, parameter);
-  if (sequence) WriteAll(STDOUT_FILENO, sequence);
+  if (sequence) WriteAll(outputFd_, sequence);
   shapeChanged_ = parameter != kDecscusrUserShape;
 }
 

@@ -1,6 +1,7 @@
 // The full-screen terminal, driven by ncursesw through terminfo.
 //
-// Creating a CursesScreen takes the terminal: the alternate screen (smcup),
+// Creating a CursesScreen takes the terminal on standard output (or, when
+// that is a file or a pipe, the controlling terminal): the alternate screen (smcup),
 // raw mode (Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z and Ctrl+V reach the program as
 // keys), no echo, keypad mode and the colours. Show draws an image of the
 // emulated page at the top left of the terminal, sending only the cells that
@@ -16,6 +17,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "platform/terminal/AttributeColours.h"
@@ -65,6 +67,9 @@ class CursesScreen {
   };
 
   screen* screen_ = nullptr;
+  // The terminal itself, opened when standard output is not a terminal.
+  std::FILE* ownOutput_ = nullptr;
+  int outputFd_ = 1;  // where ncurses writes
   CursesKeyboard keyboard_;
   ColourDepth depth_ = ColourDepth::kNone;
   bool useDefaultPair_ = false;  // too few pairs to leave pair 0 out

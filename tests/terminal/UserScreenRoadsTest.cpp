@@ -213,6 +213,23 @@ TEST_F(UserScreenRoads, QuitQuestionAndTheUserScreenAfterTheEnd) {
   EXPECT_EQ(H::Text(after, 5), "EXIT=0");
 }
 
+// Standard output sent to a file does not take the editor's screen with it:
+// the screen is drawn on the terminal and the file stays empty.
+TEST_F(UserScreenRoads, RedirectedOutputLeavesTheEditorOnTheTerminal) {
+  H tmux("xterm-256color");
+  WriteFont(tmux.Folder() / "FONTD.FON", {});
+  tmux.Type("echo before; " + Bin() + " fontd > out.txt; echo EXIT=$?");
+  ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 14).ends_with("F1 = Pomoc"); }));
+  tmux.Keys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
+  tmux.Keys({"a"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
+  Screen s = tmux.Capture();
+  EXPECT_EQ(H::Text(s, 2), "before");
+  EXPECT_EQ(H::Text(s, 3), "EXIT=0");
+  EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / "out.txt"), "");
+}
+
 }  // namespace
 }  // namespace terminal_e2e
 
