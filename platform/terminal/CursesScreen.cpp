@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Cp852.h"
 #include "platform/Errors.h"
+#include "platform/terminal/LinuxConsoleFont.h"
 #include "platform/terminal/UserScreenText.h"
 
 namespace platform::terminal {
@@ -87,6 +87,12 @@ bool CursesScreen::Fits() const {
   return LINES >= kScreenRows && COLS >= kScreenColumns;
 }
 
+void CursesScreen::UseLoadedConsoleFont() {
+  if (consoleFontLoaded_) return;
+  consoleFontLoaded_ = true;
+  shown_.reset();  // ncurses itself sends only the cells whose character changed
+}
+
 void CursesScreen::Resized() {
   shown_.reset();
   noticeShown_ = false;
@@ -135,7 +141,8 @@ void CursesScreen::DrawCell(int row, int column, std::uint8_t character, std::ui
   if (look.bold) attributes |= A_BOLD;
   if (look.blink) attributes |= A_BLINK;
   if (look.reverse) attributes |= A_REVERSE;
-  wchar_t text[2] = {static_cast<wchar_t>(kCp852ToUnicode[character]), L'\0'};
+  wchar_t text[2] = {static_cast<wchar_t>(ConsoleCharacterFor(character, consoleFontLoaded_)),
+                     L'\0'};
   cchar_t cell;
   setcchar(&cell, text, attributes, static_cast<short>(PairFor(look)), nullptr);
   mvwadd_wch(stdscr, row - 1, column - 1, &cell);

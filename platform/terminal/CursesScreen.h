@@ -40,6 +40,9 @@ class CursesScreen {
   void Show(const ScreenImage& image);
   // The terminal changed its size: the next Show starts afresh.
   void Resized();
+  // The adapter's font is now the Linux console's font: from the next Show on
+  // every code shows its own glyph (LinuxConsoleFont.h, ConsoleCharacterFor).
+  void UseLoadedConsoleFont();
   // At least 80x25 cells, so that the whole page fits.
   bool Fits() const;
 
@@ -83,6 +86,7 @@ class CursesScreen {
   int cursorColumn_ = 0;
   bool noticeShown_ = false;
   bool left_ = false;
+  bool consoleFontLoaded_ = false;
 };
 
 }  // namespace platform::terminal

@@ -1,6 +1,7 @@
 #include "platform/terminal/LinuxConsoleFont.h"
 
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -50,16 +51,23 @@ bool IsLinuxConsole(int fd) {
   return ioctl(fd, KDGKBTYPE, &keyboardType) == 0;
 }
 
-void LoadLinuxConsoleFont(int fd, const AdapterFont& adapterFont) {
+int LinuxConsoleDescriptor() {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO}) {
+    if (IsLinuxConsole(fd)) return fd;
+  }
+  return -1;
+}
+
+bool LoadLinuxConsoleFont(int fd, const AdapterFont& adapterFont) {
   ConsoleFontData data = ConsoleFontFromAdapter(adapterFont);
   console_font_op request = FontSetRequest(data);
-  if (ioctl(fd, KDFONTOP, &request) != 0) return;  // the console keeps its font
+  if (ioctl(fd, KDFONTOP, &request) != 0) return false;  // the console keeps its font
 
   std::vector<unipair> map = Cp852UnicodeMap();
   unimapinit reset{};
-  if (ioctl(fd, PIO_UNIMAPCLR, &reset) != 0) return;
+  if (ioctl(fd, PIO_UNIMAPCLR, &reset) != 0) return false;
   unimapdesc mapRequest = UnicodeMapRequest(map);
-  ioctl(fd, PIO_UNIMAP, &mapRequest);
+  return ioctl(fd, PIO_UNIMAP, &mapRequest) == 0;
 }
 
 }  // namespace platform::terminal

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Cp852.h"
+
 namespace platform::terminal {
 
 inline constexpr int kConsoleGlyphs = 256;
@@ -43,10 +45,28 @@ std::vector<unipair> Cp852UnicodeMap();
 // The PIO_UNIMAP request that loads map.
 unimapdesc UnicodeMapRequest(std::vector<unipair>& map);
 
+// The character a cell of the given code is written as on a Linux console.
+// Before the adapter's font is loaded that is the code's CP852 character (the
+// console's own font and map show it). Once it is loaded, the two codes that
+// the Unicode map cannot reach, 00h (its blank belongs to 20h) and 15h (its
+// section sign to F5h), are written in the kernel's direct-to-font range
+// U+F000 + code, so that they too show their own glyphs.
+constexpr char32_t ConsoleCharacterFor(std::uint8_t code, bool adapterFontLoaded) {
+  constexpr char32_t kDirectToFont = 0xF000;
+  if (adapterFontLoaded && (code == 0x00 || code == 0x15)) return kDirectToFont + code;
+  return kCp852ToUnicode[code];
+}
+
 // True when fd is a Linux virtual console.
 bool IsLinuxConsole(int fd);
 
-// Loads the font and the Unicode map into the console on fd; silent on failure.
-void LoadLinuxConsoleFont(int fd, const AdapterFont& adapterFont);
+// The first of standard output, standard error and standard input that is a
+// Linux virtual console (a redirected output does not hide the console the
+// user sees), or -1.
+int LinuxConsoleDescriptor();
+
+// Loads the font and the Unicode map into the console on fd. True when both
+// took; a failure is not reported otherwise.
+bool LoadLinuxConsoleFont(int fd, const AdapterFont& adapterFont);
 
 }  // namespace platform::terminal

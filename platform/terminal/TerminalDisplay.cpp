@@ -52,6 +52,7 @@ void TerminalDisplay::EnterFullScreen() {
     // Ours before ncurses starts, so that ncurses leaves these signals alone.
     signals_.Install();
     screen_ = std::make_unique<CursesScreen>();
+    if (consoleFontLoaded_) screen_->UseLoadedConsoleFont();
   } else {
     screen_->Return();
   }
@@ -149,8 +150,12 @@ void TerminalDisplay::StreamText(std::string_view cp852, std::uint8_t attribute,
 }
 
 void TerminalDisplay::FontChanged(const Pc& pc) {
-  if (!linuxConsole_) linuxConsole_ = terminal::IsLinuxConsole(STDOUT_FILENO);
-  if (*linuxConsole_) terminal::LoadLinuxConsoleFont(STDOUT_FILENO, pc.FontMemory());
+  if (!linuxConsole_) linuxConsole_ = terminal::LinuxConsoleDescriptor();
+  if (*linuxConsole_ < 0 || !terminal::LoadLinuxConsoleFont(*linuxConsole_, pc.FontMemory())) {
+    return;
+  }
+  consoleFontLoaded_ = true;
+  if (screen_) screen_->UseLoadedConsoleFont();
 }
 
 void TerminalDisplay::VisiblePageChanged(const Pc& pc, int page) {

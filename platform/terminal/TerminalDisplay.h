@@ -15,8 +15,9 @@
 // throw platform::Terminated (and every one after it, so the program cannot
 // lose the request); so does a terminal that vanished without the signal.
 //
-// On a Linux virtual console FontChanged loads the adapter's font into the
-// console; elsewhere the font has no visible effect.
+// On a Linux virtual console (on standard output, error or input) FontChanged
+// loads the adapter's font into the console; elsewhere the font has no
+// visible effect.
 //
 // Ownership and call order: the entry point creates the display (cheaply: the
 // terminal is not touched until needed), then the Pc on it, and calls
@@ -71,7 +72,10 @@ class TerminalDisplay : public Display {
   terminal::TerminationSignals signals_;
   // Page-0 text written while the full screen is up, for the user's screen.
   std::string heldUserText_;
-  std::optional<bool> linuxConsole_;
+  // The Linux virtual console's descriptor (-1: none), once looked for.
+  std::optional<int> linuxConsole_;
+  // The adapter's font has been loaded into that console.
+  bool consoleFontLoaded_ = false;
   std::optional<std::optional<terminal::ColourDepth>> userScreenColours_;
   bool shutDown_ = false;
 };

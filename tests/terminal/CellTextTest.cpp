@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Cp852.h"
+#include "platform/terminal/LinuxConsoleFont.h"
 #include "platform/terminal/UserScreenText.h"
 
 namespace platform::terminal {
@@ -38,7 +39,10 @@ TEST(UserScreenText, FileOrPipeGetsPlainUtf8) {
 TEST(CellGlyphs, EveryCellTakesOneColumn) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   for (int byte = 0; byte < 256; ++byte) {
-    EXPECT_EQ(wcwidth(static_cast<wchar_t>(kCp852ToUnicode[byte])), 1) << "byte " << byte;
+    for (bool consoleFontLoaded : {false, true}) {
+      char32_t shown = ConsoleCharacterFor(static_cast<std::uint8_t>(byte), consoleFontLoaded);
+      EXPECT_EQ(wcwidth(static_cast<wchar_t>(shown)), 1) << "byte " << byte;
+    }
   }
 }
 

@@ -64,11 +64,31 @@ TEST(ConsoleUnicodeMap, EveryCharacterOnceToItsByte) {
   EXPECT_EQ(request.entries, map.data());
 }
 
+// With the font loaded, every cell must show its own code's glyph: through the
+// Unicode map, or through the kernel's direct-to-font range (U+F000 + code)
+// for the codes the map cannot reach (00h and 15h share their characters).
+TEST(ConsoleCells, AfterLoadingEveryCodeShowsItsOwnGlyph) {
+  std::map<char32_t, int> glyphOf;
+  for (const unipair& pair : Cp852UnicodeMap()) glyphOf[pair.unicode] = pair.fontpos;
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    auto code = static_cast<std::uint8_t>(byte);
+    char32_t shown = ConsoleCharacterFor(code, true);
+    int glyph = (shown & ~0x1FFu) == 0xF000 ? static_cast<int>(shown & 0x1FF) : glyphOf.at(shown);
+    EXPECT_EQ(glyph, byte);
+    // The direct range only where it is needed: the rest stays ordinary text.
+    EXPECT_EQ(shown == kCp852ToUnicode[byte], byte != 0x00 && byte != 0x15);
+    // Before (or without) loading, the console's own font and map show the
+    // characters.
+    EXPECT_EQ(ConsoleCharacterFor(code, false), kCp852ToUnicode[byte]);
+  }
+}
+
 TEST(ConsoleDetection, APipeIsNoVirtualConsole) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   EXPECT_FALSE(IsLinuxConsole(fds[1]));
-  LoadLinuxConsoleFont(fds[1], AdapterFont{});  // fails silently
+  EXPECT_FALSE(LoadLinuxConsoleFont(fds[1], AdapterFont{}));  // fails silently
   close(fds[0]);
   close(fds[1]);
 }
