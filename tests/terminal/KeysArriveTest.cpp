@@ -98,6 +98,12 @@ std::vector<Step> KeyTour() {
       {{"F10"}, {}},
       {{"p"}, HasText("Hlavní nápověda")},
       {{"Escape"}, Both(LacksText("Hlavní nápověda"), CodeIs(0))},
+      // F3 in the font selection: the next name with the typed prefix.
+      {{"F10"}, {}},
+      {{"o"}, HasText("Vyber font:")},
+      {{"k"}, BackgroundIs(7, 22, kHighlight)},   // ka.fon
+      {{"F3"}, BackgroundIs(8, 22, kHighlight)},  // kb.fon
+      {{"Escape"}, Both(LacksText("Vyber font:"), CodeIs(0))},
       // F9 and typed characters, ASCII and CP852.
       {{"F9"}, StripFrameActive(true)},
       {{"A"}, BackgroundIs(StripRow(65), StripColumn(65), kHighlight)},
@@ -167,6 +173,10 @@ class KeysArrive : public ::testing::TestWithParam<const char*> {};
 TEST_P(KeysArrive, EveryKeyOfTheEditorReachesIt) {
   if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
   H tmux(GetParam());
+  // Two more fonts for the prefix search of F3.
+  for (const char* name : {"KA.FON", "KB.FON"}) {
+    testing_support::WriteHostFile(tmux.Folder() / name, std::string(4096, '\0'));
+  }
   tmux.Type(Quoted(H::Binary()) + " keys; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitForText("neexistuje, založit?"));
   tmux.Keys({"Enter"});
