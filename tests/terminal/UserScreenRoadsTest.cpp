@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 
 #include "tests/terminal/TmuxHarness.h"
 
@@ -73,6 +74,7 @@ struct InstallLook {
   const char* term;
   int foreground;  // yellow: bright, or dark and bold with eight colours
   bool bold;
+  friend void PrintTo(const InstallLook& look, std::ostream* out) { *out << look.term; }
 };
 
 class InstallMessage : public UserScreenRoads, public ::testing::WithParamInterface<InstallLook> {};
