@@ -26,7 +26,8 @@ class TerminationSignals {
   ~TerminationSignals() { Restore(); }
 
   // Installs the handlers (without SA_RESTART, so that a signal cuts a wait
-  // short) and forgets any earlier note. Does nothing when already installed.
+  // short) and forgets any earlier note. A signal that is ignored stays
+  // ignored. Does nothing when already installed.
   void Install();
   // Puts the handlers back that were there before Install.
   void Restore();

@@ -31,6 +31,30 @@ TEST(TerminationSignals, SignalsAreNotedWhileInstalledAndHandlersComeBack) {
   }
 }
 
+// A signal the program was started with ignored (nohup, a background job of a
+// script) stays ignored: the caller asked for the program not to end by it.
+TEST(TerminationSignals, SignalsIgnoredAtTheStartStayIgnored) {
+  for (int number : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(number);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    sigaction(number, &ignore, &before);
+    {
+      TerminationSignals signals;
+      signals.Install();
+      raise(number);
+      EXPECT_EQ(TerminationSignals::Pending(), 0);
+      struct sigaction during {};
+      sigaction(number, nullptr, &during);
+      EXPECT_EQ(during.sa_handler, SIG_IGN);
+    }
+    struct sigaction after {};
+    sigaction(number, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+  }
+}
+
 TEST(ScreenImage, CapturesTheVisiblePageAndItsCursor) {
   testing_support::TestWorld world;
   Console& console = world.pc.GetConsole();
