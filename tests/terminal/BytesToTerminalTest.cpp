@@ -1,7 +1,8 @@
-// The real program in a pseudo-terminal: the cursor shape it sends follows the
-// emulated cursor's scan lines (the new-font field: lines 8 to 8 in insert
-// mode, 0 to 8 in overwrite mode), and the user's own shape is the last word
-// at the end. tmux keeps no record of the shape, so the bytes are read here.
+// The real program in a pseudo-terminal, for what tmux keeps no record of:
+// the cursor shape it sends follows the emulated cursor's scan lines (the
+// new-font field: lines 8 to 8 in insert mode, 0 to 8 in overwrite mode) and
+// the user's own shape is the last word at the end; the refusal tone rings
+// the bell and the copy click does not.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -51,11 +52,12 @@ class PtyRun {
   bool Started() const { return pid_ > 0; }
   const std::string& Output() const { return output_; }
 
-  // Sends keys, then reads until text has come after them (or two seconds).
-  bool SendAndWaitFor(const std::string& keys, const std::string& text) {
+  // Sends keys, then reads until text has come after them (or the time is up).
+  bool SendAndWaitFor(const std::string& keys, const std::string& text,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(2)) {
     std::size_t from = output_.size();
     if (!keys.empty() && write(master_, keys.data(), keys.size()) < 0) return false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto deadline = std::chrono::steady_clock::now() + timeout;
     while (output_.find(text, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline || !ReadSome()) return false;
     }
@@ -153,6 +155,22 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+TEST(TonesOnTerminal, TheRefusalRingsTheBellTheClickIsSilent) {
+  if (!TmuxHarness::Available()) GTEST_SKIP() << "the program is missing";
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "BELL.FON", std::string(4096, '\0'));
+  PtyRun run(folder.Path(), "xterm-256color", "bell");
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(run.SendAndWaitFor("", "F1 = Pomoc"));
+  EXPECT_TRUE(run.SendAndWaitFor("\x1b[1;5D", "\a")) << "Ctrl+Left at code 0 is refused";
+  std::size_t copy = run.Output().size();
+  // Ctrl+C copies the glyph with a 50 Hz click.
+  run.SendAndWaitFor("\x03", "\a", std::chrono::milliseconds(300));
+  EXPECT_EQ(run.Output().find('\a', copy), std::string::npos);
+  ASSERT_TRUE(run.SendAndWaitFor("\x1b", "opravdu"));
+  EXPECT_EQ(run.SendAndWaitForEnd("a"), 0);
+}
 
 }  // namespace
 }  // namespace terminal_e2e
