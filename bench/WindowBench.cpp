@@ -1,8 +1,14 @@
 // The window display's cost per frame: copying the visible page, the font
 // memory and the cursor out of the Pc and drawing the 720x400 picture in
-// software. A frame must take well under 2 ms.
+// software. A frame must take well under 2 ms. And its cost while the editor
+// waits for a key: under 2% of a core, frames drawn only for the blink.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +16,7 @@
 #include "platform/HeadlessDisplay.h"
 #include "platform/Pc.h"
 #include "platform/window/ScreenRenderer.h"
+#include "platform/window/WindowDisplay.h"
 
 namespace {
 
@@ -62,5 +69,58 @@ void BM_WindowUnchangedPoll(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowUnchangedPoll)->Unit(benchmark::kMicrosecond);
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The editor waiting for a key in the window: the keyboard reader reads the
+// ring's tail again and again, on a still screen (argument 0, as the editor's
+// main screen) or with the cursor blinking (1, as in an input field). Runs on
+// the real display when there is one, else on SDL's dummy driver.
+// core_percent is the share of one core the process used.
+void BM_WindowIdleWait(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+  std::filesystem::path romFont = std::filesystem::temp_directory_path() / "znakopis-bench-rom.fon";
+  std::ofstream(romFont, std::ios::binary) << std::string(4096, '\x3C');
+  WindowDisplay display({.romFontPath = romFont.string(), .fontFolders = {}});
+  Pc pc(display, PcSettings{.drives = "C=/tmp", .hostCwd = "/tmp"});
+  display.Attach(pc);
+  Console& console = pc.GetConsole();
+  console.SelectPages(1, 1);
+  console.SetColour(7, 0);
+  console.Clear();
+  for (int row = 1; row <= 25; ++row) {
+    console.Locate(row, 1);
+    console.Write(std::string(80, static_cast<char>(0xC0 + row)));
+  }
+  console.Locate(12, 40, state.range(0) == 1, 8, 8);
+  // The window's first frames (and the window system's first events) are no
+  // part of the wait.
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+       std::chrono::steady_clock::now() < until;) {
+    pc.PeekWord(0, 0x41C);
+  }
+  std::uint64_t framesBefore = display.FramesDrawn();
+  double cpuStart = ProcessCpuSeconds();
+  auto wallStart = std::chrono::steady_clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(pc.PeekWord(0, 0x41C));
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  state.counters["core_percent"] = 100 * (ProcessCpuSeconds() - cpuStart) / wall;
+  state.counters["frames_per_second"] =
+      static_cast<double>(display.FramesDrawn() - framesBefore) / wall;
+  display.Shutdown();
+  std::filesystem::remove(romFont);
+}
+BENCHMARK(BM_WindowIdleWait)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -84,7 +84,7 @@ struct WindowDisplay::Impl {
     BlinkPhase phase = screen.Visible(BlinkPhaseAt(ElapsedMilliseconds()));
     if (!exposed && drawnScreen && *drawnScreen == screen && drawnPhase == phase) return;
     RenderScreen(screen, phase, picture);
-    window->Draw(picture);
+    window->Draw(picture, exposed);
     drawnScreen = screen;
     drawnPhase = phase;
     exposed = false;

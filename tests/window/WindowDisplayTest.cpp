@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -183,7 +185,8 @@ TEST(WindowDisplayWithoutDisplay, FailsInsteadOfOpeningAnInvisibleWindow) {
 }
 
 // Whatever size the user gives the window, it shows the whole picture, one
-// picture pixel per block of screen pixels.
+// picture pixel per block of screen pixels, centred, with black margins (also
+// where a larger picture was before).
 TEST_F(WindowDisplayTest, ResizedWindowStillShowsThePicture) {
   WindowWorld w;
   DrawScreen(w.pc);
@@ -198,6 +201,28 @@ TEST_F(WindowDisplayTest, ResizedWindowStillShowsThePicture) {
     SDL_SetWindowSize(window, width, height);
     w.display.PumpInput(w.pc, false);
     EXPECT_EQ(w.display.ReadBackPicture(), picture) << width << "x" << height;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, width);
+    int scale = std::min(width / kPictureWidth, height / kPictureHeight);
+    SDL_Rect inside{(width - kPictureWidth * scale) / 2, (height - kPictureHeight * scale) / 2,
+                    kPictureWidth * scale, kPictureHeight * scale};
+    int litMargin = 0;
+    for (int y = 0; y < surface->h; ++y) {
+      for (int x = 0; x < surface->w; ++x) {
+        SDL_Point at{x, y};
+        if (SDL_PointInRect(&at, &inside)) continue;
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel,
+                    static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch +
+                        x * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        litMargin += (r | g | b) != 0;
+      }
+    }
+    EXPECT_EQ(litMargin, 0) << width << "x" << height;
   }
 }
 
