@@ -128,6 +128,30 @@ inline Screen ParseCapture(const std::string& text, int width) {
   return screen;
 }
 
+// A temporary folder whose name is a valid 8.3 name ("zk" and six random
+// characters), so that the program's DOS view of it needs no short alias,
+// whatever other folders come and go beside it while tests run in parallel.
+class ShortTempFolder {
+ public:
+  ShortTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zkXXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+  }
+  ~ShortTempFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ShortTempFolder(const ShortTempFolder&) = delete;
+  ShortTempFolder& operator=(const ShortTempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 class TmuxHarness {
  public:
   static constexpr int kWidth = 100;
@@ -243,7 +267,7 @@ class TmuxHarness {
     return Output("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
   }
 
-  testing_support::TempFolder folder_;
+  ShortTempFolder folder_;
   std::string socket_;
   int width_;
 };
