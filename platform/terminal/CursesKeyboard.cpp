@@ -7,12 +7,11 @@
 #include <array>
 #include <chrono>
 #include <string>
-#include <utility>
 
+#include "platform/terminal/InputDecoder.h"
 #include "platform/terminal/KeySequences.h"
 #include "platform/terminal/LinuxConsoleFont.h"
 #include "platform/terminal/LinuxConsoleKeys.h"
-#include "platform/terminal/TypedKeys.h"
 
 namespace platform::terminal {
 
@@ -117,16 +116,21 @@ std::optional<BiosKey> CursesKeyboard::KeyForCode(int code) const {
 
 std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   std::vector<TerminalInput> input;
-  auto addKey = [&input](BiosKey key) { input.push_back({TerminalInput::Kind::kKey, key}); };
-  // A key that a Linux console sends alike with and without Ctrl.
-  auto addPlainOrCtrlKey = [&](BiosKey key) {
-    if (linuxConsole_ && HasCtrlForm(key) && ConsoleCtrlHeld(STDIN_FILENO)) key = WithCtrlHeld(key);
-    addKey(key);
+  InputDecoder decoder;
+  std::vector<BiosKey> keys;
+  // Ctrl as the Linux console reports it, asked once per read and only when
+  // a key needs it: that console sends those keys alike with and without Ctrl.
+  std::optional<bool> consoleCtrl;
+  auto takeKeys = [&] {
+    for (BiosKey key : keys) {
+      if (linuxConsole_ && HasCtrlForm(key)) {
+        if (!consoleCtrl) consoleCtrl = ConsoleCtrlHeld(STDIN_FILENO);
+        if (*consoleCtrl) key = WithCtrlHeld(key);
+      }
+      input.push_back({TerminalInput::Kind::kKey, key});
+    }
+    keys.clear();
   };
-  constexpr BiosKey kEsc{0x1B, scan::kEsc};
-  // An Esc that came with the next character at once is Alt with that
-  // character; it is held back until the next read tells.
-  bool escHeld = false;
   auto started = std::chrono::steady_clock::now();
   for (bool first = true;; first = false) {
     wtimeout(stdscr, first ? waitMs : 0);
@@ -141,29 +145,20 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
       break;
     }
     emptyEarlyReturns_ = 0;
-    if (kind == KEY_CODE_YES) {
-      if (std::exchange(escHeld, false)) addKey(kEsc);
-      if (character == KEY_RESIZE) {
-        input.push_back({TerminalInput::Kind::kResize, {}});
-      } else if (auto key = KeyForCode(static_cast<int>(character))) {
-        addPlainOrCtrlKey(*key);
-      }
-      continue;
-    }
-    if (std::exchange(escHeld, false)) {
-      if (auto alt = AltKeyFor(character)) {
-        addKey(*alt);
-        continue;
-      }
-      addKey(kEsc);
-    }
-    if (character == 0x1B) {
-      escHeld = true;
-    } else if (auto key = KeyForCharacter(character)) {
-      addPlainOrCtrlKey(*key);
+    if (kind != KEY_CODE_YES) {
+      decoder.Character(static_cast<char32_t>(character), keys);
+    } else if (character == KEY_RESIZE) {
+      decoder.EndOfBurst(keys);
+      takeKeys();
+      input.push_back({TerminalInput::Kind::kResize, {}});
+    } else if (auto key = KeyForCode(static_cast<int>(character))) {
+      decoder.Key(*key, keys);
+    } else {
+      decoder.EndOfBurst(keys);  // a key the program has no use for
     }
   }
-  if (escHeld) addKey(kEsc);
+  decoder.EndOfBurst(keys);
+  takeKeys();
   return input;
 }
 

@@ -4,9 +4,10 @@
 // rest of an escape sequence (so that a lone Esc is answered within 50 ms, not
 // after ncurses' default second), and every sequence of kKeySequences either mapped
 // from the key code the terminfo entry gives it or taught with define_key.
-// Read then turns pending input into BIOS keys and resize notes, in order; on
-// a Linux virtual console it gives the cursor and editing keys their Ctrl
-// forms while Ctrl is held (LinuxConsoleKeys.h).
+// Read then turns pending input into BIOS keys and resize notes, in order
+// (InputDecoder.h: Alt, and escape sequences no table knows); on a Linux
+// virtual console it gives the cursor and editing keys their Ctrl forms while
+// Ctrl is held (LinuxConsoleKeys.h).
 #pragma once
 
 #include <map>

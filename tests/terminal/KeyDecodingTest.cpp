@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/terminal/CursesKeyboard.h"
+#include "platform/terminal/InputDecoder.h"
 #include "platform/terminal/KeySequences.h"
 #include "platform/terminal/LinuxConsoleKeys.h"
 #include "platform/terminal/TypedKeys.h"
@@ -217,6 +218,74 @@ TEST(ConsoleCtrlKeys, CtrlIsReadFromEitherCtrlKeyOfTheShiftState) {
   EXPECT_FALSE(ConsoleCtrlHeld(fds[0]));  // no console: no Ctrl to read
   close(fds[0]);
   close(fds[1]);
+}
+
+}  // namespace
+}  // namespace platform::terminal
+
+namespace platform::terminal {
+namespace {
+
+// What ncurses hands over in one burst: characters, or a key it recognised.
+struct Piece {
+  char32_t character = 0;
+  std::optional<BiosKey> key;
+};
+
+std::vector<BiosKey> Decode(const std::vector<Piece>& burst) {
+  InputDecoder decoder;
+  std::vector<BiosKey> keys;
+  for (const Piece& piece : burst) {
+    if (piece.key) {
+      decoder.Key(*piece.key, keys);
+    } else {
+      decoder.Character(piece.character, keys);
+    }
+  }
+  decoder.EndOfBurst(keys);
+  return keys;
+}
+
+std::vector<Piece> Text(std::u32string_view text) {
+  std::vector<Piece> pieces;
+  for (char32_t c : text) pieces.push_back({c, std::nullopt});
+  return pieces;
+}
+
+TEST(InputDecoder, EscAltAndSequencesNoTableKnows) {
+  constexpr BiosKey kEsc{0x1B, 0x01};
+  constexpr BiosKey kUp{0x00, 0x48};
+  struct Case {
+    const char* name;
+    std::vector<Piece> burst;
+    std::vector<BiosKey> expected;
+  };
+  const Case cases[] = {
+      {"a lone Esc", Text(U"\x1b"), {kEsc}},
+      {"Esc, Esc", Text(U"\x1b\x1b"), {kEsc, kEsc}},
+      {"typed text", Text(U"a\r"), {{0x61, 0x1E}, {0x0D, 0x1C}}},
+      {"Alt+x", Text(U"\x1bx"), {{0x00, 0x2D}}},
+      {"Esc before a character Alt does not take", Text(U"\x1b-"), {kEsc, {0x2D, 0x0C}}},
+      {"Esc before a recognised key", {{0x1B, std::nullopt}, {0, kUp}}, {kEsc, kUp}},
+      // Modified keys no terminfo entry names (Ctrl+Shift+Right, Alt+Up,
+      // Ctrl+F1) and other reports: dropped whole, not Esc and garbage.
+      {"Ctrl+Shift+Right", Text(U"\x1b[1;6C"), {}},
+      {"Alt+Up", Text(U"\x1b[1;3A"), {}},
+      {"Ctrl+F1", Text(U"\x1b[1;5P"), {}},
+      {"bracketed paste start, then text", Text(U"\x1b[200~ab"), {{0x61, 0x1E}, {0x62, 0x30}}},
+      {"an unknown SS3 key", Text(U"\x1bOj"), {}},
+      {"an SS3 key with a modifier", Text(U"\x1bO5P"), {}},
+      {"unknown, then a key", Text(U"\x1b[1;6Ca"), {{0x61, 0x1E}}},
+      // The start of a sequence with nothing behind it is Alt with its character.
+      {"Alt+O", Text(U"\x1bO"), {{0x00, 0x18}}},
+      {"Alt+[", Text(U"\x1b["), {kEsc, {0x5B, 0x1A}}},
+      // A sequence broken by a control character: the character still counts.
+      {"broken by Enter", Text(U"\x1b[1;\r"), {{0x0D, 0x1C}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Decode(c.burst), c.expected);
+  }
 }
 
 }  // namespace

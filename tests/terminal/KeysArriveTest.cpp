@@ -87,8 +87,11 @@ std::vector<Step> KeyTour() {
       {{"End"}, CursorAt(15, 7)},
       {{"Home"}, CursorAt(15, 0)},
       {{"PgUp"}, CursorAt(0, 0)},
+      // A key no table knows (Ctrl+Shift+Right) does nothing, not Esc and the
+      // rest of its sequence as typed characters.
+      {{"C-S-Right"}, {}},
       // Moving between codes, Ctrl+Up and Ctrl+Down by their enhanced scan codes.
-      {{"C-Right"}, CodeIs(1)},
+      {{"C-Right"}, Both(CodeIs(1), LacksText("Chceš"))},
       {{"C-Left"}, CodeIs(0)},
       {{"C-Up"}, CodeIs(192)},
       {{"C-Down"}, CodeIs(0)},
