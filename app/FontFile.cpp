@@ -23,6 +23,11 @@ void FontFile::Open(platform::Pc& pc, const std::string& name) {
 }
 
 void FontFile::OpenToRead(platform::Pc& pc, const std::string& name) {
+  // A missing file is created by the ordinary opening steps.
+  if (!pc.FileSystem().Resolve(name).exists) {
+    Open(pc, name);
+    return;
+  }
   pc_ = &pc;
   handle_ = pc.OpenFile(name, platform::FileMode::kReadOnly);
   if (pc.FileLength(handle_) >= kFontBytes) return;

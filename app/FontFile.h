@@ -35,8 +35,9 @@ class FontFile {
   // and brings a file shorter than 4096 bytes to 4096 bytes with zero bytes.
   void Open(platform::Pc& pc, const std::string& name);
   // Opens a font only to read it whole (installing): a file of full size is
-  // opened read-only, so a write-protected font can still be installed; a
-  // shorter one is opened as by Open and brought to full size.
+  // opened read-only, so a write-protected font can still be installed or
+  // copied from; a shorter or missing one is opened as by Open (created, and
+  // brought to full size).
   void OpenToRead(platform::Pc& pc, const std::string& name);
   // Opens without the size steps (the copy command reopens its own file).
   void OpenAsIs(platform::Pc& pc, const std::string& name);

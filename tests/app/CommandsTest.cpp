@@ -368,6 +368,18 @@ TEST_F(CommandsTest, CopyDialogRowShowsItsFourElements) {
   EXPECT_EQ(Row1(48, 80), "TEST.FON" + std::string(25, ' '));
 }
 
+TEST_F(CommandsTest, AMissingCopySourceIsCreatedAndGivesBlankGlyphs) {
+  ed.CopySourceName = "GONE.FON";
+  ed.CurrentCode = 66;
+  app::SelectGlyph(ed);
+  Keys({key::kEnter});  // "Zkopíruj": one glyph from code 66 of GONE.FON
+  EXPECT_TRUE(Run(app::CopyCharacters));
+  EXPECT_EQ(File("GONE.FON"), std::string(4096, '\0'));
+  std::string expected = testFont;
+  expected.replace(16 * 66, 16, std::string(16, '\0'));
+  EXPECT_EQ(File("TEST.FON"), expected);
+}
+
 TEST_F(CommandsTest, CopyShowsTheSourceNameShortened) {
   struct Case {
     std::string source;
