@@ -170,8 +170,9 @@ std::optional<int> CursesScreen::ApplyCursor(const ScreenImage& image) {
       // shape is sent again every time the cursor reappears.
       curs_set(1);
       shape = DecscusrParameter(look.shape);
-    } else {
-      curs_set(look.shape == CursorShape::kBlock ? 2 : 1);  // cvvis is the block on a VT
+    } else if (look.shape != CursorShape::kBlock || curs_set(2) == ERR) {
+      // cvvis is the block on a VT; without it the normal cursor stands in.
+      curs_set(1);
     }
     cursorShown_ = look;
   }
