@@ -47,8 +47,10 @@ class Display {
   // shows the new glyph of its code.
   virtual void FontChanged(const Pc& pc) = 0;
 
-  // The visible page changed (0 gives the user's screen back).
-  virtual void VisiblePageChanged(const Pc& pc, int page) = 0;
+  // The visible page changed (0 gives the user's screen back). A display may
+  // prepare the machine here for its first full screen (the window loads the
+  // adapter's start-up font).
+  virtual void VisiblePageChanged(Pc& pc, int page) = 0;
 
   // Gives the user's terminal back as it was; called once at the end of every
   // run, also after a fatal error. Must be safe to call more than once.

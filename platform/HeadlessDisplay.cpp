@@ -48,6 +48,6 @@ void HeadlessDisplay::StreamText(std::string_view cp852, std::uint8_t attribute,
 
 void HeadlessDisplay::FontChanged(const Pc&) {}
 
-void HeadlessDisplay::VisiblePageChanged(const Pc&, int) {}
+void HeadlessDisplay::VisiblePageChanged(Pc&, int) {}
 
 }  // namespace platform

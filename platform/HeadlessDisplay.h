@@ -67,7 +67,7 @@ class HeadlessDisplay : public Display {
   void Tone(int hertz, int ticks) override;
   void StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) override;
   void FontChanged(const Pc& pc) override;
-  void VisiblePageChanged(const Pc& pc, int page) override;
+  void VisiblePageChanged(Pc& pc, int page) override;
   void Shutdown() override { shutDown_ = true; }
 
  private:

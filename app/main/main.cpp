@@ -51,16 +51,11 @@ void Report(const std::string& cp852Message) {
   std::fputs(line.c_str(), stderr);
 }
 
-int Run(platform::Display& display, const std::string& arguments, bool window) {
+int Run(platform::Display& display, const std::string& arguments) {
   platform::PcSettings settings{.drives = std::getenv("ZNAKOPIS_DRIVES"),
                                 .hostCwd = WorkingDirectory()};
   try {
     platform::Pc pc(display, settings);
-#ifdef ZNAKOPIS_WINDOW
-    if (window) static_cast<platform::WindowDisplay&>(display).Attach(pc);
-#else
-    (void)window;
-#endif
     int status = 0;
     try {
       status = app::RunProgram(pc, arguments);
@@ -88,7 +83,7 @@ int main(int argc, char** argv) {
   if (WantsWindow()) {
 #ifdef ZNAKOPIS_WINDOW
     platform::WindowDisplay display;
-    return Run(display, arguments, true);
+    return Run(display, arguments);
 #else
     const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
     if (choice && std::string(choice) == "window") {
@@ -98,5 +93,5 @@ int main(int argc, char** argv) {
 #endif
   }
   platform::TerminalDisplay display;
-  return Run(display, arguments, false);
+  return Run(display, arguments);
 }

@@ -69,7 +69,7 @@ void TerminalDisplay::LeaveFullScreen() {
 
 void TerminalDisplay::ThrowIfTerminated() const {
   if (!signals_.Installed()) return;
-  if (int signal = terminal::TerminationSignals::Pending()) throw Terminated{signal};
+  if (int signal = TerminationSignals::Pending()) throw Terminated{signal};
 }
 
 void TerminalDisplay::Present(const Pc& pc) {
@@ -158,7 +158,7 @@ void TerminalDisplay::FontChanged(const Pc& pc) {
   if (screen_) screen_->UseLoadedConsoleFont();
 }
 
-void TerminalDisplay::VisiblePageChanged(const Pc& pc, int page) {
+void TerminalDisplay::VisiblePageChanged(Pc& pc, int page) {
   if (page == 0) {
     LeaveFullScreen();
     return;

@@ -31,8 +31,8 @@
 #include <string_view>
 
 #include "platform/Display.h"
+#include "platform/TerminationSignals.h"
 #include "platform/terminal/AttributeColours.h"
-#include "platform/terminal/TerminationSignals.h"
 
 namespace platform::terminal {
 class CursesScreen;
@@ -56,7 +56,7 @@ class TerminalDisplay : public Display {
   void Tone(int hertz, int ticks) override;
   void StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) override;
   void FontChanged(const Pc& pc) override;
-  void VisiblePageChanged(const Pc& pc, int page) override;
+  void VisiblePageChanged(Pc& pc, int page) override;
   void Shutdown() override;
 
  private:
@@ -69,7 +69,7 @@ class TerminalDisplay : public Display {
   std::optional<terminal::ColourDepth> UserScreenColours();
 
   std::unique_ptr<terminal::CursesScreen> screen_;
-  terminal::TerminationSignals signals_;
+  TerminationSignals signals_;
   // Page-0 text written while the full screen is up, for the user's screen.
   std::string heldUserText_;
   // The Linux virtual console's descriptor (-1: none), once looked for.

@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Pc.h"
+#include "platform/TerminationSignals.h"
 #include "platform/TextCodec.h"
 #include "platform/window/AudioOutput.h"
 #include "platform/window/BiosClock.h"
@@ -34,6 +35,7 @@ struct WindowDisplay::Impl {
   bool fontLoaded = false;
   bool shutDown = false;
   bool closed = false;  // the user closed the window
+  TerminationSignals signals;
 
   std::unique_ptr<SdlWindow> window;  // made when a page other than 0 first shows
   AudioOutput audio;
@@ -62,6 +64,9 @@ struct WindowDisplay::Impl {
 
   void ThrowIfClosed() const {
     if (closed) throw Terminated{0};
+    if (int signal = TerminationSignals::Pending(); signal && signals.Installed()) {
+      throw Terminated{signal};
+    }
   }
 
   // Shows the window for a page other than 0, hides it for page 0.
@@ -70,7 +75,12 @@ struct WindowDisplay::Impl {
       if (window) window->Hide();
       return;
     }
-    if (!window) window = std::make_unique<SdlWindow>();
+    if (!window) {
+      window = std::make_unique<SdlWindow>();
+      // After SDL has set up its own handlers: SIGHUP (the terminal that
+      // started the program went away) ends the run like closing the window.
+      signals.Install();
+    }
     if (!window->Shown()) {
       window->Show();
       exposed = true;
@@ -205,6 +215,7 @@ struct WindowDisplay::Impl {
   void Shutdown() {
     if (shutDown) return;
     shutDown = true;
+    signals.Restore();
     window.reset();
     audio.Close();
     SDL_Quit();
@@ -257,7 +268,10 @@ void WindowDisplay::FontChanged(const Pc& pc) {
   impl_->Present(pc);
 }
 
-void WindowDisplay::VisiblePageChanged(const Pc& pc, int) {
+void WindowDisplay::VisiblePageChanged(Pc& pc, int page) {
+  // The adapter's own font is needed only once the window shows, so the
+  // usage and install roads never build it (and never fail for lack of it).
+  if (page != 0) Attach(pc);
   impl_->Present(pc);
 }
 

@@ -11,10 +11,11 @@
 // silence otherwise. The clock is the host's, in BIOS ticks since midnight.
 //
 // Ownership and call order: the entry point creates the display, then the Pc
-// on it, and calls Attach(pc) at once, which loads the start-up font (see
-// StartupFont.h) into the Pc's font memory; PumpInput does that itself if
-// Attach was left out. Shutdown (also run by the destructor) closes the window
-// and SDL.
+// on it. The start-up font (see StartupFont.h) goes into the Pc's font memory
+// when the window is first needed (a page other than 0 becomes visible, or
+// the first PumpInput); Attach(pc) loads it at once. While the window is
+// open, SIGTERM, SIGHUP and SIGINT end the run as closing the window does. Shutdown (also run by
+// the destructor) closes the window and SDL.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,7 @@ class WindowDisplay : public Display {
   void Tone(int hertz, int ticks) override;
   void StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) override;
   void FontChanged(const Pc& pc) override;
-  void VisiblePageChanged(const Pc& pc, int page) override;
+  void VisiblePageChanged(Pc& pc, int page) override;
   void Shutdown() override;
 
   // --- for tests and diagnostics -------------------------------------------

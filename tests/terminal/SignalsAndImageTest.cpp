@@ -4,7 +4,7 @@
 #include <signal.h>
 
 #include "platform/terminal/ScreenImage.h"
-#include "platform/terminal/TerminationSignals.h"
+#include "platform/TerminationSignals.h"
 #include "tests/support/TestWorld.h"
 
 namespace platform::terminal {

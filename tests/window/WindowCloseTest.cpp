@@ -1,7 +1,11 @@
-// Closing the window while a glyph is modified: the editor stores it and the
-// run ends, as after SIGTERM in the terminal.
+// Closing the window, or the hang-up of the terminal that started the
+// program, while a glyph is modified: the editor stores it and the run ends,
+// as after SIGTERM in the terminal.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <functional>
 
 #include "app/EditingLoop.h"
 #include "app/EditorState.h"
@@ -12,11 +16,12 @@
 namespace {
 
 // The window display with a user at the keyboard: Space when the editor first
-// waits for a key, the window's close button when it waits again. A program
-// that goes on waiting after the close ends the script.
+// waits for a key, then the way out (the close button, a signal) when it waits
+// again. A program that goes on waiting after that ends the script.
 class UserAtTheWindow : public platform::Display {
  public:
-  explicit UserAtTheWindow(platform::WindowDisplay& window) : window_(window) {}
+  UserAtTheWindow(platform::WindowDisplay& window, std::function<void()> leave)
+      : window_(window), leave_(std::move(leave)) {}
 
   void PumpInput(platform::Pc& pc, bool programWaits) override {
     if (programWaits) ++waits_;
@@ -30,10 +35,10 @@ class UserAtTheWindow : public platform::Display {
         event = {};
         event.type = SDL_TEXTINPUT;
         SDL_strlcpy(event.text.text, " ", sizeof event.text.text);
+        SDL_PushEvent(&event);
       } else {
-        event.type = SDL_QUIT;
+        leave_();
       }
-      SDL_PushEvent(&event);
     }
     if (waits_ > kWaitsAfterClose) throw platform::ScriptEnded{};
     window_.PumpInput(pc, programWaits);
@@ -45,7 +50,7 @@ class UserAtTheWindow : public platform::Display {
     window_.StreamText(text, attribute, lineBreak);
   }
   void FontChanged(const platform::Pc& pc) override { window_.FontChanged(pc); }
-  void VisiblePageChanged(const platform::Pc& pc, int page) override {
+  void VisiblePageChanged(platform::Pc& pc, int page) override {
     window_.VisiblePageChanged(pc, page);
   }
   void Shutdown() override { window_.Shutdown(); }
@@ -53,10 +58,18 @@ class UserAtTheWindow : public platform::Display {
  private:
   static constexpr int kWaitsAfterClose = 100;
   platform::WindowDisplay& window_;
+  std::function<void()> leave_;
   int waits_ = 0;
 };
 
-TEST(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
+struct WayOut {
+  const char* name;
+  std::function<void()> leave;
+};
+
+class WindowClose : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
   window_test::UseDummyDrivers();
   testing_support::TempFolder folder;
   const std::string font = window_test::DistinctFont();
@@ -64,7 +77,7 @@ TEST(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
   testing_support::WriteHostFile(folder.Path() / "rom.fon", font);
   platform::WindowDisplay window(
       {.romFontPath = (folder.Path() / "rom.fon").string(), .fontFolders = {}});
-  UserAtTheWindow user(window);
+  UserAtTheWindow user(window, GetParam().leave);
   const std::string drives = "C=" + folder.Path().string();
   platform::Pc pc(user, {.drives = drives.c_str(), .hostCwd = folder.Path().string()});
   window.Attach(pc);
@@ -79,5 +92,18 @@ TEST(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
   expected[0] = static_cast<char>(font[0] ^ 0x80);  // Space inverted the top-left pixel of code 0
   EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "T.FON"), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, WindowClose,
+                         ::testing::Values(WayOut{"CloseButton",
+                                                  [] {
+                                                    SDL_Event event{};
+                                                    event.type = SDL_QUIT;
+                                                    SDL_PushEvent(&event);
+                                                  }},
+                                           WayOut{"HangUp", [] { raise(SIGHUP); }},
+                                           WayOut{"Terminate", [] { raise(SIGTERM); }}),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

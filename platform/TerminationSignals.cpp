@@ -1,6 +1,6 @@
-#include "platform/terminal/TerminationSignals.h"
+#include "platform/TerminationSignals.h"
 
-namespace platform::terminal {
+namespace platform {
 
 namespace {
 
@@ -40,4 +40,4 @@ int TerminationSignals::Pending() {
   return pendingSignal;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform

@@ -1,4 +1,5 @@
-// SIGTERM, SIGHUP and SIGINT while the program owns the terminal.
+// SIGTERM, SIGHUP and SIGINT while a display owns the screen (the terminal's
+// full screen, or the window).
 //
 // The default action would kill the program with the terminal still in raw
 // mode on the alternate screen and the glyph under edit unsaved. Instead the
@@ -16,7 +17,7 @@
 
 #include <array>
 
-namespace platform::terminal {
+namespace platform {
 
 class TerminationSignals {
  public:
@@ -42,4 +43,4 @@ class TerminationSignals {
   std::array<struct sigaction, 3> previous_{};
 };
 
-}  // namespace platform::terminal
+}  // namespace platform
