@@ -13,6 +13,7 @@
 
 #include "platform/Errors.h"
 #include "platform/terminal/LinuxConsoleFont.h"
+#include "platform/terminal/TerminfoString.h"
 #include "platform/terminal/UserScreenText.h"
 
 namespace platform::terminal {
@@ -209,8 +210,19 @@ void CursesScreen::ShowNotice() {
   shown_.reset();
 }
 
+void CursesScreen::EmptyAlternateScreen() {
+  std::string clear = TerminfoString("clear");
+  if (TerminfoString("smcup").empty() || clear.empty()) return;
+  // The terminal's own colours first, so that the cleared cells hold nothing.
+  // ncurses has flushed its output (it does after every refresh, cursor
+  // change and bell), so this lands after the last image and before the rmcup
+  // that endwin sends.
+  WriteAll(outputFd_, TerminfoString("sgr0") + TerminfoString("op") + clear);
+}
+
 void CursesScreen::Leave() {
   if (left_) return;
+  EmptyAlternateScreen();
   endwin();
   if (shapeChanged_) SendCursorShape(kDecscusrUserShape);
   left_ = true;

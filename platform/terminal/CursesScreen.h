@@ -7,8 +7,9 @@
 // emulated page at the top left of the terminal, sending only the cells that
 // changed since the last Show; in a terminal smaller than 80x25 it shows a
 // short notice instead, and the first Show after the terminal grew redraws
-// everything. Leave gives the user's screen back (endwin: rmcup, the tty modes
-// and the user's cursor); Return takes the terminal again.
+// everything. Leave empties the alternate screen and gives the user's screen
+// back (endwin: rmcup, the tty modes and the user's cursor); Return takes the
+// terminal again.
 //
 // Ownership: one at a time, owned by the TerminalDisplay; destroying it ends
 // ncurses for good.
@@ -56,6 +57,13 @@ class CursesScreen {
 
  private:
   void ShowNotice();
+  // Clears the alternate screen in the terminal's own colours. It is given up
+  // right after, but a terminal that changed its size meanwhile may carry its
+  // lines over into the user's screen and history when giving that back (tmux
+  // reflows them, joining the editor's rows to the user's lines); cleared,
+  // nothing of the editor's goes along. Terminals without an alternate screen
+  // keep the editor's last image, as before.
+  void EmptyAlternateScreen();
   void DrawCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
   int PairFor(const CellLook& look);
   // Shows, hides and shapes the cursor; returns the DECSCUSR parameter to send

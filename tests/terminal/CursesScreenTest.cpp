@@ -1,16 +1,19 @@
-// The full-screen terminal on a pseudo-terminal: what it sends for a cursor
-// and for the cells of the two codes the console's Unicode map cannot reach.
+// The full-screen terminal on a pseudo-terminal: what it sends for a cursor,
+// for the cells of the two codes the console's Unicode map cannot reach, and
+// when it gives the terminal back.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "platform/terminal/CursesScreen.h"
+#include "platform/terminal/TerminfoString.h"
 #include "platform/terminal/UserScreenText.h"
 
 namespace platform::terminal {
@@ -118,6 +121,59 @@ TEST(CursesScreen, CodesOutsideTheUnicodeMapUseTheDirectRangeOnceTheFontIsLoaded
   EXPECT_EQ(before.find("\xEF\x80"), std::string::npos);
   EXPECT_NE(after.find("\xEF\x80\x95\xEF\x80\x80"), std::string::npos);  // U+F015, U+F000
   EXPECT_EQ(after.find("§"), std::string::npos) << "F5h is unchanged and not sent again";
+}
+
+// Leaving clears the alternate screen in the terminal's own colours before
+// giving it up, so that a terminal carrying its lines over into the user's
+// screen (tmux after a size change) has nothing of the editor's to carry.
+// Without an alternate screen the editor's last image stays.
+struct LeaveCase {
+  const char* term;
+  const char* cleared;   // what clears the screen in default colours, or nothing
+  const char* giveBack;  // the terminal's rmcup, or nothing
+};
+
+class LeavingTheTerminal : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(LeavingTheTerminal, EmptiesTheAlternateScreenBeforeGivingItUp) {
+  std::string output = OutputOnPty(GetParam().term, [] {
+    CursesScreen screen;
+    ScreenImage image;
+    for (std::size_t at = 0; at < image.cells.size(); at += 2) {
+      image.cells[at] = 'X';
+      image.cells[at + 1] = 0x1E;
+    }
+    screen.Show(image);
+    WriteAll(STDOUT_FILENO, kMark);
+    screen.Leave();
+  });
+  const std::string leaving = Segment(output, 1);
+  if (*GetParam().cleared == '\0') {
+    EXPECT_EQ(leaving.find("\x1b[H\x1b[J"), std::string::npos) << "the image stays";
+    return;
+  }
+  std::size_t cleared = leaving.find(GetParam().cleared);
+  ASSERT_NE(cleared, std::string::npos);
+  EXPECT_LT(cleared, leaving.find(GetParam().giveBack)) << "cleared before it is given up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, LeavingTheTerminal,
+    ::testing::Values(LeaveCase{"xterm-256color", "\x1b[39;49m\x1b[H\x1b[2J", "\x1b[?1049l"},
+                      LeaveCase{"rxvt-basic", "\x1b[0m\x0f\x1b[H\x1b[2J", "\x1b[?47l"},
+                      LeaveCase{"linux", "", ""}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) {
+      std::string name = info.param.term;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(TerminfoString, DropsPaddingAndKeepsEverythingElse) {
+  EXPECT_EQ(WithoutPadding("\x1b[H\x1b[J$<50>"), "\x1b[H\x1b[J");
+  EXPECT_EQ(WithoutPadding("\x1b[m\x0f$<2>"), "\x1b[m\x0f");
+  EXPECT_EQ(WithoutPadding("$<1.5*/>\x1b[1;1H$<5/>"), "\x1b[1;1H");
+  // Not padding: a dollar sign without the mark, a mark without a delay.
+  EXPECT_EQ(WithoutPadding("$5$<x>$<>"), "$5$<x>$<>");
 }
 
 }  // namespace

@@ -69,6 +69,54 @@ TEST_F(TerminalEvents, CursorIsShownWhereAndWhenTheProgramShowsIt) {
   ASSERT_TRUE(tmux.WaitFor([&](const Screen&) { return tmux.Format("#{cursor_flag}") == "0"; }));
 }
 
+// Started in a terminal too small for it, enlarged, used and left: the user's
+// screen comes back as it was before the start, and nothing the editor drew
+// reaches it or its history. (tmux carries the alternate screen's lines over
+// when it gives the user's screen back at another size.)
+struct GrownTerminalCase {
+  const char* name;
+  bool visitHelp;
+};
+
+class GrownTerminal : public TerminalEvents,
+                      public ::testing::WithParamInterface<GrownTerminalCase> {};
+
+TEST_P(GrownTerminal, LeavingGivesBackTheUsersScreenAsItWas) {
+  H tmux("xterm-256color", 70, 20);
+  tmux.Type("echo before");
+  testing_support::WriteHostFile(tmux.Folder() / "GROW.FON", std::string(4096, '\0'));
+  tmux.Type(Quoted(H::Binary()) + " grow; echo EXIT=$?");
+  ASSERT_TRUE(tmux.WaitForText("Okno terminálu má jen 70×20 znaků."));
+  tmux.Resize(H::kWidth, H::kHeight);
+  ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+  if (GetParam().visitHelp) {
+    tmux.Keys({"F1"});
+    ASSERT_TRUE(tmux.WaitForText("ZNAKOPIS 1.0 - editor"));
+    tmux.Keys({"Escape"});
+    ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+  }
+  tmux.Keys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Chceš opravdu skončit ?"));
+  tmux.Keys({"a"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
+
+  Screen s = tmux.Capture();
+  EXPECT_EQ(H::Text(s, 1), "$ echo before");
+  EXPECT_EQ(H::Text(s, 2), "before");
+  EXPECT_TRUE(H::Text(s, 3).starts_with("$ ") && H::Text(s, 3).ends_with(" grow; echo EXIT=$?"));
+  EXPECT_EQ(H::Text(s, 4), "EXIT=0");
+  EXPECT_EQ(H::Text(s, 5), "$");
+  for (int row = 6; row <= H::kHeight; ++row) EXPECT_EQ(H::Text(s, row), "") << "row " << row;
+  EXPECT_EQ(tmux.Format("#{history_size}"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, GrownTerminal,
+                         ::testing::Values(GrownTerminalCase{"RightAway", false},
+                                           GrownTerminalCase{"AfterTheHelp", true}),
+                         [](const ::testing::TestParamInfo<GrownTerminalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // A terminal that goes away without the hang-up signal (here it is blocked)
 // must not leave the program spinning on a dead input: it ends as on SIGHUP,
 // storing the glyph under edit.
