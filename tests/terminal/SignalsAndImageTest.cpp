@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "platform/terminal/ScreenImage.h"
 #include "platform/TerminationSignals.h"
+#include "platform/terminal/ScreenImage.h"
 #include "tests/support/TestWorld.h"
 
 namespace platform::terminal {
