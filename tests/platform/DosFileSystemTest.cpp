@@ -335,7 +335,9 @@ TEST(DosDrives, DriveSettingsAddDrivesAndIgnoreBadEntries) {
 }
 
 TEST(DosDrives, DefaultDriveCIsTheHostRoot) {
-  TempFolder cwd;
+  // An 8.3 name of its own: the folder needs no alias, whose number could
+  // change while other tests add and remove their folders beside it.
+  TempFolder cwd("zkXXXXXX");
   platform::HeadlessDisplay display;
   Pc pc(display, {.drives = nullptr, .hostCwd = cwd.Path().string()});
   std::string expected;
@@ -343,10 +345,9 @@ TEST(DosDrives, DefaultDriveCIsTheHostRoot) {
     if (!expected.empty()) expected += '\\';
     expected += platform::dosname::UpperCase(part.string());
   }
-  // mkdtemp's random letters make the last part mixed case: an alias, unless unique.
   auto current = pc.FileSystem().CurrentDirectory(2);
   ASSERT_TRUE(current);
-  EXPECT_EQ(current->substr(0, current->rfind('\\')), expected.substr(0, expected.rfind('\\')));
+  EXPECT_EQ(*current, expected);
   EXPECT_TRUE(pc.FileSystem().Resolve("C:\\" + *current).exists);
   EXPECT_FALSE(pc.FileSystem().DriveExists(3));
 }

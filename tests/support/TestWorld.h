@@ -22,8 +22,9 @@ namespace testing_support {
 // A temporary folder, removed with everything in it at the end of the test.
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "znakopis-XXXXXX").string();
+  // pattern ends in six X, which mkdtemp replaces.
+  explicit TempFolder(const char* name = "znakopis-XXXXXX") {
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string();
     if (!mkdtemp(pattern.data())) std::abort();
     path_ = pattern;
   }
