@@ -119,6 +119,12 @@ std::string CutToShortName(std::string_view component) {
 }
 
 std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names) {
+  AliasMemory fresh;
+  return ShortNames(cp852Names, fresh);
+}
+
+std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
+                                    AliasMemory& memory) {
   std::vector<std::string> result(cp852Names.size());
   std::unordered_set<std::string> taken;
   taken.reserve(cp852Names.size() * 2);
@@ -134,10 +140,21 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names) 
     }
   }
 
+  // Aliases given before stay with their names.
+  std::vector<std::size_t> unnamed;
+  for (std::size_t i : needAlias) {
+    auto remembered = memory.find(cp852Names[i]);
+    if (remembered != memory.end() && taken.insert(remembered->second).second) {
+      result[i] = remembered->second;
+    } else {
+      unnamed.push_back(i);
+    }
+  }
+
   // One counter per six-character prefix and extension keeps the search for
   // a free number short however many names share a prefix.
   std::unordered_map<std::string, int> lastNumber;
-  for (std::size_t i : needAlias) {
+  for (std::size_t i : unnamed) {
     std::string_view name = cp852Names[i];
     name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
     std::size_t dot = name.rfind('.');
@@ -156,7 +173,8 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names) 
       candidate =
           base.substr(0, std::min(kAliasPrefixWidth, kBaseWidth - tail.size())) + tail + suffix;
     } while (!taken.insert(candidate).second);
-    result[i] = std::move(candidate);
+    result[i] = candidate;
+    memory[cp852Names[i]] = std::move(candidate);
   }
   return result;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Cp852.h"
@@ -88,5 +89,16 @@ std::string CutToShortName(std::string_view component);
 // its extension, N counting from 1 in this order. Linear in the number of
 // names, so that big folders list quickly.
 std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names);
+
+// The aliases a folder's names were given before, by CP852 name.
+using AliasMemory = std::unordered_map<std::string, std::string>;
+
+// As above, but an alias once given stays with its name for as long as the
+// memory is kept (the program's run), whatever names appear or go beside it:
+// a name keeps its remembered alias unless a real 8.3 name now claims it, and
+// only names without one are numbered, onto the free numbers. The memory
+// learns every alias given.
+std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
+                                    AliasMemory& memory);
 
 }  // namespace platform::dosname

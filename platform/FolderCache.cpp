@@ -71,7 +71,7 @@ FolderCache::Listing* FolderCache::List(const std::string& hostPath) {
 
   // Watch first, so that a change made while the folder is read is not missed.
   int watch = notify_ >= 0 ? inotify_add_watch(notify_, hostPath.c_str(), kWatchMask) : -1;
-  auto entries = ListHostFolder(hostPath);
+  auto entries = ListHostFolder(hostPath, aliases_[hostPath]);
   if (!entries) {
     if (watch >= 0 && std::none_of(kept_.begin(), kept_.end(), [watch](const auto& kept) {
           return kept.second.watch == watch;

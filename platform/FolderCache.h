@@ -62,6 +62,10 @@ class FolderCache {
 
   int notify_ = -1;
   std::map<std::string, Kept> kept_;
+  // Every alias given in a folder, by host folder, kept for the whole run
+  // (also when the listing itself is dropped), so that a DOS path handed out
+  // once keeps leading to the same place.
+  std::map<std::string, dosname::AliasMemory> aliases_;
   Listing scratch_;  // the listing handed out when nothing can be kept
   std::uint64_t uses_ = 0;
   std::string describerPath_;

@@ -58,7 +58,8 @@ std::string JoinHostPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder) {
+std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder,
+                                                     dosname::AliasMemory& aliases) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
   if (!dir) return std::nullopt;
   std::vector<HostEntry> entries;
@@ -84,7 +85,7 @@ std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder) 
                              [](char c) { return c >= 0x20 && c < 0x7F; });
     cp852Names.push_back(plain ? entry.hostName : Utf8ToCp852(entry.hostName, '\0'));
   }
-  std::vector<std::string> dosNames = dosname::ShortNames(cp852Names);
+  std::vector<std::string> dosNames = dosname::ShortNames(cp852Names, aliases);
   for (std::size_t i = 0; i < entries.size(); ++i) entries[i].dosName = std::move(dosNames[i]);
   return entries;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/DosFileSystem.h"
+#include "platform/DosNames.h"
 
 namespace platform {
 
@@ -26,7 +27,10 @@ struct HostEntry {
 // sorted by host name, with their DOS names. Dot-names take part in the
 // naming, so that a path through a hidden folder still has a DOS form, but
 // are marked hidden. Nothing when the folder cannot be read.
-std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder);
+// Aliases come from and go into the folder's alias memory, so that they stay
+// put for the run.
+std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder,
+                                                     dosname::AliasMemory& aliases);
 
 // folder + "/" + name, without doubling the slash of the root.
 std::string JoinHostPath(const std::string& folder, const std::string& name);

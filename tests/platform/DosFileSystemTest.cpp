@@ -122,6 +122,27 @@ TEST(DosNames, AnAliasOpensTheFileItStandsFor) {
   EXPECT_EQ(w.pc.FileName(handle), "long-n~1.fon");
 }
 
+TEST(DosNames, AnAliasGivenOnceStaysWhenNamesAppearOrGoBesideIt) {
+  TestWorld w;
+  WriteHostFile(w.HostPath("long-name-font.fon"), "font");
+  MakeFolder(w.HostPath("znakopis-fonts-b"));
+  EXPECT_EQ(FindNames(w.pc, "*.*", 0x10), (std::vector<std::string>{"LONG-N~1.FON", "ZNAKOP~1"}));
+  // Names that sort first would take the numbers of a fresh listing.
+  WriteHostFile(w.HostPath("long-name-aaa.fon"), "aaa");
+  MakeFolder(w.HostPath("znakopis-fonts-a"));
+  EXPECT_EQ(FindNames(w.pc, "*.*", 0x10),
+            (std::vector<std::string>{"LONG-N~2.FON", "LONG-N~1.FON", "ZNAKOP~2", "ZNAKOP~1"}));
+  std::filesystem::remove(w.HostPath("long-name-aaa.fon"));
+  WriteHostFile(w.HostPath("long-name-abc.fon"), "abc");
+  EXPECT_EQ(FindNames(w.pc, "*.FON", 0),
+            (std::vector<std::string>{"LONG-N~2.FON", "LONG-N~1.FON"}));
+  int handle = w.pc.OpenFile("LONG-N~1.FON", FileMode::kReadOnly);
+  EXPECT_EQ(w.pc.ReadFile(handle, 0, 4), "font");
+  EXPECT_TRUE(w.pc.FileSystem().Resolve("C:\\ZNAKOP~1").exists);
+  EXPECT_EQ(w.pc.FileSystem().Resolve("C:\\ZNAKOP~1").hostPath,
+            w.HostPath("znakopis-fonts-b").string());
+}
+
 TEST(DosNames, NamesMatchWithoutRegardToCase) {
   TestWorld w;
   WriteHostFile(w.HostPath("Cesky.Fon"), "x");
