@@ -1,38 +1,65 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, builds, and then either starts
-# the editor ("run", further arguments go to it) or runs all tests ("test").
+# Installs the Debian packages a mode needs, then builds through the presets of
+# CMakePresets.json and either starts the editor ("run", further arguments go
+# to it), runs every test ("test") or runs the tests under the sanitizers
+# ("sanitize"). The build settings live in the presets only, so this script and
+# an IDE or a developer calling cmake by hand cannot drift apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth console-setup-linux console-data)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
+# What building and running the editor needs.
+run_packages=(
+  build-essential cmake ninja-build pkg-config
+  libncurses-dev     # terminal display
+  libsdl2-dev        # window display
+  zlib1g-dev         # gzip'd console fonts for the window's start-up font
+  console-setup-linux console-data  # the console fonts themselves
+)
+# What only the tests, the benchmarks and the package check need, on top.
+test_packages=(
+  libgtest-dev libgmock-dev  # unit and screen tests
+  libbenchmark-dev           # benchmarks
+  tmux                       # end-to-end tests in a terminal
+  xvfb xauth                 # window tests without an offscreen SDL driver
+  groff-base man-db          # manual page check
+  dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
+)
+
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+}
 
 mode="${1:-run}"
 [ $# -gt 0 ] && shift
 case "$mode" in
   run)
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNAKOPIS_TESTS=OFF -DZNAKOPIS_BENCH=OFF >/dev/null
-    cmake --build build --target znakopis
-    exec ./build/app/znakopis "$@"
+    # A build of its own (build-run/): the editor alone, no tests, so it never
+    # changes what the test build holds.
+    install_missing "${run_packages[@]}"
+    cmake --preset run >/dev/null
+    cmake --build --preset run
+    exec ./build-run/app/znakopis "$@"
     ;;
   test)
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    # Configuring the default preset every time turns the tests back on,
+    # whatever was configured before; its test preset fails when no test ran.
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    cmake --preset default
+    cmake --build --preset default
+    ctest --preset default -j "$(nproc)"
     ;;
   sanitize)
     # The library and editor tests again under AddressSanitizer and
     # UndefinedBehaviorSanitizer (random keys and the font collection included).
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     cmake --preset sanitize >/dev/null
     cmake --build --preset sanitize
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
