@@ -12,7 +12,7 @@
 
 #include "app/Commands.h"
 #include "app/MainScreen.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
 #include "textui/EditField.h"

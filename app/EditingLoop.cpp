@@ -14,7 +14,7 @@
 #include "app/HelpScreen.h"
 #include "app/MainScreen.h"
 #include "app/Transformations.h"
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "services/Justify.h"
 #include "services/KeyBuffer.h"
 #include "textui/Toolkit.h"
@@ -242,7 +242,7 @@ Pass RunOnePass(EditorState& ed) {
 
 // --- F9 -------------------------------------------------------------------
 
-std::string WaitForFreshKey(platform::Console& console) {
+std::string WaitForFreshKey(platform::machine::Console& console) {
   while (!console.PollKey().empty()) {
   }
   for (;;) {
@@ -301,7 +301,7 @@ void BrowseCharTable(EditorState& ed) {
         HighlightStripCode(ed);
       }
     }
-  } catch (const platform::Terminated&) {
+  } catch (const platform::machine::Terminated&) {
     ed.GridCode = savedCode;
     ed.CurrentCode = savedCode;
     throw;
@@ -313,7 +313,7 @@ void RunEditor(EditorState& ed) {
   try {
     while (RunOnePass(ed) == Pass::kGoOn) {
     }
-  } catch (const platform::Terminated&) {
+  } catch (const platform::machine::Terminated&) {
     // Ended from outside: keep the change under edit before the run ends.
     if (ed.GlyphModified != 0 && ed.Font.IsOpen()) WriteGlyph(ed);
     throw;

@@ -10,26 +10,26 @@ ColumnBitTable BuildColumnBit() {
   return table;
 }
 
-void FontFile::OpenAsIs(platform::Pc& pc, const std::string& name) {
+void FontFile::OpenAsIs(platform::machine::Pc& pc, const std::string& name) {
   pc_ = &pc;
-  handle_ = pc.OpenFile(name, platform::FileMode::kReadWrite);
+  handle_ = pc.OpenFile(name, platform::machine::FileMode::kReadWrite);
 }
 
-void FontFile::Open(platform::Pc& pc, const std::string& name) {
+void FontFile::Open(platform::machine::Pc& pc, const std::string& name) {
   OpenAsIs(pc, name);
   // A short file is brought to a whole font with zero bytes; a longer one is left alone.
   std::uint32_t size = pc.FileLength(handle_);
   if (size < kFontBytes) pc.WriteFile(handle_, size, std::string(kFontBytes - size, '\0'));
 }
 
-void FontFile::OpenToRead(platform::Pc& pc, const std::string& name) {
+void FontFile::OpenToRead(platform::machine::Pc& pc, const std::string& name) {
   // A missing file is created by the ordinary opening steps.
   if (!pc.FileSystem().Resolve(name).exists) {
     Open(pc, name);
     return;
   }
   pc_ = &pc;
-  handle_ = pc.OpenFile(name, platform::FileMode::kReadOnly);
+  handle_ = pc.OpenFile(name, platform::machine::FileMode::kReadOnly);
   if (pc.FileLength(handle_) >= kFontBytes) return;
   Close();
   Open(pc, name);

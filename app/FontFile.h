@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace app {
 
@@ -33,14 +33,14 @@ class FontFile {
  public:
   // Opens the file for binary reading and writing, creating it when missing,
   // and brings a file shorter than 4096 bytes to 4096 bytes with zero bytes.
-  void Open(platform::Pc& pc, const std::string& name);
+  void Open(platform::machine::Pc& pc, const std::string& name);
   // Opens a font only to read it whole (installing): a file of full size is
   // opened read-only, so a write-protected font can still be installed or
   // copied from; a shorter or missing one is opened as by Open (created, and
   // brought to full size).
-  void OpenToRead(platform::Pc& pc, const std::string& name);
+  void OpenToRead(platform::machine::Pc& pc, const std::string& name);
   // Opens without the size steps (the copy command reopens its own file).
-  void OpenAsIs(platform::Pc& pc, const std::string& name);
+  void OpenAsIs(platform::machine::Pc& pc, const std::string& name);
   void Close();
   bool IsOpen() const { return handle_ >= 0; }
 
@@ -53,7 +53,7 @@ class FontFile {
   void Write(std::uint32_t offset, const std::string& bytes);
 
  private:
-  platform::Pc* pc_ = nullptr;
+  platform::machine::Pc* pc_ = nullptr;
   int handle_ = -1;
 };
 

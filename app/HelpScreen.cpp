@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
 #include "textui/Frames.h"
@@ -101,7 +101,7 @@ std::string DialogTitleLine() {
   return std::string(kTitle);
 }
 
-void DrawDialogBackground(platform::Console& console) {
+void DrawDialogBackground(platform::machine::Console& console) {
   console.Locate(1, 1);
   console.SetColour(14, 3);
   console.Write(services::CenterText(DialogTitleLine(), 80));

@@ -15,7 +15,7 @@ std::string DialogTitleLine();
 
 // The back of the full-screen dialogs: the title line centred on row 1 in
 // yellow on cyan, rows 2 to 25 filled with the byte B0h in 7 on 0.
-void DrawDialogBackground(platform::Console& console);
+void DrawDialogBackground(platform::machine::Console& console);
 
 void ShowHelp(EditorState& ed);
 void ConfirmQuit(EditorState& ed);

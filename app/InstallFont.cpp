@@ -10,7 +10,7 @@ void InstallFont(EditorState& ed) {
 
   // Function 11h, subfunction 00h: load a user font of 256 glyphs of 16 bytes
   // into block 0 from code 0, without re-programming the text mode.
-  platform::RegisterBlock& r = ed.Registers;
+  platform::machine::RegisterBlock& r = ed.Registers;
   r.ax = 0x1100;
   r.bx = 0x1000;
   r.cx = 0x0100;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/HelpScreen.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "textui/DirectVideo.h"
 #include "textui/Frames.h"
 
@@ -47,12 +47,12 @@ textui::BoxArgs PlainBox(int top, int left, int bottom, int right, int fg) {
           .frameChars = ""};
 }
 
-void WriteLook(platform::Console& console, const CellLook& look) {
+void WriteLook(platform::machine::Console& console, const CellLook& look) {
   console.SetColour(look.fg, look.bg);
   console.Write(look.text);
 }
 
-void WritePixel(platform::Console& console, bool set) {
+void WritePixel(platform::machine::Console& console, bool set) {
   WriteLook(console, set ? kSetPixel : kClearPixel);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Commands.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "services/Justify.h"
 #include "textui/EditField.h"
 

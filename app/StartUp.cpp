@@ -5,7 +5,7 @@
 #include "app/EditingLoop.h"
 #include "app/EditorState.h"
 #include "app/HelpScreen.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "services/DiskServices.h"
 #include "services/FileServices.h"
 #include "textui/ChoiceMenu.h"
@@ -21,7 +21,7 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-void WriteUsage(platform::Console& console) {
+void WriteUsage(platform::machine::Console& console) {
   console.SetColour(3, 0);
   console.WriteLine(UsageTitleLine());
   console.WriteLine("Umožňuje přepisování a instalaci uživatelských fontů.        "_cp);
@@ -34,7 +34,7 @@ void WriteUsage(platform::Console& console) {
 
 // Asks on page 1 whether to create the missing font file; true for "Ano".
 bool AskToCreate(EditorState& ed) {
-  platform::Console& console = ed.pc.GetConsole();
+  platform::machine::Console& console = ed.pc.GetConsole();
   console.SetColour(7, 0);
   console.Clear();
   console.Locate(5, 2);
@@ -58,7 +58,7 @@ bool AskToCreate(EditorState& ed) {
 }
 
 // Leaves page 1 blank and gives the user's screen back.
-void CommonExit(platform::Console& console) {
+void CommonExit(platform::machine::Console& console) {
   console.SetColour(7, 0);
   console.Clear();
   console.SelectPages(0, 0);
@@ -75,8 +75,8 @@ std::string BuildCommandLine(const std::string& raw) {
   return UpperAscii(text);
 }
 
-int RunProgram(platform::Pc& pc, const std::string& argumentText) {
-  platform::Console& console = pc.GetConsole();
+int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
+  platform::machine::Console& console = pc.GetConsole();
   std::string commandLine = BuildCommandLine(argumentText);
 
   if (commandLine == "/?") {

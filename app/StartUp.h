@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace app {
 
@@ -14,6 +14,6 @@ std::string BuildCommandLine(const std::string& raw);
 
 // Runs the program on the given argument text (CP852 bytes); returns the exit
 // status of an orderly end.
-int RunProgram(platform::Pc& pc, const std::string& argumentText);
+int RunProgram(platform::machine::Pc& pc, const std::string& argumentText);
 
 }  // namespace app

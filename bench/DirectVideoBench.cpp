@@ -6,14 +6,15 @@
 
 #include <string>
 
-#include "platform/HeadlessDisplay.h"
-#include "platform/Pc.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/machine/Pc.h"
 #include "textui/DirectVideo.h"
 #include "textui/Frames.h"
 
 namespace {
 
-using namespace platform;
+using namespace platform::machine;
+using namespace platform::display;
 
 void BM_StripRow(benchmark::State& state) {
   HeadlessDisplay display;

@@ -8,12 +8,12 @@
 
 #include "app/EditingLoop.h"
 #include "app/EditorState.h"
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-namespace key = platform::key;
+namespace key = platform::display::key;
 
 // Runs one editor session on an empty font with the keys given, until the
 // script is used up.
@@ -29,14 +29,14 @@ void RunSession(AddKeys addKeys) {
   addKeys(w.display);
   try {
     app::RunEditor(ed);
-  } catch (const platform::ScriptEnded&) {
+  } catch (const platform::machine::ScriptEnded&) {
   }
 }
 
 // Edits a pixel of every glyph and moves on: 255 stores and code changes.
 void BM_EditEveryGlyph(benchmark::State& state) {
   for (auto _ : state) {
-    RunSession([](platform::HeadlessDisplay& display) {
+    RunSession([](platform::display::HeadlessDisplay& display) {
       for (int code = 0; code < 255; ++code) {
         display.AddKey(key::kSpace);
         display.AddKey(key::kCtrlRight);
@@ -50,7 +50,7 @@ BENCHMARK(BM_EditEveryGlyph)->Unit(benchmark::kMillisecond);
 // Rotates the glyph under edit: each key redraws the whole grid.
 void BM_RotateGlyph(benchmark::State& state) {
   for (auto _ : state) {
-    RunSession([](platform::HeadlessDisplay& display) {
+    RunSession([](platform::display::HeadlessDisplay& display) {
       for (int i = 0; i < 512; ++i) display.AddKey(key::kCtrlPgUp);
     });
   }

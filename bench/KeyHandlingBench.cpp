@@ -11,13 +11,13 @@
 #include "app/EditorState.h"
 #include "app/MainScreen.h"
 #include "bench/LiveHeap.h"
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-namespace key = platform::key;
-using platform::ScriptKey;
+namespace key = platform::display::key;
+using platform::display::ScriptKey;
 
 // An editor on a font in a fresh world, its main screen drawn once.
 struct Bench {
@@ -34,7 +34,7 @@ struct Bench {
     for (ScriptKey k : keys) w.display.AddKey(k);
     try {
       app::RunEditor(ed);
-    } catch (const platform::ScriptEnded&) {
+    } catch (const platform::machine::ScriptEnded&) {
     }
   }
   testing_support::TestWorld w;

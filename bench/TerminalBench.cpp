@@ -29,9 +29,9 @@
 #include <string_view>
 
 #include "app/StartUp.h"
-#include "platform/Errors.h"
-#include "platform/Pc.h"
-#include "platform/terminal/TerminalDisplay.h"
+#include "platform/display/terminal/TerminalDisplay.h"
+#include "platform/machine/Errors.h"
+#include "platform/machine/Pc.h"
 
 namespace {
 
@@ -155,12 +155,13 @@ class EditorOnPty {
     setenv("LANG", "C.UTF-8", 1);
     const std::string drives = "C=" + folder;
     int status = 1;
-    platform::TerminalDisplay display;
+    platform::display::terminal::TerminalDisplay display;
     try {
-      platform::Pc pc(display, platform::PcSettings{.drives = drives.c_str(), .hostCwd = folder});
+      platform::machine::Pc pc(
+          display, platform::machine::PcSettings{.drives = drives.c_str(), .hostCwd = folder});
       try {
         status = app::RunProgram(pc, "BENCH");
-      } catch (const platform::ProgramExit& exit) {
+      } catch (const platform::machine::ProgramExit& exit) {
         status = exit.status;
       }
     } catch (...) {  // a fatal error or an end asked from outside: status 1

@@ -12,15 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Console.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/Pc.h"
-#include "platform/window/ScreenRenderer.h"
-#include "platform/window/WindowDisplay.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/ScreenRenderer.h"
+#include "platform/display/window/WindowDisplay.h"
+#include "platform/machine/Console.h"
+#include "platform/machine/Pc.h"
 
 namespace {
 
-using namespace platform;
+using namespace platform::machine;
+using namespace platform::display;
+using namespace platform::display::window;
 
 // Every cell filled, in many colours, with a busy font and the cursor shown.
 void FillScreen(Pc& pc) {

@@ -36,16 +36,16 @@ char ToLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-void BlankNameField(platform::Pc& pc, const DtaScope& dta) {
-  platform::FarPtr name = dta.Address();
+void BlankNameField(platform::machine::Pc& pc, const DtaScope& dta) {
+  platform::machine::FarPtr name = dta.Address();
   name.offset += kDtaNameOffset;
   pc.WriteBytes(name, std::string(kDtaNameBytes, ' '));
 }
 
 // The 12-byte name field with DOS's terminating zero (and any zero before the
 // last character) turned into blanks, from the end back to the last character.
-NameField TidyNameField(platform::Pc& pc, const DtaScope& dta) {
-  platform::FarPtr at = dta.Address();
+NameField TidyNameField(platform::machine::Pc& pc, const DtaScope& dta) {
+  platform::machine::FarPtr at = dta.Address();
   at.offset += kDtaNameOffset;
   std::string bytes = pc.ReadBytes(at, kDtaNameBytes);
   NameField field;
@@ -57,8 +57,8 @@ NameField TidyNameField(platform::Pc& pc, const DtaScope& dta) {
   return field;
 }
 
-std::uint8_t AttributeByte(platform::Pc& pc, const DtaScope& dta) {
-  platform::FarPtr at = dta.Address();
+std::uint8_t AttributeByte(platform::machine::Pc& pc, const DtaScope& dta) {
+  platform::machine::FarPtr at = dta.Address();
   return pc.PeekByte(at.segment, static_cast<std::uint16_t>(at.offset + kDtaAttributeOffset));
 }
 
@@ -72,21 +72,21 @@ void SortNames(std::vector<NameField>& names) {
 
 }  // namespace
 
-std::string CurrentDir(platform::Pc& pc, std::string& drive) {
+std::string CurrentDir(platform::machine::Pc& pc, std::string& drive) {
   std::transform(drive.begin(), drive.end(), drive.begin(), ToUpper);
   std::string prefix;
   if (drive.empty()) {
-    platform::RegisterBlock r;
+    platform::machine::RegisterBlock r;
     r.ax = 0x1900;
     r.ds = r.es = 0xFFFF;
     pc.Interrupt(0x21, r);
-    prefix = std::string(1, static_cast<char>('A' + platform::Low(r.ax))) + ":\\";
+    prefix = std::string(1, static_cast<char>('A' + platform::machine::Low(r.ax))) + ":\\";
   } else {
     prefix = drive + "\\";
   }
 
-  platform::MemoryBlock buffer = pc.Allocate(kDirectoryBufferBytes);
-  platform::RegisterBlock r;
+  platform::machine::MemoryBlock buffer = pc.Allocate(kDirectoryBufferBytes);
+  platform::machine::RegisterBlock r;
   r.ax = 0x4700;
   r.dx = drive.empty() ? 0 : static_cast<std::uint8_t>(drive[0] - 64);
   r.ds = buffer.Segment();
@@ -97,7 +97,7 @@ std::string CurrentDir(platform::Pc& pc, std::string& drive) {
   return prefix + pc.ReadString(buffer.Address());
 }
 
-std::string ListDirectory(platform::Pc& pc, std::string& path, std::string& pattern) {
+std::string ListDirectory(platform::machine::Pc& pc, std::string& path, std::string& pattern) {
   if (pattern.empty()) pattern = "*.*";
   bool bareDrive = path.size() == 2 && path[1] == ':';
   if (!bareDrive && (path.empty() || path.back() != '\\')) path += '\\';
@@ -106,7 +106,7 @@ std::string ListDirectory(platform::Pc& pc, std::string& path, std::string& patt
 
   std::vector<NameField> directories;
   {
-    platform::MemoryBlock searchName = SearchNameBuffer(pc, path + "*.*");
+    platform::machine::MemoryBlock searchName = SearchNameBuffer(pc, path + "*.*");
     BlankNameField(pc, dta);
     std::uint16_t ax = FindFirst(pc, searchName, kDirectoriesToo);
     while (ax == 0) {
@@ -122,7 +122,7 @@ std::string ListDirectory(platform::Pc& pc, std::string& path, std::string& patt
 
   std::vector<NameField> files;
   {
-    platform::MemoryBlock searchName = SearchNameBuffer(pc, path + pattern);
+    platform::machine::MemoryBlock searchName = SearchNameBuffer(pc, path + pattern);
     BlankNameField(pc, dta);
     std::uint16_t ax = FindFirst(pc, searchName, kFilesOnly);
     // Find next follows even a failed find first; it then finds nothing either.
@@ -148,7 +148,7 @@ std::string ListDirectory(platform::Pc& pc, std::string& path, std::string& patt
   return listing;
 }
 
-std::string ListDrives(platform::Pc& pc, int& cmosByte, int& /*unused*/) {
+std::string ListDrives(platform::machine::Pc& pc, int& cmosByte, int& /*unused*/) {
   pc.OutPort(kCmosIndexPort, kCmosDisketteTypes);
   std::uint8_t types = pc.InPort(kCmosDataPort);
   cmosByte = types;
@@ -165,7 +165,8 @@ std::string ListDrives(platform::Pc& pc, int& cmosByte, int& /*unused*/) {
   DtaScope dta(pc);
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
     std::string device = std::string(1, letter) + ":\\nul";
-    platform::MemoryBlock searchName = pc.Allocate(static_cast<std::uint32_t>(device.size()) + 1);
+    platform::machine::MemoryBlock searchName =
+        pc.Allocate(static_cast<std::uint32_t>(device.size()) + 1);
     pc.WriteBytes(searchName.Address(), device + '\0');
     std::uint16_t ax = FindFirst(pc, searchName, 0);
     if (ax == 0 || ax == kNoMoreFiles) drives += std::string(1, letter) + ":";
@@ -173,15 +174,15 @@ std::string ListDrives(platform::Pc& pc, int& cmosByte, int& /*unused*/) {
   return drives;
 }
 
-void DriveReady(platform::Pc& pc, const std::string& drive, int& ready) {
+void DriveReady(platform::machine::Pc& pc, const std::string& drive, int& ready) {
   int n;
   if (drive.empty()) {
     // No letter: the current drive.
-    platform::RegisterBlock r;
+    platform::machine::RegisterBlock r;
     r.ax = 0x1900;
     r.ds = r.es = 0xFFFF;
     pc.Interrupt(0x21, r);
-    n = platform::Low(r.ax);
+    n = platform::machine::Low(r.ax);
   } else {
     n = static_cast<unsigned char>(ToUpper(drive[0])) - 65;
   }
@@ -195,13 +196,13 @@ void DriveReady(platform::Pc& pc, const std::string& drive, int& ready) {
   }
   // With one drive acting as B:, A: gives unit -1 (DL = FFh), which no drive answers.
   int unit = n - pc.PeekByte(kSingleDisketteSegment, kSingleDisketteOffset);
-  platform::RegisterBlock r;
+  platform::machine::RegisterBlock r;
   r.ax = 0x0401;
   r.cx = 0x0001;
   r.dx = static_cast<std::uint8_t>(unit);
   r.ds = r.es = 0xFFFF;
   pc.Interrupt(0x13, r);
-  std::uint8_t status = platform::High(r.ax);
+  std::uint8_t status = platform::machine::High(r.ax);
   ready = (status == 0 || status == kStatusChanged) ? -1 : 0;
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace services {
 
@@ -24,26 +24,26 @@ inline constexpr std::uint32_t kSearchNameBytes = 65;
 
 class DtaScope {
  public:
-  explicit DtaScope(platform::Pc& pc);
+  explicit DtaScope(platform::machine::Pc& pc);
   ~DtaScope();
   DtaScope(const DtaScope&) = delete;
   DtaScope& operator=(const DtaScope&) = delete;
 
-  platform::FarPtr Address() const { return buffer_.Address(); }
+  platform::machine::FarPtr Address() const { return buffer_.Address(); }
 
  private:
-  platform::Pc& pc_;
-  platform::MemoryBlock buffer_;
-  platform::FarPtr previous_;
+  platform::machine::Pc& pc_;
+  platform::machine::MemoryBlock buffer_;
+  platform::machine::FarPtr previous_;
 };
 
 // The name, a zero byte and blanks up to at least 65 bytes.
-platform::MemoryBlock SearchNameBuffer(platform::Pc& pc, const std::string& name);
+platform::machine::MemoryBlock SearchNameBuffer(platform::machine::Pc& pc, const std::string& name);
 
 // Find first (AX = 4E00h) with the attribute mask; returns AX after the call.
-std::uint16_t FindFirst(platform::Pc& pc, const platform::MemoryBlock& name,
+std::uint16_t FindFirst(platform::machine::Pc& pc, const platform::machine::MemoryBlock& name,
                         std::uint16_t attributes);
 // Find next (AX = 4F00h); returns AX after the call.
-std::uint16_t FindNext(platform::Pc& pc);
+std::uint16_t FindNext(platform::machine::Pc& pc);
 
 }  // namespace services

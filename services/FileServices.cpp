@@ -11,9 +11,9 @@ constexpr std::uint32_t kFontImageBytes = 4096;
 
 }  // namespace
 
-int FileExists(platform::Pc& pc, const std::string& name) {
+int FileExists(platform::machine::Pc& pc, const std::string& name) {
   DtaScope dta(pc);
-  platform::MemoryBlock searchName = SearchNameBuffer(pc, name);
+  platform::machine::MemoryBlock searchName = SearchNameBuffer(pc, name);
   return FindFirst(pc, searchName, kFilesOnly) == 0 ? -1 : 0;
 }
 
@@ -21,8 +21,8 @@ double SelectValue(double condition, double a, double b) {
   return condition != 0 ? a : b;
 }
 
-std::string ReadFontImage(platform::Pc& pc, const std::string& name) {
-  int handle = pc.OpenFile(name, platform::FileMode::kReadOnly);
+std::string ReadFontImage(platform::machine::Pc& pc, const std::string& name) {
+  int handle = pc.OpenFile(name, platform::machine::FileMode::kReadOnly);
   std::string image = pc.ReadFile(handle, 0, kFontImageBytes);
   pc.CloseFile(handle);
   return image;

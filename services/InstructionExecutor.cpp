@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "services/InstructionTable.h"
 #include "services/X86Alu.h"
 
@@ -15,7 +15,7 @@ std::string InCapitals(std::string text) {
   return text;
 }
 
-void ReportUnknown(platform::Pc& pc, const std::string& mnemonic) {
+void ReportUnknown(platform::machine::Pc& pc, const std::string& mnemonic) {
   std::string line(std::string_view("Instrukce "_cp));
   line += InCapitals(mnemonic);
   line += " není známa."_cp;
@@ -32,8 +32,8 @@ std::string DivisionText(std::string_view name, std::uint16_t ax, std::uint16_t 
 
 }  // namespace
 
-void RunInstruction(platform::Pc& pc, std::int16_t& a, std::int16_t& b, std::int16_t& result,
-                    std::int16_t& flagsAndLow, const std::string& mnemonic) {
+void RunInstruction(platform::machine::Pc& pc, std::int16_t& a, std::int16_t& b,
+                    std::int16_t& result, std::int16_t& flagsAndLow, const std::string& mnemonic) {
   std::optional<InstructionEntry> entry = FindInstruction(mnemonic);
   AluRegisters registers{.ax = static_cast<std::uint16_t>(a),
                          .cx = static_cast<std::uint16_t>(b),

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace services {
 
-void RunInstruction(platform::Pc& pc, std::int16_t& a, std::int16_t& b, std::int16_t& result,
-                    std::int16_t& flagsAndLow, const std::string& mnemonic);
+void RunInstruction(platform::machine::Pc& pc, std::int16_t& a, std::int16_t& b,
+                    std::int16_t& result, std::int16_t& flagsAndLow, const std::string& mnemonic);
 
 }  // namespace services

@@ -14,13 +14,13 @@ constexpr std::uint16_t kTail = 0x041C;
 constexpr std::uint16_t kRing = 0x041E;
 
 // Each word is read as two bytes, low then high.
-int ReadQueueWord(platform::Pc& pc, std::uint16_t address) {
+int ReadQueueWord(platform::machine::Pc& pc, std::uint16_t address) {
   return pc.PeekByte(0, address) + 256 * pc.PeekByte(0, address + 1);
 }
 
 }  // namespace
 
-void ReadKeyBuffer(platform::Pc& pc, int& scan, int& character, std::string& key,
+void ReadKeyBuffer(platform::machine::Pc& pc, int& scan, int& character, std::string& key,
                    const std::string& mode) {
   std::string upper = mode;
   std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -40,7 +40,7 @@ void ReadKeyBuffer(platform::Pc& pc, int& scan, int& character, std::string& key
   scan = pc.PeekByte(0, slot + 1);
   character = pc.PeekByte(0, slot);
 
-  platform::Console& console = pc.GetConsole();
+  platform::machine::Console& console = pc.GetConsole();
   key = console.PollKey();
 
   if (dropRest) {

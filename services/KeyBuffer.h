@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace services {
 
-void ReadKeyBuffer(platform::Pc& pc, int& scan, int& character, std::string& key,
+void ReadKeyBuffer(platform::machine::Pc& pc, int& scan, int& character, std::string& key,
                    const std::string& mode);
 
 }  // namespace services

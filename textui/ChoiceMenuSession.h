@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Console.h"
+#include "platform/machine/Console.h"
 #include "textui/ChoiceMenu.h"
 #include "textui/Toolkit.h"
 
@@ -109,7 +109,7 @@ class Session {
   bool ItemStartsWith(int item, std::string_view text) const;
 
   Toolkit& ui;
-  platform::Console& console;
+  platform::machine::Console& console;
   ChoiceMenuArgs& menu;
 
   MenuColours colours;

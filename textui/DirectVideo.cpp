@@ -27,7 +27,7 @@ std::uint8_t AttributeByte(int foreground, int background) {
 }
 
 // A block dimension must fit in its header byte.
-void CheckDimension(platform::Pc& pc, const char* what, int value) {
+void CheckDimension(platform::machine::Pc& pc, const char* what, int value) {
   if (value < 0 || value > 255)
     pc.Fatal("GetScreenBlock",
              std::string(what) + " " + std::to_string(value) + " does not fit in one byte");
@@ -35,18 +35,19 @@ void CheckDimension(platform::Pc& pc, const char* what, int value) {
 
 }  // namespace
 
-std::uint16_t VideoSegment(platform::Pc& pc) {
-  const int equipment = pc.PeekByte(kBiosSegment, platform::bios::kEquipment);
+std::uint16_t VideoSegment(platform::machine::Pc& pc) {
+  const int equipment = pc.PeekByte(kBiosSegment, platform::machine::bios::kEquipment);
   const int initialVideoMode = equipment % 64 - equipment % 16;
-  return initialVideoMode == 0x30 ? platform::kMonoVideoSegment : platform::kColourVideoSegment;
+  return initialVideoMode == 0x30 ? platform::machine::kMonoVideoSegment
+                                  : platform::machine::kColourVideoSegment;
 }
 
-std::uint16_t CellOffset(platform::Pc& pc, int row, int column) {
-  const int pageStart = pc.PeekWord(kBiosSegment, platform::bios::kPageOffset);
+std::uint16_t CellOffset(platform::machine::Pc& pc, int row, int column) {
+  const int pageStart = pc.PeekWord(kBiosSegment, platform::machine::bios::kPageOffset);
   return static_cast<std::uint16_t>(pageStart + (row - 1) * kRowBytes + (column - 1) * 2);
 }
 
-void CopyStrided(platform::Pc& pc, int count, std::uint16_t sourceSegment,
+void CopyStrided(platform::machine::Pc& pc, int count, std::uint16_t sourceSegment,
                  std::uint16_t sourceOffset, int sourceStep, std::uint16_t destinationSegment,
                  std::uint16_t destinationOffset, int destinationStep) {
   for (; count >= 1; --count) {
@@ -56,7 +57,7 @@ void CopyStrided(platform::Pc& pc, int count, std::uint16_t sourceSegment,
   }
 }
 
-void CopyStridedIn(platform::Pc& pc, int count, std::string_view source, int sourceStep,
+void CopyStridedIn(platform::machine::Pc& pc, int count, std::string_view source, int sourceStep,
                    std::uint16_t segment, std::uint16_t offset, int step) {
   std::size_t index = 0;
   for (; count >= 1; --count) {
@@ -66,8 +67,9 @@ void CopyStridedIn(platform::Pc& pc, int count, std::string_view source, int sou
   }
 }
 
-void CopyStridedOut(platform::Pc& pc, int count, std::uint16_t segment, std::uint16_t offset,
-                    int step, std::string& destination, std::size_t start, int destinationStep) {
+void CopyStridedOut(platform::machine::Pc& pc, int count, std::uint16_t segment,
+                    std::uint16_t offset, int step, std::string& destination, std::size_t start,
+                    int destinationStep) {
   std::size_t index = start;
   for (; count >= 1; --count) {
     destination.at(index) = static_cast<char>(pc.PeekByte(segment, offset));
@@ -76,7 +78,7 @@ void CopyStridedOut(platform::Pc& pc, int count, std::uint16_t segment, std::uin
   }
 }
 
-void WriteCells(platform::Pc& pc, int row, int column, int foreground, int background,
+void WriteCells(platform::machine::Pc& pc, int row, int column, int foreground, int background,
                 int specialForeground, std::string_view text) {
   const std::uint16_t segment = VideoSegment(pc);
   std::uint16_t offset = CellOffset(pc, row, column);
@@ -97,7 +99,7 @@ void WriteCells(platform::Pc& pc, int row, int column, int foreground, int backg
   }
 }
 
-std::string GetScreenBlock(platform::Pc& pc, int top, int left, int bottom, int right) {
+std::string GetScreenBlock(platform::machine::Pc& pc, int top, int left, int bottom, int right) {
   const int height = bottom - top + 1;
   const int width = right - left + 1;
   CheckDimension(pc, "height", height);
@@ -113,7 +115,7 @@ std::string GetScreenBlock(platform::Pc& pc, int top, int left, int bottom, int 
   return block;
 }
 
-void PutScreenBlock(platform::Pc& pc, const std::string& block, int row, int column) {
+void PutScreenBlock(platform::machine::Pc& pc, const std::string& block, int row, int column) {
   if (block.size() < kBlockHeader)
     pc.Fatal("PutScreenBlock",
              "a screen block needs at least 2 bytes, got " + std::to_string(block.size()));

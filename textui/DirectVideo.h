@@ -11,26 +11,26 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace textui {
 
 // Offset of cell (row, column), 1-based, inside the video segment.
-std::uint16_t CellOffset(platform::Pc& pc, int row, int column);
-std::uint16_t VideoSegment(platform::Pc& pc);
+std::uint16_t CellOffset(platform::machine::Pc& pc, int row, int column);
+std::uint16_t VideoSegment(platform::machine::Pc& pc);
 
 // One cell per byte of text from (row, column) on, continuing on the next row.
 // Bytes 0 and 255 are shown as "N" and "S" in background*16+specialForeground.
-void WriteCells(platform::Pc& pc, int row, int column, int foreground, int background,
+void WriteCells(platform::machine::Pc& pc, int row, int column, int foreground, int background,
                 int specialForeground, std::string_view text);
 
 // Rows top..bottom, columns left..right as a ScreenBlock: height, width, then
 // character and attribute bytes row by row.
-std::string GetScreenBlock(platform::Pc& pc, int top, int left, int bottom, int right);
-void PutScreenBlock(platform::Pc& pc, const std::string& block, int row, int column);
+std::string GetScreenBlock(platform::machine::Pc& pc, int top, int left, int bottom, int right);
+void PutScreenBlock(platform::machine::Pc& pc, const std::string& block, int row, int column);
 
 // Copies count bytes, stepping source and destination offsets (16-bit, wrapping in their segments).
-void CopyStrided(platform::Pc& pc, int count, std::uint16_t sourceSegment,
+void CopyStrided(platform::machine::Pc& pc, int count, std::uint16_t sourceSegment,
                  std::uint16_t sourceOffset, int sourceStep, std::uint16_t destinationSegment,
                  std::uint16_t destinationOffset, int destinationStep);
 

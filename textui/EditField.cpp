@@ -132,7 +132,7 @@ class FieldSession {
   void Finish();
 
   Toolkit& ui_;
-  platform::Console& console_;
+  platform::machine::Console& console_;
   EditFieldArgs& field_;
 
   Options options_{};

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "services/DiskServices.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
@@ -85,24 +85,26 @@ std::string PathLine(const std::string& directory) {
   return services::PadRight(shown, kPathWidth);
 }
 
-void WriteAt(platform::Pc& pc, int row, int column, int fg, int bg, std::string_view text) {
+void WriteAt(platform::machine::Pc& pc, int row, int column, int fg, int bg,
+             std::string_view text) {
   auto& console = pc.GetConsole();
   console.SetColour(fg, bg);
   console.Locate(row, column);
   console.Write(text);
 }
 
-void WritePathLine(platform::Pc& pc, const Layout& layout, const std::string& directory) {
+void WritePathLine(platform::machine::Pc& pc, const Layout& layout, const std::string& directory) {
   WriteAt(pc, layout.row + 15, layout.column + 2, layout.pathFg, layout.pathBg,
           PathLine(directory));
 }
 
-void WriteDriveIndicator(platform::Pc& pc, const Layout& layout, const std::string& directory) {
+void WriteDriveIndicator(platform::machine::Pc& pc, const Layout& layout,
+                         const std::string& directory) {
   WriteAt(pc, layout.row + 2, layout.column + 18, layout.listFg, layout.listBg,
           directory.substr(0, 2));
 }
 
-void DrawBoxes(platform::Pc& pc, const Layout& layout, const std::string& title,
+void DrawBoxes(platform::machine::Pc& pc, const Layout& layout, const std::string& title,
                const std::string& directory) {
   const int r = layout.row;
   const int c = layout.column;
@@ -223,7 +225,7 @@ void ChangeDrive(Toolkit& ui, const Layout& layout, std::string& directory, bool
 }  // namespace
 
 std::string FileDialog(Toolkit& ui, FileDialogArgs& dialog) {
-  platform::Pc& pc = ui.pc;
+  platform::machine::Pc& pc = ui.pc;
   const Layout layout = DecodeLayout(dialog);
   pc.GetConsole().SetTextWindow(1, 25);
   ui.MenuExitKey.clear();

@@ -62,7 +62,7 @@ void CorrectCorners(BoxArgs& box) {
 // One border row: its end characters and what lies between them. When the
 // two ends meet (a box of one column, only in the animation) the right end
 // overwrites the left one, as the bottom line overwrites the top line.
-void WriteBorderRow(platform::Console& console, int row, int left, int right, char leftEnd,
+void WriteBorderRow(platform::machine::Console& console, int row, int left, int right, char leftEnd,
                     char middle, char rightEnd) {
   std::string line;
   if (right > left) {
@@ -74,8 +74,8 @@ void WriteBorderRow(platform::Console& console, int row, int left, int right, ch
   console.Write(line);
 }
 
-void DrawFrame(platform::Console& console, const Frame& frame, int top, int left, int bottom,
-               int right) {
+void DrawFrame(platform::machine::Console& console, const Frame& frame, int top, int left,
+               int bottom, int right) {
   WriteBorderRow(console, top, left, right, frame.topLeft, frame.horizontal, frame.topRight);
   for (int row = top + 1; row <= bottom - 1; ++row)
     WriteBorderRow(console, row, left, right, frame.vertical, ' ', frame.vertical);
@@ -94,7 +94,7 @@ int Nearest(double x) {
 }
 
 // One clock tick per animation step, whatever the machine's speed.
-void WaitForNextTick(platform::Console& console) {
+void WaitForNextTick(platform::machine::Console& console) {
   const std::uint32_t before = console.Timer();
   while (console.Timer() == before) {
   }
@@ -102,7 +102,7 @@ void WaitForNextTick(platform::Console& console) {
 
 // Boxes centred on the final one, widening by 5 columns (wide boxes) or
 // 2 rows (tall boxes) a tick, keeping the proportions up to rounding.
-void GrowBox(platform::Console& console, const Frame& frame, int top, int left, int bottom,
+void GrowBox(platform::machine::Console& console, const Frame& frame, int top, int left, int bottom,
              int right) {
   const double w = right - left;
   const double h = bottom - top;
@@ -133,8 +133,8 @@ constexpr int kScreenColumns = 80;
 // Console writes past column 80 wrap onto the next row (and scroll the page
 // from row 25), so a box or shadow that leaves the screen ends the program
 // before anything is drawn.
-void RequireOnScreen(const platform::Pc& pc, const char* routine, int top, int left, int bottom,
-                     int right) {
+void RequireOnScreen(const platform::machine::Pc& pc, const char* routine, int top, int left,
+                     int bottom, int right) {
   if (top >= 1 && left >= 1 && bottom <= kScreenRows && right <= kScreenColumns) return;
   pc.Fatal(routine, "rows " + std::to_string(top) + ".." + std::to_string(bottom) + ", columns " +
                         std::to_string(left) + ".." + std::to_string(right) +
@@ -142,13 +142,14 @@ void RequireOnScreen(const platform::Pc& pc, const char* routine, int top, int l
 }
 
 // The shadow's cells: two columns right of the box and one row below it.
-void RequireShadowOnScreen(const platform::Pc& pc, const char* routine, const BoxArgs& box) {
+void RequireShadowOnScreen(const platform::machine::Pc& pc, const char* routine,
+                           const BoxArgs& box) {
   RequireOnScreen(pc, routine, box.top + 1, box.left + 2, box.bottom + 1, box.right + 2);
 }
 
 // Black blanks two columns right of and one row below the box; the colour
 // goes back to the box's own afterwards.
-void SolidShadow(platform::Console& console, const BoxArgs& box) {
+void SolidShadow(platform::machine::Console& console, const BoxArgs& box) {
   console.SetColour(0, 0);
   for (int row = box.top + 1; row <= box.bottom; ++row) {
     console.Locate(row, box.right + 1);
@@ -160,15 +161,15 @@ void SolidShadow(platform::Console& console, const BoxArgs& box) {
 }
 
 // The same cells turned light grey on black, their characters kept.
-void SeeThroughShadow(platform::Pc& pc, const BoxArgs& box) {
+void SeeThroughShadow(platform::machine::Pc& pc, const BoxArgs& box) {
   SetAttrRect(pc, box.top + 1, box.right + 1, box.bottom, box.right + 2, 7, 0);
   SetAttrRect(pc, box.bottom + 1, box.left + 2, box.bottom + 1, box.right + 2, 7, 0);
 }
 
 }  // namespace
 
-void DrawBox(platform::Pc& pc, BoxArgs& box) {
-  platform::Console& console = pc.GetConsole();
+void DrawBox(platform::machine::Pc& pc, BoxArgs& box) {
+  platform::machine::Console& console = pc.GetConsole();
   LowerCase(box.options);
   CorrectCorners(box);
   if (!Has(box.options, 'n'))
@@ -190,8 +191,8 @@ void DrawBox(platform::Pc& pc, BoxArgs& box) {
   }
 }
 
-void FrameOutline(platform::Pc& pc, BoxArgs& box) {
-  platform::Console& console = pc.GetConsole();
+void FrameOutline(platform::machine::Pc& pc, BoxArgs& box) {
+  platform::machine::Console& console = pc.GetConsole();
   LowerCase(box.options);
   const Frame frame = ChooseFrame(box);
   CorrectCorners(box);
@@ -211,7 +212,8 @@ void FrameOutline(platform::Pc& pc, BoxArgs& box) {
   if (Has(box.options, 's')) SolidShadow(console, box);
 }
 
-void SetAttrRect(platform::Pc& pc, int top, int left, int bottom, int right, int fg, int bg) {
+void SetAttrRect(platform::machine::Pc& pc, int top, int left, int bottom, int right, int fg,
+                 int bg) {
   const int width = right - left + 1;
   if (width < 1) return;
   const std::string run(width, static_cast<char>(bg * 16 + fg));

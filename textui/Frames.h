@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace textui {
 
@@ -22,10 +22,11 @@ struct BoxArgs {
 
 // Options: n no frame, u caller's frame, j single line, e grow from the centre
 // (one clock tick a step), s shadow, f see-through shadow.
-void DrawBox(platform::Pc& pc, BoxArgs& box);
+void DrawBox(platform::machine::Pc& pc, BoxArgs& box);
 // The border only (options u, j, s).
-void FrameOutline(platform::Pc& pc, BoxArgs& box);
+void FrameOutline(platform::machine::Pc& pc, BoxArgs& box);
 // Sets the attribute of every cell of the rectangle, keeping the characters.
-void SetAttrRect(platform::Pc& pc, int top, int left, int bottom, int right, int fg, int bg);
+void SetAttrRect(platform::machine::Pc& pc, int top, int left, int bottom, int right, int fg,
+                 int bg);
 
 }  // namespace textui

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/RegisterBlock.h"
+#include "platform/machine/RegisterBlock.h"
 
 namespace textui {
 namespace {
@@ -27,7 +27,7 @@ constexpr int kScreenColumns = 80;
 // Console writes past column 80 wrap onto the next row (and scroll the page
 // from row 25), so a fill or shadow that leaves the screen ends the program
 // before anything is written.
-void RequireOnScreen(const platform::Pc& pc, int top, int left, int bottom, int right) {
+void RequireOnScreen(const platform::machine::Pc& pc, int top, int left, int bottom, int right) {
   if (top >= 1 && left >= 1 && bottom <= kScreenRows && right <= kScreenColumns) return;
   pc.Fatal("FillRect", "rows " + std::to_string(top) + ".." + std::to_string(bottom) +
                            ", columns " + std::to_string(left) + ".." + std::to_string(right) +
@@ -36,7 +36,7 @@ void RequireOnScreen(const platform::Pc& pc, int top, int left, int bottom, int 
 
 }  // namespace
 
-void ScrollRect(platform::Pc& pc, int& top, int& left, int& bottom, int& right, int& lines,
+void ScrollRect(platform::machine::Pc& pc, int& top, int& left, int& bottom, int& right, int& lines,
                 int& background) {
   ClampCorner(top);
   ClampCorner(left);
@@ -51,22 +51,22 @@ void ScrollRect(platform::Pc& pc, int& top, int& left, int& bottom, int& right, 
   if (lines > 255) lines = 0;
   if (background < 0 || background > 15) background = 0;
 
-  platform::RegisterBlock registers;
-  registers.ax = platform::Word(function, Byte(lines));
-  registers.bx = platform::Word(Byte(background * 16), 0);
-  registers.cx = platform::Word(Byte(top - 1), Byte(left - 1));
-  registers.dx = platform::Word(Byte(bottom - 1), Byte(right - 1));
+  platform::machine::RegisterBlock registers;
+  registers.ax = platform::machine::Word(function, Byte(lines));
+  registers.bx = platform::machine::Word(Byte(background * 16), 0);
+  registers.cx = platform::machine::Word(Byte(top - 1), Byte(left - 1));
+  registers.dx = platform::machine::Word(Byte(bottom - 1), Byte(right - 1));
   registers.ds = kKeepSegment;
   registers.es = kKeepSegment;
   pc.Interrupt(0x10, registers);
 }
 
-void FillRect(platform::Pc& pc, int top, int left, int bottom, int right, int foreground,
+void FillRect(platform::machine::Pc& pc, int top, int left, int bottom, int right, int foreground,
               int background, std::string& options, std::string& fill) {
   for (char& c : options)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   fill = fill.empty() ? std::string(" ") : fill.substr(0, 1);
-  platform::Console& console = pc.GetConsole();
+  platform::machine::Console& console = pc.GetConsole();
   const auto width = static_cast<std::size_t>(right - left + 1 > 0 ? right - left + 1 : 0);
   const bool shadow = options.find('s') != std::string::npos;
   const bool filled = options.find('u') != std::string::npos;

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace textui {
 
-void ScrollRect(platform::Pc& pc, int& top, int& left, int& bottom, int& right, int& lines,
+void ScrollRect(platform::machine::Pc& pc, int& top, int& left, int& bottom, int& right, int& lines,
                 int& background);
 
-void FillRect(platform::Pc& pc, int top, int left, int bottom, int right, int foreground,
+void FillRect(platform::machine::Pc& pc, int top, int left, int bottom, int right, int foreground,
               int background, std::string& options, std::string& fill);
 
 }  // namespace textui

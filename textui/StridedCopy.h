@@ -11,18 +11,19 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace textui {
 
 // count bytes from source[0], source[sourceStep], ... to segment:offset,
 // segment:offset+step, ...
-void CopyStridedIn(platform::Pc& pc, int count, std::string_view source, int sourceStep,
+void CopyStridedIn(platform::machine::Pc& pc, int count, std::string_view source, int sourceStep,
                    std::uint16_t segment, std::uint16_t offset, int step);
 
 // count bytes from segment:offset, stepping by step, to destination[start],
 // destination[start+destinationStep], ...
-void CopyStridedOut(platform::Pc& pc, int count, std::uint16_t segment, std::uint16_t offset,
-                    int step, std::string& destination, std::size_t start, int destinationStep);
+void CopyStridedOut(platform::machine::Pc& pc, int count, std::uint16_t segment,
+                    std::uint16_t offset, int step, std::string& destination, std::size_t start,
+                    int destinationStep);
 
 }  // namespace textui

@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "platform/Pc.h"
+#include "platform/machine/Pc.h"
 
 namespace textui {
 
 struct Toolkit {
-  platform::Pc& pc;
+  platform::machine::Pc& pc;
   std::string MenuExitKey;
   std::string KnownDrives;
 };

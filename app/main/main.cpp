@@ -11,13 +11,13 @@
 #include <string>
 
 #include "app/StartUp.h"
-#include "platform/Display.h"
-#include "platform/Errors.h"
-#include "platform/Pc.h"
-#include "platform/TextCodec.h"
-#include "platform/terminal/TerminalDisplay.h"
+#include "platform/display/Display.h"
+#include "platform/display/terminal/TerminalDisplay.h"
+#include "platform/machine/Errors.h"
+#include "platform/machine/Pc.h"
+#include "platform/text/TextCodec.h"
 #ifdef ZNAKOPIS_WINDOW
-#include "platform/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplay.h"
 #endif
 
 namespace {
@@ -29,7 +29,7 @@ std::string ArgumentText(int argc, char** argv) {
     if (i > 1) text += ' ';
     text += argv[i];
   }
-  return platform::Utf8ToCp852(text);
+  return platform::text::Utf8ToCp852(text);
 }
 
 bool WantsWindow() {
@@ -47,27 +47,27 @@ std::string WorkingDirectory() {
 }
 
 void Report(const std::string& cp852Message) {
-  std::string line = "znakopis: " + platform::Cp852ToUtf8(cp852Message) + "\n";
+  std::string line = "znakopis: " + platform::text::Cp852ToUtf8(cp852Message) + "\n";
   std::fputs(line.c_str(), stderr);
 }
 
-int Run(platform::Display& display, const std::string& arguments) {
-  platform::PcSettings settings{.drives = std::getenv("ZNAKOPIS_DRIVES"),
-                                .hostCwd = WorkingDirectory()};
+int Run(platform::display::Display& display, const std::string& arguments) {
+  platform::machine::PcSettings settings{.drives = std::getenv("ZNAKOPIS_DRIVES"),
+                                         .hostCwd = WorkingDirectory()};
   try {
-    platform::Pc pc(display, settings);
+    platform::machine::Pc pc(display, settings);
     int status = 0;
     try {
       status = app::RunProgram(pc, arguments);
-    } catch (const platform::ProgramExit& exit) {
+    } catch (const platform::machine::ProgramExit& exit) {
       status = exit.status;
     }
     display.Shutdown();
     return status;
-  } catch (const platform::FatalError& error) {
+  } catch (const platform::machine::FatalError& error) {
     display.Shutdown();
     Report(error.what());
-  } catch (const platform::Terminated&) {
+  } catch (const platform::machine::Terminated&) {
     display.Shutdown();
   } catch (const std::exception& error) {
     display.Shutdown();
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   std::string arguments = ArgumentText(argc, argv);
   if (WantsWindow()) {
 #ifdef ZNAKOPIS_WINDOW
-    platform::WindowDisplay display;
+    platform::display::window::WindowDisplay display;
     return Run(display, arguments);
 #else
     const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
@@ -92,6 +92,6 @@ int main(int argc, char** argv) {
     }
 #endif
   }
-  platform::TerminalDisplay display;
+  platform::display::terminal::TerminalDisplay display;
   return Run(display, arguments);
 }

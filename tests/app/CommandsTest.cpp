@@ -11,16 +11,16 @@
 #include "app/EditorState.h"
 #include "app/HelpScreen.h"
 #include "app/MainScreen.h"
-#include "platform/Errors.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/Text.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/machine/Errors.h"
+#include "platform/text/Text.h"
 #include "tests/app/MenuBarRow.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-namespace key = platform::key;
-using platform::ScriptKey;
+namespace key = platform::display::key;
+using platform::display::ScriptKey;
 using testing_support::ReadHostFile;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
@@ -62,7 +62,7 @@ class CommandsTest : public ::testing::Test {
     try {
       routine(ed);
       return true;
-    } catch (const platform::ScriptEnded&) {
+    } catch (const platform::machine::ScriptEnded&) {
       return false;
     }
   }
@@ -254,7 +254,7 @@ TEST_F(CommandsTest, ThePanelShowsTheEndOfALongFileName) {
 TEST_F(CommandsTest, ANameTheFileSystemRefusesEndsTheProgramAndLosesNothing) {
   EditGlyphAt(65);
   ed.FontFileName = "C:\\NOPE\\NEW.FON";
-  EXPECT_THROW(app::SwitchFontFile(ed), platform::FatalError);
+  EXPECT_THROW(app::SwitchFontFile(ed), platform::machine::FatalError);
   EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));
   EXPECT_FALSE(std::filesystem::exists(world.folder.Path() / "NOPE"));
 }
@@ -268,7 +268,7 @@ TEST_F(CommandsTest, AWriteProtectedFontEndsTheProgramWithItsNameAndLosesNothing
   try {
     app::SwitchFontFile(ed);
     FAIL() << "a write-protected font was opened for writing";
-  } catch (const platform::FatalError& error) {
+  } catch (const platform::machine::FatalError& error) {
     EXPECT_EQ(std::string(error.what()), "LOCKED.FON: Permission denied");
   }
   EXPECT_EQ(Glyph(File("TEST.FON"), 66), EditedGlyph(testFont, 66));
@@ -548,7 +548,7 @@ TEST_F(CommandsTest, AMissingCopySourceEndsTheProgramAndLosesNothing) {
   EditGlyphAt(65);
   ed.CopySourceName = "C:\\NOPE\\SOURCE.FON";
   Keys({key::kEnter});
-  EXPECT_THROW(app::CopyCharacters(ed), platform::FatalError);
+  EXPECT_THROW(app::CopyCharacters(ed), platform::machine::FatalError);
   EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));
   EXPECT_EQ(File("TEST.FON").size(), 4096u);
 }

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "tests/app/EditorSessionFixture.h"
 #include "tests/app/MenuBarRow.h"
 
 namespace editor_test {
 namespace {
 
-using platform::ScriptKey;
+using platform::display::ScriptKey;
 
 // The code as the panel shows it, right-aligned in three columns.
 std::string Code3(int code) {

@@ -4,7 +4,7 @@
 
 #include "app/EditorState.h"
 #include "app/FontFile.h"
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::ReadHostFile;
@@ -94,7 +94,7 @@ TEST(FontFile, ANameTheFileSystemRefusesEndsTheProgramWithAReportNamingIt) {
   try {
     font.Open(w.pc, "NOSUCHDIR\\F.FON");
     FAIL() << "opening succeeded";
-  } catch (const platform::FatalError& error) {
+  } catch (const platform::machine::FatalError& error) {
     EXPECT_NE(std::string(error.what()).find("F.FON"), std::string::npos) << error.what();
   }
 }

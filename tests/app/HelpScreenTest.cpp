@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/HelpScreen.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "tests/app/EditorSessionFixture.h"
 
 namespace editor_test {
 namespace {
 
-using platform::ScriptKey;
+using platform::display::ScriptKey;
 
 TEST(HelpScreen, PageTwoLayout) {
   EditorSession s;

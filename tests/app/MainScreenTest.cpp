@@ -4,7 +4,7 @@
 
 #include "app/HelpScreen.h"
 #include "app/MainScreen.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "tests/app/EditorSessionFixture.h"
 #include "tests/app/MenuBarRow.h"
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/StartUp.h"
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-namespace key = platform::key;
-using platform::ScriptKey;
+namespace key = platform::display::key;
+using platform::display::ScriptKey;
 
 // Every key the editor and its dialogs know, and some they do not.
 std::vector<ScriptKey> KnownKeys() {
@@ -70,9 +70,9 @@ TEST(RandomKeys, TwentyThousandKeysNeverCrashHangOrBreakAFont) {
   for (int runs = 1; !w.display.ScriptUsedUp(); ++runs) {
     try {
       app::RunProgram(w.pc, runs % 3 == 0 ? "" : "test");
-    } catch (const platform::ScriptEnded&) {
+    } catch (const platform::machine::ScriptEnded&) {
       // Every key was used while the program still waited for more.
-    } catch (const platform::FatalError& error) {
+    } catch (const platform::machine::FatalError& error) {
       ADD_FAILURE() << "fatal error: " << error.what();
       break;
     }

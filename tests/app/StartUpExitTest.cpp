@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/StartUp.h"
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-namespace key = platform::key;
+namespace key = platform::display::key;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
 
@@ -42,7 +42,7 @@ TEST(StartUpExit, EveryRoadOutOfTheEditorGivesBackTheUsersScreen) {
   struct Case {
     const char* what;
     const char* arguments;
-    std::vector<platform::ScriptKey> keys;
+    std::vector<platform::display::ScriptKey> keys;
     bool commonExit;  // page 1 is left blank in 7 on 0
   } cases[] = {
       {"Konec from the menu", "name", {key::kF10, key::Char('k')}, true},
@@ -78,7 +78,7 @@ TEST(StartUpExit, EveryRoadOutOfTheEditorGivesBackTheUsersScreen) {
 TEST(StartUpExit, AWildcardNameEndsWithAReportAndCreatesNothing) {
   struct Case {
     const char* arguments;
-    std::vector<platform::ScriptKey> keys;
+    std::vector<platform::display::ScriptKey> keys;
   } cases[] = {
       {"n* /i", {}},          // matches NAME.FON, then cannot be opened
       {"n?me", {}},           // the same on the editor road
@@ -89,7 +89,7 @@ TEST(StartUpExit, AWildcardNameEndsWithAReportAndCreatesNothing) {
     TestWorld w;
     WriteHostFile(w.HostPath("NAME.FON"), std::string(4096, '\x11'));
     for (auto k : c.keys) w.display.AddKey(k);
-    EXPECT_THROW(app::RunProgram(w.pc, c.arguments), platform::FatalError);
+    EXPECT_THROW(app::RunProgram(w.pc, c.arguments), platform::machine::FatalError);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(w.folder.Path())) {
       (void)entry;

@@ -3,13 +3,13 @@
 
 #include "app/HelpScreen.h"
 #include "app/StartUp.h"
-#include "platform/Errors.h"
-#include "platform/Text.h"
+#include "platform/machine/Errors.h"
+#include "platform/text/Text.h"
 #include "tests/support/TestWorld.h"
 
-using platform::key::kEnter;
-using platform::key::kEsc;
-using platform::key::kRight;
+using platform::display::key::kEnter;
+using platform::display::key::kEsc;
+using platform::display::key::kRight;
 using testing_support::ReadHostFile;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
@@ -20,7 +20,7 @@ namespace {
 int RunWith(TestWorld& w, const std::string& arguments) {
   try {
     return app::RunProgram(w.pc, arguments);
-  } catch (const platform::ScriptEnded&) {
+  } catch (const platform::machine::ScriptEnded&) {
     return -100;
   }
 }
@@ -85,7 +85,7 @@ TEST(StartUp, AWriteProtectedFontOfFullSizeCanStillBeInstalled) {
 
 TEST(StartUp, AMissingFileIsOfferedForCreationAndDecliningCreatesNothing) {
   struct Case {
-    std::vector<platform::ScriptKey> keys;
+    std::vector<platform::display::ScriptKey> keys;
   };
   // "Ne" by Right and Enter, by Esc, and by Right, Right (wraps to "Ano") Right, Enter.
   const Case cases[] = {{{kRight, kEnter}}, {{kEsc}}, {{kRight, kRight, kRight, kEnter}}};

@@ -7,22 +7,22 @@
 
 #include "app/EditingLoop.h"
 #include "app/EditorState.h"
-#include "platform/Errors.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/Pc.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/machine/Errors.h"
+#include "platform/machine/Pc.h"
 #include "tests/app/EditorSessionFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace editor_test {
 namespace {
 
-using platform::ScriptKey;
+using platform::display::ScriptKey;
 
 // A headless display whose user ends the program when the script runs out.
-class TerminatingDisplay : public platform::HeadlessDisplay {
+class TerminatingDisplay : public platform::display::HeadlessDisplay {
  public:
-  void PumpInput(platform::Pc& pc, bool programWaits) override {
-    if (programWaits && ScriptUsedUp()) throw platform::Terminated{15};
+  void PumpInput(platform::machine::Pc& pc, bool programWaits) override {
+    if (programWaits && ScriptUsedUp()) throw platform::machine::Terminated{15};
     HeadlessDisplay::PumpInput(pc, programWaits);
   }
 };
@@ -31,8 +31,9 @@ struct TerminatedRun {
   testing_support::TempFolder folder;
   std::string drives = "C=" + folder.Path().string();
   TerminatingDisplay display;
-  platform::Pc pc{
-      display, platform::PcSettings{.drives = drives.c_str(), .hostCwd = folder.Path().string()}};
+  platform::machine::Pc pc{
+      display,
+      platform::machine::PcSettings{.drives = drives.c_str(), .hostCwd = folder.Path().string()}};
   textui::Toolkit ui{pc, "", ""};
   app::EditorState ed{ui};
 
@@ -43,7 +44,7 @@ struct TerminatedRun {
     ed.FontFileName = "T.FON";
     pc.GetConsole().SelectPages(1, 1);
     for (const auto& k : keys) display.AddKey(k);
-    EXPECT_THROW(app::RunEditor(ed), platform::Terminated);
+    EXPECT_THROW(app::RunEditor(ed), platform::machine::Terminated);
     return testing_support::ReadHostFile(folder.Path() / "T.FON");
   }
 };

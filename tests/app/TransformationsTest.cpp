@@ -8,7 +8,7 @@
 namespace editor_test {
 namespace {
 
-using platform::ScriptKey;
+using platform::display::ScriptKey;
 
 GlyphRows Full() {
   GlyphRows rows;

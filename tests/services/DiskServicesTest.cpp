@@ -33,7 +33,7 @@ std::string Listing(const std::vector<std::string>& directories,
   return out;
 }
 
-std::string List(platform::Pc& pc, std::string path, std::string pattern) {
+std::string List(platform::machine::Pc& pc, std::string path, std::string pattern) {
   return services::ListDirectory(pc, path, pattern);
 }
 
@@ -41,14 +41,14 @@ std::string List(platform::Pc& pc, std::string path, std::string pattern) {
 struct WorldInFolder {
   explicit WorldInFolder(const std::string& below) : driveSettings("C=" + folder.Path().string()) {
     MakeFolder(folder.Path() / below);
-    pc = std::make_unique<platform::Pc>(
-        display, platform::PcSettings{.drives = driveSettings.c_str(),
-                                      .hostCwd = (folder.Path() / below).string()});
+    pc = std::make_unique<platform::machine::Pc>(
+        display, platform::machine::PcSettings{.drives = driveSettings.c_str(),
+                                               .hostCwd = (folder.Path() / below).string()});
   }
   TempFolder folder;
   std::string driveSettings;
-  platform::HeadlessDisplay display;
-  std::unique_ptr<platform::Pc> pc;
+  platform::display::HeadlessDisplay display;
+  std::unique_ptr<platform::machine::Pc> pc;
 };
 
 // --- CurrentDir -------------------------------------------------------------

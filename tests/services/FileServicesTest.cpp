@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "services/FileServices.h"
 #include "tests/support/TestWorld.h"
 
@@ -17,7 +17,7 @@ template <class Action>
 std::string FatalReport(Action&& action) {
   try {
     action();
-  } catch (const platform::FatalError& error) {
+  } catch (const platform::machine::FatalError& error) {
     return error.what();
   }
   return "(no fatal error)";
@@ -59,10 +59,10 @@ TEST(FileExists, FilesMatchButDirectoriesAndBadPathsDoNot) {
 TEST(FileExists, LeavesTheTransferAreaWhereItWas) {
   TestWorld w;
   WriteHostFile(w.HostPath("cesky.fon"), "x");
-  platform::RegisterBlock set{.ax = 0x1A00, .dx = 0x0080, .ds = 0x0700, .es = 0xFFFF};
+  platform::machine::RegisterBlock set{.ax = 0x1A00, .dx = 0x0080, .ds = 0x0700, .es = 0xFFFF};
   w.pc.Interrupt(0x21, set);
   ASSERT_EQ(services::FileExists(w.pc, "CESKY.FON"), -1);
-  platform::RegisterBlock get{.ax = 0x2F00, .ds = 0xFFFF, .es = 0xFFFF};
+  platform::machine::RegisterBlock get{.ax = 0x2F00, .ds = 0xFFFF, .es = 0xFFFF};
   w.pc.Interrupt(0x21, get);
   EXPECT_EQ(get.es, 0x0700);
   EXPECT_EQ(get.bx, 0x0080);
@@ -106,9 +106,9 @@ TEST(ReadFontImage, ReadsARealFont) {
   }
   if (font.empty()) GTEST_SKIP() << "no 4096-byte font";
   std::string drives = "C=" + fonts.string();
-  platform::HeadlessDisplay display;
-  platform::Pc pc(display, {.drives = drives.c_str(), .hostCwd = fonts.string()});
-  std::vector<platform::DosEntry> found;
+  platform::display::HeadlessDisplay display;
+  platform::machine::Pc pc(display, {.drives = drives.c_str(), .hostCwd = fonts.string()});
+  std::vector<platform::dos::DosEntry> found;
   ASSERT_EQ(pc.FileSystem().Find("*.*", 0, found), 0);
   // Whatever DOS name the font has, it reads as the host file.
   for (const auto& entry : found) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Errors.h"
-#include "platform/Text.h"
+#include "platform/machine/Errors.h"
+#include "platform/text/Text.h"
 #include "services/InstructionExecutor.h"
 #include "tests/support/TestWorld.h"
 
@@ -234,7 +234,7 @@ TEST(InstructionExecutor, DivideErrorEndsTheProgram) {
     try {
       RunInstruction(w.pc, a, b, result, flagsAndLow, c.mnemonic);
       ADD_FAILURE() << "no divide error";
-    } catch (const platform::FatalError& error) {
+    } catch (const platform::machine::FatalError& error) {
       EXPECT_NE(std::string(error.what()).find("Divide error"), std::string::npos) << error.what();
       EXPECT_NE(std::string(error.what()).find(c.mnemonic), std::string::npos) << error.what();
     }

@@ -1,7 +1,7 @@
 // The key reader over the BIOS type-ahead queue.
 #include <gtest/gtest.h>
 
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "services/KeyBuffer.h"
 #include "tests/support/TestWorld.h"
 
@@ -86,7 +86,7 @@ TEST(ReadKeyBuffer, WaitBlocksUntilAKeyIsStored) {
   EXPECT_EQ(r.key, "k");
   EXPECT_EQ(r.scan, 0x25);
   // With nothing left to come, waiting ends the scripted run.
-  EXPECT_THROW(Call(w, "W"), platform::ScriptEnded);
+  EXPECT_THROW(Call(w, "W"), platform::machine::ScriptEnded);
 }
 
 TEST(ReadKeyBuffer, ATailOf1EhTakesTheBytesFromTheLastSlot) {

@@ -14,8 +14,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/HeadlessDisplay.h"
-#include "platform/Pc.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/machine/Pc.h"
 
 namespace testing_support {
 
@@ -58,8 +58,8 @@ class TestWorld {
   // extraDrives is appended to the drive settings, e.g. ",A=/missing,D=/some/folder".
   explicit TestWorld(const std::string& extraDrives = "")
       : drives_("C=" + folder.Path().string() + extraDrives),
-        pc(display,
-           platform::PcSettings{.drives = drives_.c_str(), .hostCwd = folder.Path().string()}) {}
+        pc(display, platform::machine::PcSettings{.drives = drives_.c_str(),
+                                                  .hostCwd = folder.Path().string()}) {}
 
   TempFolder folder;
 
@@ -67,8 +67,8 @@ class TestWorld {
   std::string drives_;
 
  public:
-  platform::HeadlessDisplay display;
-  platform::Pc pc;
+  platform::display::HeadlessDisplay display;
+  platform::machine::Pc pc;
 
   // The 80 characters of a row (1-based) of a page.
   std::string Text(int page, int row) const {

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errors.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/Text.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/machine/Errors.h"
+#include "platform/text/Text.h"
 #include "tests/support/TestWorld.h"
 #include "textui/ChoiceMenu.h"
 #include "textui/Toolkit.h"
 
 namespace {
 
-using platform::ScriptKey;
+using platform::display::ScriptKey;
 using textui::ChoiceMenuArgs;
 using textui::ScanKey;
-namespace key = platform::key;
+namespace key = platform::display::key;
 
 constexpr int kPage = 1;
 // Attributes (background * 16 + foreground).
@@ -119,7 +119,7 @@ class ChoiceMenuTest : public ::testing::Test {
   // Runs the menu until the script is used up inside the key loop, so the
   // screen can be looked at in the middle of a session.
   void RunUntilScriptEnds(ChoiceMenuArgs& m) {
-    EXPECT_THROW(textui::ChoiceMenu(ui, m), platform::ScriptEnded);
+    EXPECT_THROW(textui::ChoiceMenu(ui, m), platform::machine::ScriptEnded);
   }
 
   std::string Cells(int row, int first, int last) const {
@@ -269,7 +269,7 @@ TEST_F(ChoiceMenuTest, ListOpenedOnItsLastItemShowsTheUpArrowOnly) {
 
 TEST_F(ChoiceMenuTest, SpareSlotsAreBlankedAndStaleArrowsCleared) {
   // Junk where the slots and arrow cells of a longer list would be.
-  platform::Console& console = world.pc.GetConsole();
+  platform::machine::Console& console = world.pc.GetConsole();
   console.SetColour(15, 4);
   for (int r = 3; r <= 12; ++r) {
     console.Locate(r, 1);
@@ -847,7 +847,7 @@ TEST_F(ChoiceMenuTest, KeysTypedAheadAreDiscardedOnReturn) {
 TEST_F(ChoiceMenuTest, ZeroItemsIsAFatalError) {
   ChoiceMenuArgs m = Phonetic("s", 1);
   m.itemCount = 0;
-  EXPECT_THROW(Run(m), platform::FatalError);
+  EXPECT_THROW(Run(m), platform::machine::FatalError);
 }
 
 }  // namespace

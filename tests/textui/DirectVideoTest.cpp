@@ -4,19 +4,19 @@
 
 #include <string>
 
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
 #include "textui/DirectVideo.h"
 
 namespace {
 
-using platform::FarPtr;
+using platform::machine::FarPtr;
 using testing_support::TestWorld;
 
 constexpr std::uint16_t kColour = 0xB800, kMono = 0xB000;
 
 // All three pages of a video segment, for "nothing else changed" checks.
-std::string VideoBytes(platform::Pc& pc, std::uint16_t segment = kColour) {
+std::string VideoBytes(platform::machine::Pc& pc, std::uint16_t segment = kColour) {
   return pc.ReadBytes(FarPtr{segment, 0}, 3 * 4096);
 }
 
@@ -29,7 +29,7 @@ class DirectVideoTest : public ::testing::Test {
 };
 
 TEST_F(DirectVideoTest, WriteCellsNamesCodes0And255AndShowsControlBytesAsGlyphs) {
-  platform::Console& console = w.pc.GetConsole();
+  platform::machine::Console& console = w.pc.GetConsole();
   console.SetColour(2, 5);
   console.Locate(20, 30, true, 8, 8);
   const std::string text{'A', '\0', '\x07', '\x08', '\x0A', '\x0D', '\xFF', 'z'};
@@ -133,12 +133,15 @@ TEST_F(DirectVideoTest, EmptyBlocksWriteNothing) {
 }
 
 TEST_F(DirectVideoTest, BadBlockSizesAreFatal) {
-  EXPECT_THROW(textui::GetScreenBlock(w.pc, 5, 1, 3, 1), platform::FatalError);    // height -1
-  EXPECT_THROW(textui::GetScreenBlock(w.pc, 1, 1, 1, 256), platform::FatalError);  // width 256
-  EXPECT_THROW(textui::PutScreenBlock(w.pc, std::string(1, '\x01'), 1, 1), platform::FatalError);
+  EXPECT_THROW(textui::GetScreenBlock(w.pc, 5, 1, 3, 1),
+               platform::machine::FatalError);  // height -1
+  EXPECT_THROW(textui::GetScreenBlock(w.pc, 1, 1, 1, 256),
+               platform::machine::FatalError);  // width 256
+  EXPECT_THROW(textui::PutScreenBlock(w.pc, std::string(1, '\x01'), 1, 1),
+               platform::machine::FatalError);
   // A block whose header promises more cells than it holds.
   EXPECT_THROW(textui::PutScreenBlock(w.pc, std::string("\x02\x02xxxx", 6), 1, 1),
-               platform::FatalError);
+               platform::machine::FatalError);
 }
 
 TEST_F(DirectVideoTest, CopyStridedStepsAndWrapsWithinItsSegment) {

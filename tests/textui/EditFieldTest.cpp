@@ -11,9 +11,9 @@
 
 namespace {
 
-using platform::ScriptKey;
+using platform::display::ScriptKey;
 using testing_support::RecordingWorld;
-namespace key = platform::key;
+namespace key = platform::display::key;
 
 constexpr int kRow = 5, kColumn = 10;
 const std::string kUp = textui::ScanKey(72), kDown = textui::ScanKey(80);
@@ -302,7 +302,7 @@ TEST(EditField, WriteBacksOfWidthColoursAndMask) {
 
 TEST(EditField, WiderThanItsTextBlanksTheRestOfTheWidth) {
   FieldRun run;
-  platform::Console& console = run.world.pc.GetConsole();
+  platform::machine::Console& console = run.world.pc.GetConsole();
   console.Locate(kRow, 1);
   console.Write(std::string(80, 'x'));
   textui::EditFieldArgs args = Field("abcd", "c");
@@ -425,7 +425,7 @@ TEST(EditField, WideTextRightLeavesAtTheVisibleEdgeButNotBeyondTheEnd) {
 
 TEST(EditField, EscRestoresAndShowsTheInitialTextInsideTheField) {
   FieldRun run;
-  platform::Console& console = run.world.pc.GetConsole();
+  platform::machine::Console& console = run.world.pc.GetConsole();
   console.Locate(kRow, 1);
   console.Write(std::string(80, 'x'));
   textui::EditFieldArgs args = Field("abcdefghijkl", "e");
@@ -437,7 +437,7 @@ TEST(EditField, EscRestoresAndShowsTheInitialTextInsideTheField) {
 
 TEST(EditField, EraseOnReturnUsesTheColoursFoundAtTheField) {
   FieldRun run;
-  platform::Console& console = run.world.pc.GetConsole();
+  platform::machine::Console& console = run.world.pc.GetConsole();
   console.SetColour(15, 1);
   console.Locate(kRow, kColumn);
   console.Write("????????????");
@@ -479,7 +479,7 @@ TEST(EditField, BadSizesAndFieldsOffTheRowAreFatal) {
     args.column = c.column;
     args.width = c.width;
     if (c.fatal) {
-      EXPECT_THROW(textui::EditField(run.ui, args), platform::FatalError);
+      EXPECT_THROW(textui::EditField(run.ui, args), platform::machine::FatalError);
       EXPECT_EQ(run.world.Now().rows, before.rows);
     } else {
       EXPECT_NO_THROW(textui::EditField(run.ui, args));

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errors.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/Text.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/machine/Errors.h"
+#include "platform/text/Text.h"
 #include "tests/support/TestWorld.h"
 #include "textui/FileDialog.h"
 
 namespace {
 
-namespace key = platform::key;
-using platform::ScriptKey;
+namespace key = platform::display::key;
+using platform::display::ScriptKey;
 using testing_support::TempFolder;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
@@ -63,7 +63,7 @@ class FileDialogTest : public ::testing::Test {
     try {
       result = textui::FileDialog(ui, args);
       return true;
-    } catch (const platform::ScriptEnded&) {
+    } catch (const platform::machine::ScriptEnded&) {
       return false;
     }
   }
@@ -220,8 +220,8 @@ TEST_F(FileDialogTest, AnArrowKeyMovesToTheCurrentDirectoryThatDosHoldsForTheDri
       world.folder.Path() / "AAAAAAAA" / "BBBBBBBB" / "CCCCCCCC" / "DDDDDDDD" / "EEEEEE";
   std::filesystem::create_directories(host);
   const std::string drives = "C=" + world.folder.Path().string();
-  platform::HeadlessDisplay display;
-  platform::Pc pc(display, {.drives = drives.c_str(), .hostCwd = host.string()});
+  platform::display::HeadlessDisplay display;
+  platform::machine::Pc pc(display, {.drives = drives.c_str(), .hostCwd = host.string()});
   textui::Toolkit toolkit{pc, "", ""};
   pc.GetConsole().SelectPages(2, 2);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "tests/textui/RecordingWorld.h"
 #include "textui/Frames.h"
 
@@ -22,7 +22,7 @@ class FramesTest : public ::testing::Test {
 
   // Fills the page with a pattern of letters in white on blue.
   void FillScreen() {
-    platform::Console& console = w.pc.GetConsole();
+    platform::machine::Console& console = w.pc.GetConsole();
     console.SetColour(15, 1);
     for (int row = 1; row <= 25; ++row) {
       console.Locate(row, 1);
@@ -236,7 +236,7 @@ TEST_F(FramesTest, BoxesAndShadowsLeavingTheScreenAreFatal) {
         textui::DrawBox(world.pc, box);
     };
     if (c.fatal)
-      EXPECT_THROW(draw(), platform::FatalError);
+      EXPECT_THROW(draw(), platform::machine::FatalError);
     else
       EXPECT_NO_THROW(draw());
     EXPECT_EQ(world.Now().Text(1, 1, 1), c.fatal || c.box.options == "n" ? " " : "\xC9");
@@ -330,7 +330,7 @@ TEST_F(FramesTest, SingleLineStepOfTheAnimationShowsTheBottomLine) {
 TEST_F(FramesTest, SetAttrRectKeepsCharactersCursorAndColour) {
   FillScreen();
   const Snapshot before = w.Now();
-  platform::Console& console = w.pc.GetConsole();
+  platform::machine::Console& console = w.pc.GetConsole();
   console.SetColour(5, 2);
   console.Locate(20, 33);
   textui::SetAttrRect(w.pc, 4, 10, 6, 12, 14, 3);

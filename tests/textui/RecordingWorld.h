@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errors.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/Pc.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/machine/Errors.h"
+#include "platform/machine/Pc.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
@@ -33,7 +33,7 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 
-inline Snapshot TakeSnapshot(const platform::Pc& pc) {
+inline Snapshot TakeSnapshot(const platform::machine::Pc& pc) {
   Snapshot shot;
   const int page = pc.VisiblePage();
   for (int row = 1; row <= 25; ++row) {
@@ -52,16 +52,16 @@ inline Snapshot TakeSnapshot(const platform::Pc& pc) {
   return shot;
 }
 
-class RecordingDisplay : public platform::HeadlessDisplay {
+class RecordingDisplay : public platform::display::HeadlessDisplay {
  public:
   std::vector<Snapshot> beforeKey;
   std::vector<Snapshot> atTick;  // consecutive equal snapshots kept once
 
-  void PumpInput(platform::Pc& pc, bool programWaits) override {
+  void PumpInput(platform::machine::Pc& pc, bool programWaits) override {
     if (programWaits && !ScriptUsedUp()) beforeKey.push_back(TakeSnapshot(pc));
     HeadlessDisplay::PumpInput(pc, programWaits);
   }
-  void Present(const platform::Pc& pc) override {
+  void Present(const platform::machine::Pc& pc) override {
     HeadlessDisplay::Present(pc);
     pending_ = TakeSnapshot(pc);
   }
@@ -78,8 +78,8 @@ class RecordingWorld {
  public:
   RecordingWorld()
       : drives_("C=" + folder_.Path().string()),
-        pc(display,
-           platform::PcSettings{.drives = drives_.c_str(), .hostCwd = folder_.Path().string()}) {}
+        pc(display, platform::machine::PcSettings{.drives = drives_.c_str(),
+                                                  .hostCwd = folder_.Path().string()}) {}
 
  private:
   TempFolder folder_;
@@ -87,7 +87,7 @@ class RecordingWorld {
 
  public:
   RecordingDisplay display;
-  platform::Pc pc;
+  platform::machine::Pc pc;
 
   Snapshot Now() const { return TakeSnapshot(pc); }
 };

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Errors.h"
+#include "platform/machine/Errors.h"
 #include "tests/textui/RecordingWorld.h"
 #include "textui/Rectangles.h"
 
@@ -19,7 +19,7 @@ class RectanglesTest : public ::testing::Test {
 
   // Row r holds the letter 'a' + r - 1 in every column, in 15 on 1.
   void LetterRows() {
-    platform::Console& console = w.pc.GetConsole();
+    platform::machine::Console& console = w.pc.GetConsole();
     console.SetColour(15, 1);
     for (int row = 1; row <= 25; ++row) {
       console.Locate(row, 1);
@@ -66,7 +66,7 @@ TEST_F(RectanglesTest, ScrollsInsideTheRectangleWithRepairedArguments) {
     SCOPED_TRACE(c.name);
     RecordingWorld world;
     world.pc.GetConsole().SelectPages(1, 1);
-    platform::Console& console = world.pc.GetConsole();
+    platform::machine::Console& console = world.pc.GetConsole();
     console.SetColour(15, 1);
     for (int row = 1; row <= 25; ++row) {
       console.Locate(row, 1);
@@ -166,7 +166,7 @@ TEST_F(RectanglesTest, FillOrShadowLeavingTheScreenIsFatal) {
       textui::FillRect(world.pc, c.top, c.left, c.bottom, c.right, 7, 0, options, fill);
     };
     if (c.fatal) {
-      EXPECT_THROW(fillRect(), platform::FatalError);
+      EXPECT_THROW(fillRect(), platform::machine::FatalError);
       EXPECT_EQ(world.Now(), before);
     } else {
       EXPECT_NO_THROW(fillRect());

@@ -1,0 +1,53 @@
+#include "platform/display/HeadlessDisplay.h"
+
+#include "platform/machine/Errors.h"
+#include "platform/machine/Pc.h"
+
+namespace platform::display {
+
+void HeadlessDisplay::AddText(std::string_view cp852) {
+  for (char c : cp852) AddKey({static_cast<std::uint8_t>(c), 0});
+}
+
+void HeadlessDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
+  if (!programWaits) return;
+  if (script_.empty()) {
+    ScriptKey next;
+    if (source_ && source_(next)) {
+      pc.StoreKey(next.character, next.scan);
+      return;
+    }
+    throw machine::ScriptEnded{};
+  }
+  for (ScriptKey key : script_.front()) pc.StoreKey(key.character, key.scan);
+  script_.pop_front();
+}
+
+void HeadlessDisplay::Present(const machine::Pc&) {
+  ++presents_;
+}
+
+std::uint32_t HeadlessDisplay::Ticks(bool) {
+  ++tickReads_;
+  return ++ticks_;
+}
+
+void HeadlessDisplay::Tone(int hertz, int ticks) {
+  ++toneCount_;
+  if (keepTones_) tones_.push_back({hertz, ticks});
+}
+
+void HeadlessDisplay::StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) {
+  stream_.append(cp852);
+  streamAttributes_.insert(streamAttributes_.end(), cp852.size(), attribute);
+  if (lineBreak) {
+    stream_ += '\n';
+    streamAttributes_.push_back(attribute);
+  }
+}
+
+void HeadlessDisplay::FontChanged(const machine::Pc&) {}
+
+void HeadlessDisplay::VisiblePageChanged(machine::Pc&, int) {}
+
+}  // namespace platform::display

@@ -1,0 +1,107 @@
+// A display without a screen, for tests and benchmarks.
+//
+// Keys come from a script; the clock is injected (it advances one tick every
+// time the program reads it, so waits for the next tick end at once); tones
+// and the text streamed to page 0 are logged. The emulated video memory is
+// inspected directly through the Pc.
+//
+// A scripted key is delivered only once the program has seen an empty ring
+// and polls for a key, so that loops that drain typed-ahead keys do not eat
+// the script. A burst delivers several keys at once (type-ahead). When the
+// script is used up and the program waits for a key, ScriptEnded is thrown:
+// the run ends cleanly.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+
+namespace platform::display {
+
+// One key as the BIOS stores it.
+struct ScriptKey {
+  std::uint8_t character = 0;
+  std::uint8_t scan = 0;
+};
+
+class HeadlessDisplay : public Display {
+ public:
+  struct ToneRecord {
+    int hertz;
+    int ticks;
+  };
+
+  // Queues one key (delivered alone) or a burst (delivered together).
+  void AddKey(ScriptKey key) { script_.push_back({key}); }
+  void AddBurst(std::vector<ScriptKey> keys) { script_.push_back(std::move(keys)); }
+  // Queues the characters of a CP852 text, one key each (scan byte 0).
+  void AddText(std::string_view cp852);
+  // Long runs take their keys from a source, called when the script is used
+  // up; it gives false when it has no more keys.
+  void SetKeySource(std::function<bool(ScriptKey&)> source) { source_ = std::move(source); }
+  bool ScriptUsedUp() const { return script_.empty(); }
+  std::size_t KeysLeft() const { return script_.size(); }
+
+  void SetTicks(std::uint32_t ticks) { ticks_ = ticks; }
+  std::uint32_t CurrentTicks() const { return ticks_; }
+  std::uint32_t TickReads() const { return tickReads_; }
+
+  const std::vector<ToneRecord>& Tones() const { return tones_; }
+  void ClearTones() { tones_.clear(); }
+  // Long runs (benchmarks) count tones instead of keeping every one.
+  void KeepTones(bool keep) { keepTones_ = keep; }
+  std::size_t ToneCount() const { return toneCount_; }
+  // Bytes streamed to page 0, with "\n" for line breaks.
+  const std::string& Stream() const { return stream_; }
+  const std::vector<std::uint8_t>& StreamAttributes() const { return streamAttributes_; }
+  int PresentCount() const { return presents_; }
+  bool WasShutDown() const { return shutDown_; }
+
+  void PumpInput(machine::Pc& pc, bool programWaits) override;
+  void Present(const machine::Pc& pc) override;
+  std::uint32_t Ticks(bool sameAsLast) override;
+  void Tone(int hertz, int ticks) override;
+  void StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) override;
+  void FontChanged(const machine::Pc& pc) override;
+  void VisiblePageChanged(machine::Pc& pc, int page) override;
+  void Shutdown() override { shutDown_ = true; }
+
+ private:
+  std::deque<std::vector<ScriptKey>> script_;
+  std::function<bool(ScriptKey&)> source_;
+  std::uint32_t ticks_ = 0;
+  std::uint32_t tickReads_ = 0;
+  std::vector<ToneRecord> tones_;
+  std::size_t toneCount_ = 0;
+  bool keepTones_ = true;
+  std::string stream_;
+  std::vector<std::uint8_t> streamAttributes_;
+  int presents_ = 0;
+  bool shutDown_ = false;
+};
+
+// Scan codes and character bytes of the keys the program knows.
+namespace key {
+inline constexpr ScriptKey kEnter{13, 0x1C}, kCtrlEnter{10, 0x1C}, kEsc{27, 0x01},
+    kBackspace{8, 0x0E}, kTab{9, 0x0F}, kSpace{32, 0x39};
+inline constexpr ScriptKey kF1{0, 59}, kF3{0, 61}, kF9{0, 67}, kF10{0, 68};
+inline constexpr ScriptKey kHome{0, 71}, kUp{0, 72}, kPgUp{0, 73}, kLeft{0, 75}, kRight{0, 77},
+    kEnd{0, 79}, kDown{0, 80}, kPgDn{0, 81}, kIns{0, 82}, kDel{0, 83};
+inline constexpr ScriptKey kCtrlLeft{0, 115}, kCtrlRight{0, 116}, kCtrlEnd{0, 117},
+    kCtrlPgDn{0, 118}, kCtrlHome{0, 119}, kCtrlPgUp{0, 132};
+// Enhanced-keyboard keys as the BIOS stores them (character byte E0h for the grey block).
+inline constexpr ScriptKey kCtrlUp{0xE0, 141}, kCtrlDown{0xE0, 145};
+// Ctrl+letter: the control character.
+constexpr ScriptKey Ctrl(char letter) {
+  return {static_cast<std::uint8_t>(letter & 0x1F), 0};
+}
+constexpr ScriptKey Char(std::uint8_t c) {
+  return {c, 0};
+}
+}  // namespace key
+
+}  // namespace platform::display

@@ -1,0 +1,59 @@
+// The software picture of the emulated VGA text screen.
+//
+// CaptureScreen copies everything a frame depends on out of the Pc (the
+// visible page's cells, the adapter's font memory and the cursor), so that the
+// window can compare it with the last frame it drew and redraw only on a
+// change, and can repaint it later without the Pc. RenderScreen turns such a
+// capture into the 720x400 picture: 80x25 cells of 9x16 pixels, column 9
+// repeating column 8 for the line-drawing codes C0h..DFh and blank for all
+// others, attribute bit 7 meaning blink, the cursor drawn over its scan lines
+// in the cell's foreground colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/display/VgaTiming.h"
+#include "platform/machine/Memory.h"
+
+namespace platform::machine {
+class Pc;
+}  // namespace platform::machine
+
+namespace platform::display {
+
+inline constexpr int kCellWidth = 9;
+inline constexpr int kCellHeight = 16;
+inline constexpr int kPictureWidth = machine::kScreenColumns * kCellWidth;  // 720
+inline constexpr int kPictureHeight = machine::kScreenRows * kCellHeight;   // 400
+inline constexpr int kGlyphBytes = 16;
+
+struct ScreenState {
+  // Character and attribute byte of each cell, row by row.
+  std::array<std::uint8_t, machine::kScreenRows * machine::kScreenColumns * 2> cells{};
+  // 16 row bytes per code, top row first, bit 7 leftmost.
+  std::array<std::uint8_t, 256 * kGlyphBytes> glyphs{};
+  bool cursorShown = false;  // visible and on the screen
+  int cursorRow = 0;         // 0-based
+  int cursorColumn = 0;      // 0-based
+  int cursorStart = 0;       // scan lines, 0..31 as the BIOS holds them
+  int cursorStop = 0;
+  bool anyBlinkingCell = false;
+
+  bool operator==(const ScreenState&) const = default;
+
+  // The blink phase as far as it shows: halves that change nothing on this
+  // screen are folded into "on", so that they need no new frame.
+  BlinkPhase Visible(BlinkPhase phase) const {
+    return {.cursorOn = !cursorShown || phase.cursorOn, .textOn = !anyBlinkingCell || phase.textOn};
+  }
+};
+
+ScreenState CaptureScreen(const machine::Pc& pc);
+
+// Draws the picture into pixels (kPictureWidth * kPictureHeight values,
+// 0xAARRGGBB, row by row).
+void RenderScreen(const ScreenState& screen, BlinkPhase phase, std::span<std::uint32_t> pixels);
+
+}  // namespace platform::display

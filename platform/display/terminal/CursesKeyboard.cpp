@@ -1,0 +1,165 @@
+#include "platform/display/terminal/CursesKeyboard.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "platform/display/terminal/InputDecoder.h"
+#include "platform/display/terminal/KeySequences.h"
+#include "platform/display/terminal/LinuxConsoleFont.h"
+#include "platform/display/terminal/LinuxConsoleKeys.h"
+
+namespace platform::display::terminal {
+
+namespace {
+
+// ncurses' standard key codes and their BIOS keys. Shifted keys (terminfo's
+// kLFT, kHOM, ...) arrive as the plain ones; the keypad corners of VT
+// terminals (ka1, kc3, ...) as the keys printed on them.
+struct CursesCode {
+  int code;
+  BiosKey key;
+};
+constexpr auto kCursesCodes = std::to_array<CursesCode>({
+    {KEY_UP, Extended(scan::kUp)},
+    {KEY_DOWN, Extended(scan::kDown)},
+    {KEY_LEFT, Extended(scan::kLeft)},
+    {KEY_RIGHT, Extended(scan::kRight)},
+    {KEY_HOME, Extended(scan::kHome)},
+    {KEY_END, Extended(scan::kEnd)},
+    {KEY_PPAGE, Extended(scan::kPgUp)},
+    {KEY_NPAGE, Extended(scan::kPgDn)},
+    {KEY_IC, Extended(scan::kIns)},
+    {KEY_DC, Extended(scan::kDel)},
+    {KEY_F(1), Extended(scan::kF1)},
+    {KEY_F(2), Extended(scan::kF1 + 1)},
+    {KEY_F(3), Extended(scan::kF1 + 2)},
+    {KEY_F(4), Extended(scan::kF1 + 3)},
+    {KEY_F(5), Extended(scan::kF1 + 4)},
+    {KEY_F(6), Extended(scan::kF1 + 5)},
+    {KEY_F(7), Extended(scan::kF1 + 6)},
+    {KEY_F(8), Extended(scan::kF1 + 7)},
+    {KEY_F(9), Extended(scan::kF1 + 8)},
+    {KEY_F(10), Extended(scan::kF10)},
+    {KEY_F(11), Extended(scan::kF11)},
+    {KEY_F(12), Extended(scan::kF12)},
+    {KEY_BACKSPACE, {0x08, scan::kBackspace}},
+    {KEY_ENTER, {0x0D, scan::kEnter}},
+    {KEY_BTAB, Extended(scan::kTab)},
+    {KEY_SR, Extended(scan::kUp)},
+    {KEY_SF, Extended(scan::kDown)},
+    {KEY_SLEFT, Extended(scan::kLeft)},
+    {KEY_SRIGHT, Extended(scan::kRight)},
+    {KEY_SHOME, Extended(scan::kHome)},
+    {KEY_SEND, Extended(scan::kEnd)},
+    {KEY_A1, Extended(scan::kHome)},
+    {KEY_A3, Extended(scan::kPgUp)},
+    {KEY_C1, Extended(scan::kEnd)},
+    {KEY_C3, Extended(scan::kPgDn)},
+    {KEY_FIND, Extended(scan::kHome)},
+    {KEY_SELECT, Extended(scan::kEnd)},
+});
+static_assert(kCursesCodes.size() == 37, "one entry per standard key code");
+
+// Codes for taught sequences: above every code ncurses hands out itself (its
+// extended terminfo keys count up from KEY_MAX), below its 16-bit limit.
+constexpr int kFirstTaughtCode = 0x7000;
+
+}  // namespace
+
+std::optional<BiosKey> KeyForCursesCode(int code) {
+  for (const CursesCode& entry : kCursesCodes) {
+    if (entry.code == code) return entry.key;
+  }
+  return std::nullopt;
+}
+
+void CursesKeyboard::Teach() {
+  linuxConsole_ = IsLinuxConsole(STDIN_FILENO);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  int nextCode = kFirstTaughtCode;
+  for (const KeySequence& entry : kKeySequences) {
+    std::string bytes(entry.bytes);
+    int code = key_defined(bytes.c_str());
+    if (code > 0) {
+      sequenceCodes_.emplace(code, entry.key);
+    } else if (code == 0 && define_key(bytes.c_str(), nextCode) == OK) {
+      sequenceCodes_.emplace(nextCode++, entry.key);
+    }
+    // code < 0: the sequence clashes with a prefix of another key; leave it.
+  }
+}
+
+bool CursesKeyboard::HungUp(int waitMs, double waitedMs) {
+  if (waitedMs >= waitMs / 2.0) {
+    emptyEarlyReturns_ = 0;
+    return false;
+  }
+  // Readable (or hung up) and yet nothing was read: the end of the input.
+  pollfd terminal{STDIN_FILENO, POLLIN, 0};
+  bool ended =
+      poll(&terminal, 1, 0) == 1 && (terminal.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL));
+  emptyEarlyReturns_ = ended ? emptyEarlyReturns_ + 1 : 0;
+  return emptyEarlyReturns_ >= 3;
+}
+
+std::optional<BiosKey> CursesKeyboard::KeyForCode(int code) const {
+  auto known = sequenceCodes_.find(code);
+  if (known != sequenceCodes_.end()) return known->second;
+  return KeyForCursesCode(code);
+}
+
+std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
+  std::vector<TerminalInput> input;
+  InputDecoder decoder;
+  std::vector<BiosKey> keys;
+  // Ctrl as the Linux console reports it, asked once per read and only when
+  // a key needs it: that console sends those keys alike with and without Ctrl.
+  std::optional<bool> consoleCtrl;
+  auto takeKeys = [&] {
+    for (BiosKey key : keys) {
+      if (linuxConsole_ && HasCtrlForm(key)) {
+        if (!consoleCtrl) consoleCtrl = ConsoleCtrlHeld(STDIN_FILENO);
+        if (*consoleCtrl) key = WithCtrlHeld(key);
+      }
+      input.push_back({TerminalInput::Kind::kKey, key});
+    }
+    keys.clear();
+  };
+  auto started = std::chrono::steady_clock::now();
+  for (bool first = true;; first = false) {
+    wtimeout(stdscr, first ? waitMs : 0);
+    wint_t character = 0;
+    int kind = wget_wch(stdscr, &character);
+    if (kind == ERR) {  // nothing more pending, or a signal
+      if (first && waitMs > 0) {
+        std::chrono::duration<double, std::milli> waited =
+            std::chrono::steady_clock::now() - started;
+        if (HungUp(waitMs, waited.count())) input.push_back({TerminalInput::Kind::kHangUp, {}});
+      }
+      break;
+    }
+    emptyEarlyReturns_ = 0;
+    if (kind != KEY_CODE_YES) {
+      decoder.Character(static_cast<char32_t>(character), keys);
+    } else if (character == KEY_RESIZE) {
+      decoder.EndOfBurst(keys);
+      takeKeys();
+      input.push_back({TerminalInput::Kind::kResize, {}});
+    } else if (auto key = KeyForCode(static_cast<int>(character))) {
+      decoder.Key(*key, keys);
+    } else {
+      decoder.EndOfBurst(keys);  // a key the program has no use for
+    }
+  }
+  decoder.EndOfBurst(keys);
+  takeKeys();
+  return input;
+}
+
+}  // namespace platform::display::terminal

@@ -1,0 +1,61 @@
+// The keyboard of the full-screen terminal, read through ncurses.
+//
+// Teach runs once ncurses has the terminal: keypad mode, a 40 ms wait for the
+// rest of an escape sequence (so that a lone Esc is answered within 50 ms, not
+// after ncurses' default second), and every sequence of kKeySequences either mapped
+// from the key code the terminfo entry gives it or taught with define_key.
+// Read then turns pending input into BIOS keys and resize notes, in order
+// (InputDecoder.h: Alt, and escape sequences no table knows); on a Linux
+// virtual console it gives the cursor and editing keys their Ctrl forms while
+// Ctrl is held (LinuxConsoleKeys.h).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/display/terminal/BiosKey.h"
+
+namespace platform::display::terminal {
+
+struct TerminalInput {
+  // kHangUp: the terminal is gone (end of input on it), so no key can come.
+  enum class Kind { kKey, kResize, kHangUp };
+  Kind kind = Kind::kKey;
+  BiosKey key;
+};
+
+// The BIOS key of one of ncurses' standard key codes (KEY_UP, KEY_F(1), ...),
+// or nothing for a key the program has no use for.
+std::optional<BiosKey> KeyForCursesCode(int code);
+
+class CursesKeyboard {
+ public:
+  // The wait ncurses allows between the bytes of one escape sequence. The
+  // bytes of one key come together, so this only delays a lone Esc; it leaves
+  // room within 50 ms for handling the key.
+  static constexpr int kEscapeDelayMs = 40;
+
+  // Sets up the keyboard on the current ncurses screen.
+  void Teach();
+
+  // All pending input. With waitMs > 0 and nothing pending, waits up to that
+  // long for the first byte (a signal ends the wait early). A terminal that
+  // has gone away gives a kHangUp.
+  std::vector<TerminalInput> Read(int waitMs);
+
+ private:
+  std::optional<BiosKey> KeyForCode(int code) const;
+
+  // True when a wait that ended early and empty did so because the terminal
+  // is gone; a few in a row are needed, since a signal ends a wait early too.
+  bool HungUp(int waitMs, double waitedMs);
+
+  // Key codes of the known sequences: terminfo's own or taught ones.
+  std::map<int, BiosKey> sequenceCodes_;
+  int emptyEarlyReturns_ = 0;
+  // Standard input is a Linux virtual console: Ctrl is read from it (LinuxConsoleKeys.h).
+  bool linuxConsole_ = false;
+};
+
+}  // namespace platform::display::terminal

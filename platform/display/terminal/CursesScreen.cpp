@@ -1,0 +1,245 @@
+#include "platform/display/terminal/CursesScreen.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/display/terminal/LinuxConsoleFont.h"
+#include "platform/display/terminal/TerminfoString.h"
+#include "platform/display/terminal/UserScreenText.h"
+#include "platform/machine/Errors.h"
+
+namespace platform::display::terminal {
+
+namespace {
+
+// ncursesw writes wide characters in the encoding of LC_CTYPE: take the
+// user's locale, and UTF-8 when that is not a UTF-8 one (a plain "C").
+void ChooseUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+ColourDepth DepthOfTerminal() {
+  if (!has_colors() || start_color() != OK) return ColourDepth::kNone;
+  if (COLORS >= 16 && COLOR_PAIRS >= 128) return ColourDepth::kSixteen;
+  if (COLORS >= 8 && COLOR_PAIRS >= 64) return ColourDepth::kEight;
+  return ColourDepth::kNone;
+}
+
+}  // namespace
+
+CursesScreen::CursesScreen() {
+  // Without a keyboard on standard input the editor could never be used.
+  if (!isatty(STDIN_FILENO))
+    throw machine::FatalError("terminal: standard input is not a terminal");
+  ChooseUtf8Locale();
+  FILE* output = stdout;
+  if (isatty(STDOUT_FILENO) != 1) {
+    // Standard output goes to a file or a pipe: the screen belongs on the
+    // terminal all the same, or the user would type at an invisible editor.
+    int terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    ownOutput_ = terminal >= 0 ? fdopen(terminal, "w") : nullptr;
+    if (ownOutput_) {
+      output = ownOutput_;
+    } else if (terminal >= 0) {
+      close(terminal);
+    }
+  }
+  outputFd_ = fileno(output);
+  screen_ = newterm(nullptr, output, stdin);
+  if (!screen_) {
+    if (ownOutput_) std::fclose(ownOutput_);
+    const char* type = std::getenv("TERM");
+    throw machine::FatalError(type ? "terminal: cannot drive a terminal of type \"" +
+                                         std::string(type) + "\""
+                                   : std::string("terminal: TERM is not set"));
+  }
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();  // Enter arrives as CR (Enter), Ctrl+J as LF (Ctrl+Enter)
+  intrflush(stdscr, FALSE);
+  keyboard_.Teach();
+  depth_ = DepthOfTerminal();
+  int combinations = depth_ == ColourDepth::kSixteen ? 128 : 64;
+  useDefaultPair_ = COLOR_PAIRS <= combinations;
+  // Pair 0, where it is used, is the emulated screen's usual 7 on 0, painted
+  // explicitly so that a terminal with a light background shows it as the
+  // adapter would.
+  if (depth_ != ColourDepth::kNone) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  char* shape = tigetstr("Ss");
+  if (shape != nullptr && shape != reinterpret_cast<char*>(-1)) setCursorShape_ = shape;
+}
+
+CursesScreen::~CursesScreen() {
+  Leave();
+  delscreen(screen_);
+  if (ownOutput_) std::fclose(ownOutput_);
+}
+
+bool CursesScreen::Fits() const {
+  return LINES >= machine::kScreenRows && COLS >= machine::kScreenColumns;
+}
+
+void CursesScreen::UseLoadedConsoleFont() {
+  if (consoleFontLoaded_) return;
+  consoleFontLoaded_ = true;
+  shown_.reset();  // ncurses itself sends only the cells whose character changed
+}
+
+void CursesScreen::Resized() {
+  shown_.reset();
+  noticeShown_ = false;
+  clearok(curscr, TRUE);
+}
+
+void CursesScreen::Show(const ScreenImage& image) {
+  if (!Fits()) {
+    if (!noticeShown_) ShowNotice();
+    return;
+  }
+  bool cursorSame = cursorShown_ &&
+                    *cursorShown_ == CursorLook{image.cursorVisible, image.cursorShape} &&
+                    (!image.cursorVisible ||
+                     (image.cursorRow == cursorRow_ && image.cursorColumn == cursorColumn_));
+  if (shown_ && cursorSame &&
+      std::memcmp(shown_->data(), image.cells.data(), image.cells.size()) == 0) {
+    return;  // the common case while the program waits for a key
+  }
+  bool full = !shown_.has_value();
+  if (full) werase(stdscr);
+  bool changed = full;
+  if (full || std::memcmp(shown_->data(), image.cells.data(), image.cells.size()) != 0) {
+    for (int row = 1; row <= machine::kScreenRows; ++row) {
+      for (int column = 1; column <= machine::kScreenColumns; ++column) {
+        std::size_t at = ScreenImage::Index(row, column);
+        if (!full && (*shown_)[at] == image.cells[at] && (*shown_)[at + 1] == image.cells[at + 1]) {
+          continue;
+        }
+        DrawCell(row, column, image.cells[at], image.cells[at + 1]);
+        changed = true;
+      }
+    }
+    shown_ = image.cells;
+  }
+  bool cursorMoved = image.cursorVisible && (!cursorShown_ || image.cursorRow != cursorRow_ ||
+                                             image.cursorColumn != cursorColumn_);
+  std::optional<int> shape = ApplyCursor(image);
+  if (changed || cursorMoved || shape) wrefresh(stdscr);
+  if (shape) SendCursorShape(*shape);
+}
+
+void CursesScreen::DrawCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+  CellLook look = LookForAttribute(attribute, depth_);
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
+  wchar_t text[2] = {static_cast<wchar_t>(ConsoleCharacterFor(character, consoleFontLoaded_)),
+                     L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, static_cast<short>(PairFor(look)), nullptr);
+  mvwadd_wch(stdscr, row - 1, column - 1, &cell);
+}
+
+int CursesScreen::PairFor(const CellLook& look) {
+  if (depth_ == ColourDepth::kNone) return 0;
+  int pair = ColourPairFor(look.foreground, look.background, useDefaultPair_);
+  if (pair != 0 && !pairsReady_[pair]) {
+    init_pair(static_cast<short>(pair), static_cast<short>(look.foreground),
+              static_cast<short>(look.background));
+    pairsReady_[pair] = true;
+  }
+  return pair;
+}
+
+std::optional<int> CursesScreen::ApplyCursor(const ScreenImage& image) {
+  CursorLook look{image.cursorVisible, image.cursorShape};
+  std::optional<int> shape;
+  if (cursorShown_ != look) {
+    if (!look.visible) {
+      curs_set(0);
+    } else if (setCursorShape_) {
+      // Showing the cursor may reset its blinking (xterm's cnorm), so the
+      // shape is sent again every time the cursor reappears.
+      curs_set(1);
+      shape = DecscusrParameter(look.shape);
+    } else if (look.shape != CursorShape::kBlock || curs_set(2) == ERR) {
+      // cvvis is the block on a VT; without it the normal cursor stands in.
+      curs_set(1);
+    }
+    cursorShown_ = look;
+  }
+  // A hidden cursor may stay wherever drawing left it: no bytes for moving it.
+  leaveok(stdscr, look.visible ? FALSE : TRUE);
+  if (look.visible) {
+    wmove(stdscr, image.cursorRow - 1, image.cursorColumn - 1);
+    cursorRow_ = image.cursorRow;
+    cursorColumn_ = image.cursorColumn;
+  }
+  return shape;
+}
+
+void CursesScreen::SendCursorShape(int parameter) {
+  if (!setCursorShape_) return;
+  // Sent straight to the terminal after ncurses has flushed its own output.
+  const char* sequence = tiparm(setCursorShape_, parameter);
+  if (sequence) WriteAll(outputFd_, sequence);
+  shapeChanged_ = parameter != kDecscusrUserShape;
+}
+
+void CursesScreen::ShowNotice() {
+  werase(stdscr);
+  wattrset(stdscr, A_NORMAL);
+  std::string size = std::to_string(COLS) + "×" + std::to_string(LINES);
+  mvwaddstr(stdscr, 0, 0, ("Okno terminálu má jen " + size + " znaků.").c_str());
+  mvwaddstr(stdscr, 1, 0, "ZNAKOPIS potřebuje aspoň 80×25.");
+  mvwaddstr(stdscr, 2, 0, "Zvětšete okno, program počká.");
+  curs_set(0);
+  leaveok(stdscr, TRUE);
+  cursorShown_.reset();
+  wrefresh(stdscr);
+  noticeShown_ = true;
+  shown_.reset();
+}
+
+void CursesScreen::EmptyAlternateScreen() {
+  std::string clear = TerminfoString("clear");
+  if (TerminfoString("smcup").empty() || clear.empty()) return;
+  // The terminal's own colours first, so that the cleared cells hold nothing.
+  // ncurses has flushed its output (it does after every refresh, cursor
+  // change and bell), so this lands after the last image and before the rmcup
+  // that endwin sends.
+  WriteAll(outputFd_, TerminfoString("sgr0") + TerminfoString("op") + clear);
+}
+
+void CursesScreen::Leave() {
+  if (left_) return;
+  EmptyAlternateScreen();
+  endwin();
+  if (shapeChanged_) SendCursorShape(kDecscusrUserShape);
+  left_ = true;
+  cursorShown_.reset();
+}
+
+void CursesScreen::Return() {
+  if (!left_) return;
+  left_ = false;
+  shown_.reset();
+  noticeShown_ = false;
+  clearok(curscr, TRUE);
+}
+
+void CursesScreen::Bell() {
+  beep();
+}
+
+}  // namespace platform::display::terminal

@@ -1,0 +1,101 @@
+// The full-screen terminal, driven by ncursesw through terminfo.
+//
+// Creating a CursesScreen takes the terminal on standard output (or, when
+// that is a file or a pipe, the controlling terminal): the alternate screen (smcup),
+// raw mode (Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z and Ctrl+V reach the program as
+// keys), no echo, keypad mode and the colours. Show draws an image of the
+// emulated page at the top left of the terminal, sending only the cells that
+// changed since the last Show; in a terminal smaller than 80x25 it shows a
+// short notice instead, and the first Show after the terminal grew redraws
+// everything. Leave empties the alternate screen and gives the user's screen
+// back (endwin: rmcup, the tty modes and the user's cursor); Return takes the
+// terminal again.
+//
+// Ownership: one at a time, owned by the TerminalDisplay; destroying it ends
+// ncurses for good.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "platform/display/terminal/AttributeColours.h"
+#include "platform/display/terminal/CursesKeyboard.h"
+#include "platform/display/terminal/ScreenImage.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace platform::display::terminal {
+
+class CursesScreen {
+ public:
+  // Throws platform::machine::FatalError when the terminal cannot be driven (standard
+  // input not a terminal, an unknown or missing TERM).
+  CursesScreen();
+  ~CursesScreen();
+  CursesScreen(const CursesScreen&) = delete;
+  CursesScreen& operator=(const CursesScreen&) = delete;
+
+  void Show(const ScreenImage& image);
+  // The terminal changed its size: the next Show starts afresh.
+  void Resized();
+  // The adapter's font is now the Linux console's font: from the next Show on
+  // every code shows its own glyph (LinuxConsoleFont.h, ConsoleCharacterFor).
+  void UseLoadedConsoleFont();
+  // At least 80x25 cells, so that the whole page fits.
+  bool Fits() const;
+
+  void Leave();
+  void Return();
+  bool Left() const { return left_; }
+
+  void Bell();
+  CursesKeyboard& Keyboard() { return keyboard_; }
+  ColourDepth Depth() const { return depth_; }
+
+ private:
+  void ShowNotice();
+  // Clears the alternate screen in the terminal's own colours. It is given up
+  // right after, but a terminal that changed its size meanwhile may carry its
+  // lines over into the user's screen and history when giving that back (tmux
+  // reflows them, joining the editor's rows to the user's lines); cleared,
+  // nothing of the editor's goes along. Terminals without an alternate screen
+  // keep the editor's last image, as before.
+  void EmptyAlternateScreen();
+  void DrawCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
+  int PairFor(const CellLook& look);
+  // Shows, hides and shapes the cursor; returns the DECSCUSR parameter to send
+  // after the refresh, if the shape has to change.
+  std::optional<int> ApplyCursor(const ScreenImage& image);
+  void SendCursorShape(int parameter);
+
+  struct CursorLook {
+    bool visible;
+    CursorShape shape;
+    friend bool operator==(const CursorLook&, const CursorLook&) = default;
+  };
+
+  screen* screen_ = nullptr;
+  // The terminal itself, opened when standard output is not a terminal.
+  std::FILE* ownOutput_ = nullptr;
+  int outputFd_ = 1;  // where ncurses writes
+  CursesKeyboard keyboard_;
+  ColourDepth depth_ = ColourDepth::kNone;
+  bool useDefaultPair_ = false;  // too few pairs to leave pair 0 out
+  std::bitset<kColourPairsUsed> pairsReady_;
+  const char* setCursorShape_ = nullptr;  // terminfo Ss, when the terminal has it
+  bool shapeChanged_ = false;             // the user's shape has to come back
+  // What the terminal shows now; empty after a resize, a notice or Return.
+  std::optional<std::array<std::uint8_t, machine::kScreenRows * machine::kScreenColumns * 2>>
+      shown_;
+  std::optional<CursorLook> cursorShown_;
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
+  bool noticeShown_ = false;
+  bool left_ = false;
+  bool consoleFontLoaded_ = false;
+};
+
+}  // namespace platform::display::terminal

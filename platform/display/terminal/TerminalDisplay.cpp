@@ -1,0 +1,176 @@
+#include "platform/display/terminal/TerminalDisplay.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/display/terminal/CursesScreen.h"
+#include "platform/display/terminal/LinuxConsoleFont.h"
+#include "platform/display/terminal/ScreenImage.h"
+#include "platform/display/terminal/TickClock.h"
+#include "platform/display/terminal/UserScreenText.h"
+#include "platform/machine/Errors.h"
+#include "platform/machine/Pc.h"
+
+namespace platform::display::terminal {
+
+using terminal::CursesScreen;
+
+namespace {
+
+// Tones below this are the short clicks of copy and paste: a terminal bell is
+// no click, so they stay silent. Higher tones (the refusal) ring the bell.
+constexpr int kLowestBellHertz = 100;
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay() = default;
+
+TerminalDisplay::~TerminalDisplay() {
+  Shutdown();
+}
+
+bool TerminalDisplay::FullScreen() const {
+  return screen_ && !screen_->Left();
+}
+
+std::optional<terminal::ColourDepth> TerminalDisplay::UserScreenColours() {
+  // Read once, before ncurses takes the terminal (its terminfo entry is
+  // current then).
+  if (!userScreenColours_) {
+    userScreenColours_.emplace();
+    if (isatty(STDOUT_FILENO) == 1) {
+      *userScreenColours_ = terminal::TerminfoColourDepth(STDOUT_FILENO);
+    }
+  }
+  return *userScreenColours_;
+}
+
+void TerminalDisplay::EnterFullScreen() {
+  if (shutDown_ || FullScreen()) return;
+  if (!screen_) {
+    UserScreenColours();
+    // Ours before ncurses starts, so that ncurses leaves these signals alone.
+    signals_.Install();
+    screen_ = std::make_unique<CursesScreen>();
+    if (consoleFontLoaded_) screen_->UseLoadedConsoleFont();
+  } else {
+    screen_->Return();
+  }
+}
+
+void TerminalDisplay::LeaveFullScreen() {
+  if (!FullScreen()) return;
+  screen_->Leave();
+  if (!heldUserText_.empty()) {
+    terminal::WriteAll(STDOUT_FILENO, heldUserText_);
+    heldUserText_.clear();
+  }
+}
+
+void TerminalDisplay::ThrowIfTerminated() const {
+  if (!signals_.Installed()) return;
+  if (int signal = TerminationSignals::Pending()) throw machine::Terminated{signal};
+}
+
+void TerminalDisplay::Present(const machine::Pc& pc) {
+  if (pc.VisiblePage() == 0) {
+    LeaveFullScreen();
+    return;
+  }
+  EnterFullScreen();
+  if (FullScreen()) screen_->Show(terminal::CaptureVisiblePage(pc));
+}
+
+void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
+  ThrowIfTerminated();
+  if (!FullScreen()) {
+    // The user's own screen has no keyboard of the program's: only pace the wait.
+    if (programWaits) terminal::SleepSeconds(kInputWaitMs / 1000.0);
+    ThrowIfTerminated();
+    return;
+  }
+  bool resized = false;
+  for (const terminal::TerminalInput& input :
+       screen_->Keyboard().Read(programWaits ? kInputWaitMs : 0)) {
+    if (input.kind == terminal::TerminalInput::Kind::kHangUp) {
+      // As the hang-up signal would have told, had it come.
+      throw machine::Terminated{SIGHUP};
+    }
+    if (input.kind == terminal::TerminalInput::Kind::kResize) {
+      screen_->Resized();
+      resized = true;
+    } else if (screen_->Fits()) {
+      // Keys typed while the notice hides the screen are dropped: they would
+      // act on a screen the user cannot see.
+      pc.StoreKey(input.key.character, input.key.scan);
+    }
+  }
+  if (resized) Present(pc);
+  ThrowIfTerminated();
+}
+
+std::uint32_t TerminalDisplay::Ticks(bool sameAsLast) {
+  ThrowIfTerminated();
+  double now = terminal::SecondsSinceLocalMidnight();
+  std::uint32_t tick = terminal::TickAt(now);
+  if (!sameAsLast) return tick;
+  // Sleep to the start of the next tick; an interrupting signal (a resize)
+  // only shortens one round. A tick is about 55 ms.
+  constexpr double kTickSeconds = 1 / terminal::kTicksPerSecond;
+  for (int round = 0; round < 4; ++round) {
+    double wait = terminal::TickStart(tick + 1) - now;
+    terminal::SleepSeconds(wait > kTickSeconds ? kTickSeconds : wait + 0.0002);
+    ThrowIfTerminated();
+    now = terminal::SecondsSinceLocalMidnight();
+    std::uint32_t next = terminal::TickAt(now);
+    if (next != tick) return next;
+  }
+  return terminal::TickAt(now);
+}
+
+void TerminalDisplay::Tone(int hertz, int /*ticks*/) {
+  if (hertz < kLowestBellHertz) return;
+  if (FullScreen()) {
+    screen_->Bell();
+  } else if (isatty(STDOUT_FILENO)) {
+    terminal::WriteAll(STDOUT_FILENO, "\a");
+  }
+}
+
+void TerminalDisplay::StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) {
+  if (FullScreen()) {
+    // The text belongs on the user's screen, which is hidden behind the full
+    // screen now: it appears there when the full screen goes.
+    heldUserText_ +=
+        terminal::FormatUserScreenText(cp852, attribute, lineBreak, UserScreenColours());
+    return;
+  }
+  terminal::WriteAll(STDOUT_FILENO, terminal::FormatUserScreenText(cp852, attribute, lineBreak,
+                                                                   UserScreenColours()));
+}
+
+void TerminalDisplay::FontChanged(const machine::Pc& pc) {
+  if (!linuxConsole_) linuxConsole_ = terminal::LinuxConsoleDescriptor();
+  if (*linuxConsole_ < 0 || !terminal::LoadLinuxConsoleFont(*linuxConsole_, pc.FontMemory())) {
+    return;
+  }
+  consoleFontLoaded_ = true;
+  if (screen_) screen_->UseLoadedConsoleFont();
+}
+
+void TerminalDisplay::VisiblePageChanged(machine::Pc& pc, int page) {
+  if (page == 0) {
+    LeaveFullScreen();
+    return;
+  }
+  Present(pc);
+}
+
+void TerminalDisplay::Shutdown() {
+  LeaveFullScreen();
+  screen_.reset();
+  signals_.Restore();
+  shutDown_ = true;
+}
+
+}  // namespace platform::display::terminal

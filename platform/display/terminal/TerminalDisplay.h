@@ -1,0 +1,81 @@
+// The display on the user's terminal (ncursesw).
+//
+// Page 0 is the user's own terminal: text streamed while it is the active page
+// goes to standard output at the terminal's cursor, in its colours (see
+// UserScreenText.h; bright ones in bold where the terminfo entry has only
+// eight), and nothing else is touched, so "/?" and "/I" leave only their lines
+// behind. The full-screen terminal (CursesScreen) is started when
+// page 1 or 2 first becomes visible; those pages are drawn on the alternate
+// screen, and showing page 0 again gives the user's screen back unchanged.
+//
+// Input and the clock: PumpInput turns terminal input into BIOS keys in the
+// Pc's ring and, when the program waits, blocks for up to 10 ms so that
+// waiting costs no CPU. Ticks reads the real clock. While the terminal has the
+// full screen, SIGTERM, SIGHUP and SIGINT make the next PumpInput or Ticks
+// throw platform::machine::Terminated (and every one after it, so the program cannot
+// lose the request); so does a terminal that vanished without the signal.
+//
+// On a Linux virtual console (on standard output, error or input) FontChanged
+// loads the adapter's font into the console; elsewhere the font has no
+// visible effect.
+//
+// Ownership and call order: the entry point creates the display (cheaply: the
+// terminal is not touched until needed), then the Pc on it, and calls
+// Shutdown at the end of every run; the destructor shuts down too.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/display/Display.h"
+#include "platform/display/TerminationSignals.h"
+#include "platform/display/terminal/AttributeColours.h"
+
+namespace platform::display::terminal {
+
+class CursesScreen;
+
+class TerminalDisplay : public Display {
+ public:
+  // How long PumpInput may block when the program waits for a key.
+  static constexpr int kInputWaitMs = 10;
+
+  TerminalDisplay();
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  void PumpInput(machine::Pc& pc, bool programWaits) override;
+  void Present(const machine::Pc& pc) override;
+  std::uint32_t Ticks(bool sameAsLast) override;
+  void Tone(int hertz, int ticks) override;
+  void StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) override;
+  void FontChanged(const machine::Pc& pc) override;
+  void VisiblePageChanged(machine::Pc& pc, int page) override;
+  void Shutdown() override;
+
+ private:
+  bool FullScreen() const;
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  void ThrowIfTerminated() const;
+  // The colours of the terminal on standard output, or nothing when that is a
+  // file or a pipe.
+  std::optional<terminal::ColourDepth> UserScreenColours();
+
+  std::unique_ptr<terminal::CursesScreen> screen_;
+  TerminationSignals signals_;
+  // Page-0 text written while the full screen is up, for the user's screen.
+  std::string heldUserText_;
+  // The Linux virtual console's descriptor (-1: none), once looked for.
+  std::optional<int> linuxConsole_;
+  // The adapter's font has been loaded into that console.
+  bool consoleFontLoaded_ = false;
+  std::optional<std::optional<terminal::ColourDepth>> userScreenColours_;
+  bool shutDown_ = false;
+};
+
+}  // namespace platform::display::terminal

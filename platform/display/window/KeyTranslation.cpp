@@ -1,0 +1,203 @@
+#include "platform/display/window/KeyTranslation.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/text/TextCodec.h"
+
+namespace platform::display::window {
+
+namespace {
+
+// PC scan code (set 1) of each SDL key position up to the ISO key left of Z
+// (SDL_SCANCODE_NONUSBACKSLASH = 100); 0 where a PC key has none. The keypad
+// keys carry their own codes, the grey keys those of their keypad twins.
+constexpr std::array<std::uint8_t, 101> kPcScanOfSdl = {
+    0x00, 0x00, 0x00, 0x00,                                      // 0..3: none
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24,  // A..J
+    0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14,  // K..T
+    0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                          // U..Z
+    0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,  // 1..9, 0
+    0x1C, 0x01, 0x0E, 0x0F, 0x39,                          // Enter, Esc, Backspace, Tab, Space
+    0x0C, 0x0D, 0x1A, 0x1B, 0x2B, 0x2B, 0x27, 0x28, 0x29,  // - = [ ] \ # ; ' `
+    0x33, 0x34, 0x35, 0x3A,                                // , . / CapsLock
+    0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44,  // F1..F10
+    0x57, 0x58,                                                  // F11, F12
+    0x00, 0x46, 0x00,                                            // PrintScreen, ScrollLock, Pause
+    0x52, 0x47, 0x49, 0x53, 0x4F, 0x51,                          // Ins Home PgUp Del End PgDn
+    0x4D, 0x4B, 0x50, 0x48,                                      // Right Left Down Up
+    0x45, 0x35, 0x37, 0x4A, 0x4E, 0x1C,                          // NumLock, keypad / * - + Enter
+    0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49, 0x52,  // keypad 1..9, 0
+    0x53, 0x56,                                                  // keypad ., ISO key
+};
+static_assert(kPcScanOfSdl.size() == SDL_SCANCODE_NONUSBACKSLASH + 1,
+              "one entry per SDL scancode up to the ISO key");
+
+// A key that types no text, with its BIOS bytes alone and with Shift, Ctrl
+// and Alt held.
+struct SpecialKey {
+  SDL_Scancode key;
+  BiosKey plain, shift, ctrl, alt;
+};
+
+constexpr BiosKey Ext(std::uint8_t scan) {
+  return {0x00, scan};
+}
+constexpr BiosKey Enh(std::uint8_t scan) {
+  return {0xE0, scan};
+}
+
+constexpr SpecialKey F(SDL_Scancode key, int n) {
+  auto i = static_cast<std::uint8_t>(n - 1);
+  return {key, Ext(0x3B + i), Ext(0x54 + i), Ext(0x5E + i), Ext(0x68 + i)};
+}
+
+// The BIOS table of the keys the editor and its dialogs read, plus the rest
+// of the function and editing keys.
+constexpr std::array<SpecialKey, 26> kSpecialKeys = {{
+    {SDL_SCANCODE_RETURN, {0x0D, 0x1C}, {0x0D, 0x1C}, {0x0A, 0x1C}, Ext(0x1C)},
+    {SDL_SCANCODE_KP_ENTER, {0x0D, 0x1C}, {0x0D, 0x1C}, {0x0A, 0x1C}, Ext(0x1C)},
+    {SDL_SCANCODE_ESCAPE, {0x1B, 0x01}, {0x1B, 0x01}, {0x1B, 0x01}, Ext(0x01)},
+    {SDL_SCANCODE_BACKSPACE, {0x08, 0x0E}, {0x08, 0x0E}, {0x7F, 0x0E}, Ext(0x0E)},
+    {SDL_SCANCODE_TAB, {0x09, 0x0F}, Ext(0x0F), Ext(0x94), Ext(0xA5)},
+    F(SDL_SCANCODE_F1, 1),
+    F(SDL_SCANCODE_F2, 2),
+    F(SDL_SCANCODE_F3, 3),
+    F(SDL_SCANCODE_F4, 4),
+    F(SDL_SCANCODE_F5, 5),
+    F(SDL_SCANCODE_F6, 6),
+    F(SDL_SCANCODE_F7, 7),
+    F(SDL_SCANCODE_F8, 8),
+    F(SDL_SCANCODE_F9, 9),
+    F(SDL_SCANCODE_F10, 10),
+    {SDL_SCANCODE_F11, Ext(0x85), Ext(0x87), Ext(0x89), Ext(0x8B)},
+    {SDL_SCANCODE_F12, Ext(0x86), Ext(0x88), Ext(0x8A), Ext(0x8C)},
+    {SDL_SCANCODE_INSERT, Ext(0x52), Ext(0x52), Ext(0x92), Ext(0xA2)},
+    {SDL_SCANCODE_HOME, Ext(0x47), Ext(0x47), Ext(0x77), Ext(0x97)},
+    {SDL_SCANCODE_PAGEUP, Ext(0x49), Ext(0x49), Ext(0x84), Ext(0x99)},
+    {SDL_SCANCODE_DELETE, Ext(0x53), Ext(0x53), Ext(0x93), Ext(0xA3)},
+    {SDL_SCANCODE_END, Ext(0x4F), Ext(0x4F), Ext(0x75), Ext(0x9F)},
+    {SDL_SCANCODE_PAGEDOWN, Ext(0x51), Ext(0x51), Ext(0x76), Ext(0xA1)},
+    {SDL_SCANCODE_RIGHT, Ext(0x4D), Ext(0x4D), Ext(0x74), Ext(0x9D)},
+    {SDL_SCANCODE_LEFT, Ext(0x4B), Ext(0x4B), Ext(0x73), Ext(0x9B)},
+    {SDL_SCANCODE_DOWN, Ext(0x50), Ext(0x50), Enh(0x91), Ext(0xA0)},
+}};
+static_assert(kSpecialKeys.size() == 26, "text-less keys besides Up and the keypad");
+
+constexpr SpecialKey kUpKey{SDL_SCANCODE_UP, Ext(0x48), Ext(0x48), Enh(0x8D), Ext(0x98)};
+
+// Keypad keys act as the cursor keys when NumLock is off, or Shift is held
+// with NumLock on.
+constexpr std::array<std::pair<SDL_Scancode, SDL_Scancode>, 10> kKeypadAsCursor = {{
+    {SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT},
+    {SDL_SCANCODE_KP_1, SDL_SCANCODE_END},
+    {SDL_SCANCODE_KP_2, SDL_SCANCODE_DOWN},
+    {SDL_SCANCODE_KP_3, SDL_SCANCODE_PAGEDOWN},
+    {SDL_SCANCODE_KP_4, SDL_SCANCODE_LEFT},
+    {SDL_SCANCODE_KP_6, SDL_SCANCODE_RIGHT},
+    {SDL_SCANCODE_KP_7, SDL_SCANCODE_HOME},
+    {SDL_SCANCODE_KP_8, SDL_SCANCODE_UP},
+    {SDL_SCANCODE_KP_9, SDL_SCANCODE_PAGEUP},
+    {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
+}};
+static_assert(kKeypadAsCursor.size() == 10, "keypad keys with a cursor meaning");
+
+// Ctrl with a punctuation key types a control character on a PC.
+constexpr std::array<std::pair<SDL_Scancode, BiosKey>, 4> kCtrlPunctuation = {{
+    {SDL_SCANCODE_LEFTBRACKET, {0x1B, 0x1A}},
+    {SDL_SCANCODE_BACKSLASH, {0x1C, 0x2B}},
+    {SDL_SCANCODE_RIGHTBRACKET, {0x1D, 0x1B}},
+    {SDL_SCANCODE_MINUS, {0x1F, 0x0C}},
+}};
+static_assert(kCtrlPunctuation.size() == 4, "Ctrl+punctuation control characters");
+
+// Bytes of the UTF-8 character that starts with `lead` (1 for a stray byte).
+constexpr std::size_t Utf8Length(std::uint8_t lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+const SpecialKey* FindSpecial(SDL_Scancode key) {
+  if (key == kUpKey.key) return &kUpKey;
+  for (const SpecialKey& special : kSpecialKeys) {
+    if (special.key == key) return &special;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::uint8_t PcScanCode(SDL_Scancode scancode) {
+  if (scancode < 0 || static_cast<std::size_t>(scancode) >= kPcScanOfSdl.size()) return 0;
+  return kPcScanOfSdl[scancode];
+}
+
+std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layoutKey,
+                                         std::uint16_t modifiers) {
+  // Only the left Alt is Alt: the right one is AltGr, which types text.
+  bool alt = (modifiers & KMOD_LALT) != 0;
+  bool ctrl = (modifiers & KMOD_CTRL) != 0;
+  bool shift = (modifiers & KMOD_SHIFT) != 0;
+  bool numLock = (modifiers & KMOD_NUM) != 0;
+
+  for (auto [keypad, cursor] : kKeypadAsCursor) {
+    if (scancode == keypad) {
+      if (numLock && !shift && !ctrl && !alt) return std::nullopt;  // the digit comes as text
+      scancode = cursor;
+      break;
+    }
+  }
+  if (const SpecialKey* special = FindSpecial(scancode)) {
+    if (alt) return special->alt;
+    if (ctrl) return special->ctrl;
+    if (shift) return special->shift;
+    return special->plain;
+  }
+
+  // Ctrl and Alt with the typing keys; Ctrl with Alt is AltGr on some
+  // layouts and types text.
+  if (ctrl == alt) return std::nullopt;
+  // A letter is the one the user's layout puts on the key (Ctrl+Y is Ctrl+Y on
+  // a QWERTZ keyboard too), with the scan code of that letter's key, as a
+  // terminal gives it; layouts without Latin letters keep the key position.
+  if (layoutKey >= SDLK_a && layoutKey <= SDLK_z) {
+    scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (layoutKey - SDLK_a));
+  }
+  std::uint8_t scan = PcScanCode(scancode);
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    if (ctrl) return BiosKey{static_cast<std::uint8_t>(scancode - SDL_SCANCODE_A + 1), scan};
+    return BiosKey{0x00, scan};
+  }
+  if (alt && scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
+    // Alt+1..Alt+0 are the BIOS's 78h..81h.
+    return Ext(static_cast<std::uint8_t>(0x78 + (scancode - SDL_SCANCODE_1)));
+  }
+  if (ctrl) {
+    for (auto [key, bios] : kCtrlPunctuation) {
+      if (key == scancode) return bios;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<BiosKey> TranslateText(const char* utf8, std::uint8_t scan) {
+  std::vector<BiosKey> keys;
+  // No typed character is U+0000, so 00h can mark the ones CP852 lacks. Above
+  // ASCII only the upper half of CP852 can be typed: the symbols a VGA shows
+  // for the control codes (arrows, the house of 7Fh) are glyphs, and typed
+  // they would arrive as Esc or a Ctrl key.
+  std::string_view text = utf8;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = Utf8Length(static_cast<std::uint8_t>(text[at]));
+    std::string_view character = text.substr(at, length);
+    at += character.size();
+    std::string bytes = text::Utf8ToCp852(character, '\0');
+    if (bytes.size() != 1 || bytes[0] == '\0') continue;
+    auto byte = static_cast<std::uint8_t>(bytes[0]);
+    if (character.size() > 1 && byte < 0x80) continue;
+    keys.push_back({byte, 0});
+  }
+  if (keys.size() == 1) keys.front().scan = scan;
+  return keys;
+}
+
+}  // namespace platform::display::window

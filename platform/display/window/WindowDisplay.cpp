@@ -1,0 +1,308 @@
+#include "platform/display/window/WindowDisplay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "platform/display/ScreenRenderer.h"
+#include "platform/display/TerminationSignals.h"
+#include "platform/display/VgaTiming.h"
+#include "platform/display/window/AudioOutput.h"
+#include "platform/display/window/BiosClock.h"
+#include "platform/display/window/KeyTranslation.h"
+#include "platform/display/window/SdlWindow.h"
+#include "platform/machine/Errors.h"
+#include "platform/machine/Pc.h"
+#include "platform/text/TextCodec.h"
+
+namespace platform::display::window {
+
+namespace {
+
+// How long a waiting program's poll may block for input.
+constexpr int kInputWaitMilliseconds = 10;
+
+}  // namespace
+
+struct WindowDisplay::Impl {
+  explicit Impl(StartupFontSources sources) : fontSources(std::move(sources)) {}
+
+  StartupFontSources fontSources;
+  bool fontLoaded = false;
+  bool shutDown = false;
+  bool closed = false;  // the user closed the window
+  TerminationSignals signals;
+
+  std::unique_ptr<SdlWindow> window;  // made when a page other than 0 first shows
+  AudioOutput audio;
+
+  // What the window shows, and what it showed at the last frame.
+  ScreenState screen;
+  std::optional<ScreenState> drawnScreen;
+  BlinkPhase drawnPhase;
+  bool exposed = false;  // the window system lost the picture
+  std::vector<std::uint32_t> picture =
+      std::vector<std::uint32_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
+  std::uint64_t frames = 0;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+  // A key press that gave a BIOS key swallows the text SDL sends after it.
+  bool swallowText = false;
+  std::uint8_t textScan = 0;
+
+  std::int64_t ElapsedMilliseconds() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 started)
+        .count();
+  }
+
+  bool Shown() const { return window && window->Shown(); }
+
+  void ThrowIfClosed() const {
+    if (closed) throw machine::Terminated{0};
+    if (int signal = TerminationSignals::Pending(); signal && signals.Installed()) {
+      throw machine::Terminated{signal};
+    }
+  }
+
+  // Shows the window for a page other than 0, hides it for page 0.
+  void FollowVisiblePage(const machine::Pc& pc) {
+    if (pc.VisiblePage() == 0) {
+      if (window) window->Hide();
+      return;
+    }
+    if (!window) {
+      window = std::make_unique<SdlWindow>();
+      // After SDL has set up its own handlers: SIGHUP (the terminal that
+      // started the program went away) ends the run like closing the window.
+      signals.Install();
+    }
+    if (!window->Shown()) {
+      window->Show();
+      exposed = true;
+    }
+  }
+
+  // Draws a frame when the screen, or the blink as far as it shows, differs
+  // from the last frame.
+  void DrawIfChanged() {
+    if (!Shown()) return;
+    BlinkPhase phase = screen.Visible(BlinkPhaseAt(ElapsedMilliseconds()));
+    if (!exposed && drawnScreen && *drawnScreen == screen && drawnPhase == phase) return;
+    RenderScreen(screen, phase, picture);
+    window->Draw(picture, exposed);
+    drawnScreen = screen;
+    drawnPhase = phase;
+    exposed = false;
+    ++frames;
+  }
+
+  void Present(const machine::Pc& pc) {
+    if (shutDown) return;
+    FollowVisiblePage(pc);
+    if (!Shown()) return;
+    screen = CaptureScreen(pc);
+    DrawIfChanged();
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        closed = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+        exposed = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // One SDL event; keys go into the ring. Gives whether a key was stored.
+  bool Handle(machine::Pc& pc, const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closed = true;
+        return false;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        return false;
+      case SDL_KEYDOWN: {
+        std::optional<BiosKey> key = TranslateKeyPress(event.key.keysym.scancode,
+                                                       event.key.keysym.sym, event.key.keysym.mod);
+        swallowText = key.has_value();
+        textScan = PcScanCode(event.key.keysym.scancode);
+        if (!key) return false;
+        pc.StoreKey(key->character, key->scan);  // a full ring drops the key, as a PC's
+        return true;
+      }
+      case SDL_TEXTINPUT: {
+        if (swallowText) return false;
+        bool stored = false;
+        for (BiosKey key : TranslateText(event.text.text, textScan)) {
+          pc.StoreKey(key.character, key.scan);
+          stored = true;
+        }
+        textScan = 0;  // text that follows comes from no key of its own (an input method)
+        return stored;
+      }
+      default:
+        return false;
+    }
+  }
+
+  void PumpInput(machine::Pc& pc, bool programWaits) {
+    if (shutDown) return;
+    ThrowIfClosed();
+    if (!window) {
+      // Page 0 is the terminal: no input reaches the program there, but a
+      // polling loop still must not spin.
+      if (programWaits)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kInputWaitMilliseconds));
+      return;
+    }
+    bool stored = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) stored |= Handle(pc, event);
+    if (programWaits && !stored && !closed) {
+      std::int64_t toBlink = MillisecondsToNextBlink(ElapsedMilliseconds());
+      int timeout = static_cast<int>(std::clamp<std::int64_t>(toBlink, 1, kInputWaitMilliseconds));
+      if (SDL_WaitEventTimeout(&event, timeout)) {
+        Handle(pc, event);
+        while (SDL_PollEvent(&event)) Handle(pc, event);
+      }
+    }
+    DrawIfChanged();
+    ThrowIfClosed();
+  }
+
+  // Takes only the window's own events (closing, exposing) out of SDL's
+  // queue, leaving the keys for the next PumpInput.
+  void PumpWindowEvents() {
+    if (!window) return;
+    SDL_PumpEvents();
+    SDL_Event events[16];
+    int n;
+    while ((n = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_QUIT, SDL_QUIT)) > 0) closed = true;
+    while ((n = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0) {
+      for (int i = 0; i < n; ++i) HandleWindowEvent(events[i].window);
+    }
+    DrawIfChanged();
+  }
+
+  std::uint32_t Ticks(bool sameAsLast) {
+    if (!shutDown) PumpWindowEvents();
+    ThrowIfClosed();
+    std::int64_t now = MillisecondsSinceMidnight();
+    std::uint32_t ticks = TicksAt(now);
+    if (!sameAsLast) return ticks;
+    // The program waits for the count to move on: sleep until it does (one
+    // more round should the sleep end a little early).
+    for (int round = 0; round < 3 && TicksAt(now) == ticks; ++round) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(MillisecondsToNextTick(now)));
+      now = MillisecondsSinceMidnight();
+    }
+    return TicksAt(now);
+  }
+
+  void Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    signals.Restore();
+    window.reset();
+    audio.Close();
+    SDL_Quit();
+    std::fflush(stdout);
+  }
+};
+
+WindowDisplay::WindowDisplay() : WindowDisplay(StartupFontSources::FromEnvironment()) {}
+
+WindowDisplay::WindowDisplay(StartupFontSources fontSources)
+    : impl_(std::make_unique<Impl>(std::move(fontSources))) {}
+
+WindowDisplay::~WindowDisplay() {
+  impl_->Shutdown();
+}
+
+void WindowDisplay::Attach(machine::Pc& pc) {
+  if (impl_->fontLoaded) return;
+  std::string glyphs = BuildStartupFont(impl_->fontSources);
+  impl_->fontLoaded = true;
+  pc.LoadFont(0, glyphs);
+}
+
+void WindowDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
+  Attach(pc);
+  impl_->PumpInput(pc, programWaits);
+}
+
+void WindowDisplay::Present(const machine::Pc& pc) {
+  impl_->Present(pc);
+}
+
+std::uint32_t WindowDisplay::Ticks(bool sameAsLast) {
+  return impl_->Ticks(sameAsLast);
+}
+
+void WindowDisplay::Tone(int hertz, int ticks) {
+  if (!impl_->shutDown) impl_->audio.Tone(hertz, ticks);
+}
+
+void WindowDisplay::StreamText(std::string_view cp852, std::uint8_t, bool lineBreak) {
+  // The terminal keeps its own colours: the text goes out plain.
+  std::string utf8 = text::Cp852ToUtf8(cp852);
+  if (lineBreak) utf8 += '\n';
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  if (lineBreak) std::fflush(stdout);
+}
+
+void WindowDisplay::FontChanged(const machine::Pc& pc) {
+  impl_->Present(pc);
+}
+
+void WindowDisplay::VisiblePageChanged(machine::Pc& pc, int page) {
+  // The adapter's own font is needed only once the window shows, so the
+  // usage and install roads never build it (and never fail for lack of it).
+  if (page != 0) Attach(pc);
+  impl_->Present(pc);
+}
+
+void WindowDisplay::Shutdown() {
+  impl_->Shutdown();
+}
+
+bool WindowDisplay::WindowShown() const {
+  return impl_->Shown();
+}
+
+std::uint32_t WindowDisplay::WindowId() const {
+  return impl_->window ? impl_->window->Id() : 0;
+}
+
+std::uint64_t WindowDisplay::FramesDrawn() const {
+  return impl_->frames;
+}
+
+std::vector<std::uint32_t> WindowDisplay::ReadBackPicture() {
+  if (!impl_->Shown() || !impl_->drawnScreen) return {};
+  RenderScreen(*impl_->drawnScreen, impl_->drawnPhase, impl_->picture);
+  return impl_->window->DrawAndReadBack(impl_->picture);
+}
+
+bool WindowDisplay::AudioOpen() const {
+  return impl_->audio.IsOpen();
+}
+
+std::uint32_t WindowDisplay::QueuedAudioBytes() const {
+  return impl_->audio.QueuedBytes();
+}
+
+}  // namespace platform::display::window

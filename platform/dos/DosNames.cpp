@@ -1,0 +1,182 @@
+#include "platform/dos/DosNames.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace platform::dos::dosname {
+
+namespace {
+
+// Punctuation that DOS accepts in file names besides letters and digits.
+constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
+
+constexpr std::size_t kBaseWidth = 8;
+constexpr std::size_t kExtensionWidth = 3;
+constexpr std::size_t kAliasPrefixWidth = 6;
+constexpr std::size_t kAliasExtensionWidth = 3;
+
+std::uint8_t UpperByte(char c) {
+  return kCp852Upper[static_cast<unsigned char>(c)];
+}
+
+bool AllNameCharacters(std::string_view text) {
+  for (char c : text) {
+    if (!IsNameCharacter(static_cast<std::uint8_t>(c))) return false;
+  }
+  return true;
+}
+
+// Fills one field (name or extension) of the field form from part of a
+// component; false when the part holds a byte no name may hold.
+bool FillField(std::string_view part, bool allowWildcards, char* field, std::size_t width) {
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    char c = part[i];
+    if (allowWildcards && c == '*') {
+      for (std::size_t k = i; k < width; ++k) field[k] = '?';
+      return true;  // what follows the star in this field does not count
+    }
+    std::uint8_t upper = UpperByte(c);
+    if (!(allowWildcards && c == '?') && !IsNameCharacter(upper)) return false;
+    if (i < width) field[i] = static_cast<char>(c == '?' ? '?' : upper);
+  }
+  return true;
+}
+
+// The name characters of a host name part, upper case (all others dropped).
+std::string NameCharacters(std::string_view part, std::size_t limit) {
+  std::string out;
+  for (char c : part) {
+    if (out.size() == limit) break;
+    std::uint8_t upper = UpperByte(c);
+    if (IsNameCharacter(upper)) out += static_cast<char>(upper);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string UpperCase(std::string_view cp852) {
+  std::string out(cp852);
+  for (char& c : out) c = static_cast<char>(UpperByte(c));
+  return out;
+}
+
+bool IsNameCharacter(std::uint8_t byte) {
+  if (byte >= 'A' && byte <= 'Z') return true;
+  if (byte >= '0' && byte <= '9') return true;
+  if (byte >= 0x80 && byte <= 0xFE) return true;  // FFh is the no-break space
+  return kNamePunctuation.find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+bool IsShortName(std::string_view upperName) {
+  std::size_t dot = upperName.find('.');
+  std::string_view base = upperName.substr(0, dot);
+  if (base.empty() || base.size() > kBaseWidth || !AllNameCharacters(base)) return false;
+  if (dot == std::string_view::npos) return true;
+  std::string_view extension = upperName.substr(dot + 1);
+  return !extension.empty() && extension.size() <= kExtensionWidth && AllNameCharacters(extension);
+}
+
+std::optional<FieldName> ToFieldName(std::string_view component, bool allowWildcards) {
+  FieldName field;
+  field.fill(' ');
+  if (component == "." || component == "..") {
+    for (std::size_t i = 0; i < component.size(); ++i) field[i] = '.';
+    return field;
+  }
+  std::size_t dot = component.find('.');
+  std::string_view base = component.substr(0, dot);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : component.substr(dot + 1);
+  if (base.empty() || extension.find('.') != std::string_view::npos) return std::nullopt;
+  if (!FillField(base, allowWildcards, field.data(), kBaseWidth)) return std::nullopt;
+  if (!FillField(extension, allowWildcards, field.data() + kBaseWidth, kExtensionWidth)) {
+    return std::nullopt;
+  }
+  return field;
+}
+
+bool FieldsMatch(const FieldName& pattern, const FieldName& name) {
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  }
+  return true;
+}
+
+bool HasWildcards(std::string_view component) {
+  return component.find_first_of("*?") != std::string_view::npos;
+}
+
+std::string CutToShortName(std::string_view component) {
+  std::size_t dot = component.find('.');
+  std::string out(component.substr(0, dot).substr(0, kBaseWidth));
+  if (dot != std::string_view::npos && dot + 1 < component.size()) {
+    out += '.';
+    out += component.substr(dot + 1, kExtensionWidth);
+  }
+  return out;
+}
+
+std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names) {
+  AliasMemory fresh;
+  return ShortNames(cp852Names, fresh);
+}
+
+std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
+                                    AliasMemory& memory) {
+  std::vector<std::string> result(cp852Names.size());
+  std::unordered_set<std::string> taken;
+  taken.reserve(cp852Names.size() * 2);
+
+  // Valid 8.3 names are claimed first, so that no alias takes a real name.
+  std::vector<std::size_t> needAlias;
+  for (std::size_t i = 0; i < cp852Names.size(); ++i) {
+    std::string upper = UpperCase(cp852Names[i]);
+    if (IsShortName(upper) && taken.insert(upper).second) {
+      result[i] = std::move(upper);
+    } else {
+      needAlias.push_back(i);
+    }
+  }
+
+  // Aliases given before stay with their names.
+  std::vector<std::size_t> unnamed;
+  for (std::size_t i : needAlias) {
+    auto remembered = memory.find(cp852Names[i]);
+    if (remembered != memory.end() && taken.insert(remembered->second).second) {
+      result[i] = remembered->second;
+    } else {
+      unnamed.push_back(i);
+    }
+  }
+
+  // One counter per six-character prefix and extension keeps the search for
+  // a free number short however many names share a prefix.
+  std::unordered_map<std::string, int> lastNumber;
+  for (std::size_t i : unnamed) {
+    std::string_view name = cp852Names[i];
+    name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
+    std::size_t dot = name.rfind('.');
+    std::string base = NameCharacters(name.substr(0, dot), kBaseWidth);
+    std::string extension = dot == std::string_view::npos
+                                ? std::string{}
+                                : NameCharacters(name.substr(dot + 1), kAliasExtensionWidth);
+    std::string suffix = extension.empty() ? std::string{} : "." + extension;
+    std::string key = base.substr(0, kAliasPrefixWidth) + suffix;
+
+    int& number = lastNumber[key];
+    std::string candidate;
+    do {
+      ++number;
+      std::string tail = "~" + std::to_string(number);
+      candidate =
+          base.substr(0, std::min(kAliasPrefixWidth, kBaseWidth - tail.size())) + tail + suffix;
+    } while (!taken.insert(candidate).second);
+    result[i] = candidate;
+    memory[cp852Names[i]] = std::move(candidate);
+  }
+  return result;
+}
+
+}  // namespace platform::dos::dosname

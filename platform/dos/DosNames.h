@@ -1,0 +1,104 @@
+// DOS file names: upper-casing in code page 852, the 8.3 form, wildcard
+// matching on the blank-padded 11-byte field form, and the short aliases that
+// host names without a valid 8.3 form get.
+//
+// All names here are CP852 bytes. The file system (DosFileSystem) converts the
+// host's UTF-8 names into this form before it calls these helpers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text/Cp852.h"
+
+namespace platform::dos::dosname {
+
+namespace detail {
+
+// Upper case of the Latin letters that code page 852 holds: ASCII, Latin-1
+// and Latin Extended-A. Characters without a single upper-case form stay.
+constexpr char32_t UnicodeUpper(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7) return c - 0x20;
+  if (c == 0x0131 || c == 0x0138) return c;  // dotless i, kra: no plain upper form
+  if ((c >= 0x0100 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177)) return (c % 2) ? c - 1 : c;
+  if ((c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E)) return (c % 2) ? c : c - 1;
+  return c;
+}
+
+constexpr std::array<std::uint8_t, 256> BuildCp852Upper() {
+  std::array<std::uint8_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    table[byte] = static_cast<std::uint8_t>(byte);
+    if (byte < 0x20 || byte == 0x7F) continue;  // VGA symbols, not letters
+    char32_t upper = UnicodeUpper(text::kCp852ToUnicode[byte]);
+    if (upper == text::kCp852ToUnicode[byte]) continue;
+    if (auto upperByte = text::UnicodeToCp852(upper)) table[byte] = *upperByte;
+  }
+  return table;
+}
+
+}  // namespace detail
+
+// The upper-case byte of each CP852 byte (a byte without an upper-case
+// partner in the code page maps to itself).
+inline constexpr std::array<std::uint8_t, 256> kCp852Upper = detail::BuildCp852Upper();
+static_assert(kCp852Upper.size() == 256, "one entry per CP852 byte");
+static_assert(kCp852Upper['a'] == 'A' && kCp852Upper[0x9F] == 0xAC, "a -> A, c caron -> C caron");
+
+std::string UpperCase(std::string_view cp852);
+
+// True for a byte that may stand in an 8.3 name (after upper-casing): letters,
+// digits, the punctuation DOS allows, and the national characters 80h..FEh.
+bool IsNameCharacter(std::uint8_t byte);
+
+// True when the (upper-case) name is a valid 8.3 name: 1..8 name characters,
+// optionally a dot and 1..3 more.
+bool IsShortName(std::string_view upperName);
+
+// The name as DOS keeps it in a directory entry: 8 bytes of name and 3 of
+// extension, blank-padded, upper case. "." and ".." keep their dots.
+using FieldName = std::array<char, 11>;
+
+// The field form of one path component. "*" fills the rest of its field with
+// "?"; characters after it in the field are ignored, and a field longer than
+// its width is cut, as DOS does. Nothing when the component holds a byte that
+// is no name character (wildcards count only when allowed) or has no name
+// part.
+std::optional<FieldName> ToFieldName(std::string_view component, bool allowWildcards);
+
+// True when a field-form pattern (with "?") matches a field-form name.
+bool FieldsMatch(const FieldName& pattern, const FieldName& name);
+
+bool HasWildcards(std::string_view component);
+
+// The component cut to 8.3 as DOS would store it, keeping its letter case:
+// "longfilename.fonts" -> "longfile.fon". Only for components that
+// ToFieldName accepts without wildcards.
+std::string CutToShortName(std::string_view component);
+
+// The DOS names of a folder's host names, given already converted to CP852
+// and sorted as the host names sort. A valid 8.3 name keeps its upper-case
+// form unless an earlier name claimed it; every other name gets an alias made
+// of its first six name characters, "~N" and the first three characters of
+// its extension, N counting from 1 in this order. Linear in the number of
+// names, so that big folders list quickly.
+std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names);
+
+// The aliases a folder's names were given before, by CP852 name.
+using AliasMemory = std::unordered_map<std::string, std::string>;
+
+// As above, but an alias once given stays with its name for as long as the
+// memory is kept (the program's run), whatever names appear or go beside it:
+// a name keeps its remembered alias unless a real 8.3 name now claims it, and
+// only names without one are numbered, onto the free numbers. The memory
+// learns every alias given.
+std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
+                                    AliasMemory& memory);
+
+}  // namespace platform::dos::dosname

@@ -1,0 +1,161 @@
+#include "platform/dos/HostFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "platform/dos/DosNames.h"
+#include "platform/text/TextCodec.h"
+
+namespace platform::dos {
+
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// Regular file, directory, or neither (devices, sockets, broken links).
+enum class Kind { kFile, kDirectory, kOther };
+
+Kind KindOf(const std::string& folder, const dirent& entry) {
+  if (entry.d_type == DT_REG) return Kind::kFile;
+  if (entry.d_type == DT_DIR) return Kind::kDirectory;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return Kind::kOther;
+  struct stat status {};
+  if (stat(JoinHostPath(folder, entry.d_name).c_str(), &status) != 0) return Kind::kOther;
+  if (S_ISREG(status.st_mode)) return Kind::kFile;
+  if (S_ISDIR(status.st_mode)) return Kind::kDirectory;
+  return Kind::kOther;
+}
+
+// The groups this process belongs to besides its effective group.
+std::vector<gid_t> SupplementaryGroups() {
+  for (;;) {
+    int count = getgroups(0, nullptr);
+    if (count <= 0) return {};
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    int got = getgroups(count, groups.data());
+    if (got >= 0) {
+      groups.resize(static_cast<std::size_t>(got));
+      return groups;
+    }
+    if (errno != EINVAL) return {};  // EINVAL: the groups changed between the calls
+  }
+}
+
+constexpr int kFirstDosYear = 1980;
+constexpr int kLastDosYear = 2107;
+
+}  // namespace
+
+std::string JoinHostPath(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder,
+                                                     dosname::AliasMemory& aliases) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+  if (!dir) return std::nullopt;
+  std::vector<HostEntry> entries;
+  while (const dirent* entry = readdir(dir.get())) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    Kind kind = KindOf(folder, *entry);
+    if (kind == Kind::kOther) continue;
+    entries.push_back({.hostName = std::string(name),
+                       .dosName = {},
+                       .directory = kind == Kind::kDirectory,
+                       .hidden = name.front() == '.'});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.hostName < b.hostName; });
+
+  // Bytes CP852 lacks become 00h, which no DOS name may hold, so the alias
+  // rules drop them.
+  std::vector<std::string> cp852Names;
+  cp852Names.reserve(entries.size());
+  for (const HostEntry& entry : entries) {
+    bool plain = std::all_of(entry.hostName.begin(), entry.hostName.end(),
+                             [](char c) { return c >= 0x20 && c < 0x7F; });
+    cp852Names.push_back(plain ? entry.hostName : text::Utf8ToCp852(entry.hostName, '\0'));
+  }
+  std::vector<std::string> dosNames = dosname::ShortNames(cp852Names, aliases);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].dosName = std::move(dosNames[i]);
+  return entries;
+}
+
+bool HostReadOnly(const struct stat& status, uid_t user, gid_t group) {
+  return HostReadOnly(status, user, group, {});
+}
+
+bool HostReadOnly(const struct stat& status, uid_t user, gid_t group,
+                  const std::vector<gid_t>& supplementaryGroups) {
+  mode_t writeBit = S_IWOTH;
+  if (status.st_uid == user) {
+    writeBit = S_IWUSR;
+  } else if (status.st_gid == group ||
+             std::find(supplementaryGroups.begin(), supplementaryGroups.end(), status.st_gid) !=
+                 supplementaryGroups.end()) {
+    writeBit = S_IWGRP;
+  }
+  return (status.st_mode & writeBit) == 0;
+}
+
+bool HostReadOnly(const struct stat& status) {
+  return HostReadOnly(status, geteuid(), getegid(), SupplementaryGroups());
+}
+
+DosStamp ToDosStamp(std::time_t when) {
+  std::tm local{};
+  if (!localtime_r(&when, &local)) return {.date = (1 << 5) | 1, .time = 0};
+  int year = local.tm_year + 1900;
+  if (year < kFirstDosYear) return {.date = (1 << 5) | 1, .time = 0};  // 1 January 1980
+  if (year > kLastDosYear) {
+    return {.date = static_cast<std::uint16_t>((kLastDosYear - kFirstDosYear) << 9 | 12 << 5 | 31),
+            .time = static_cast<std::uint16_t>(23 << 11 | 59 << 5 | 29)};
+  }
+  return {.date = static_cast<std::uint16_t>((year - kFirstDosYear) << 9 | (local.tm_mon + 1) << 5 |
+                                             local.tm_mday),
+          .time = static_cast<std::uint16_t>(local.tm_hour << 11 | local.tm_min << 5 |
+                                             std::min(local.tm_sec, 59) / 2)};
+}
+
+FolderDescriber::FolderDescriber(const std::string& folder)
+    : folder_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      user_(geteuid()),
+      group_(getegid()),
+      groups_(SupplementaryGroups()) {}
+
+FolderDescriber::~FolderDescriber() {
+  if (folder_ >= 0) close(folder_);
+}
+
+std::optional<DosEntry> FolderDescriber::Describe(const std::string& hostName,
+                                                  const std::string& dosName) {
+  struct stat status {};
+  if (folder_ < 0 || fstatat(folder_, hostName.c_str(), &status, 0) != 0) return std::nullopt;
+  DosEntry entry;
+  entry.name = dosName;
+  if (S_ISDIR(status.st_mode)) {
+    entry.attribute = attr::kDirectory;
+  } else {
+    entry.size = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), 0xFFFFFFFFu));
+    if (HostReadOnly(status, user_, group_, groups_)) entry.attribute = attr::kReadOnly;
+  }
+  if (status.st_mtime != lastTime_) {
+    lastTime_ = status.st_mtime;
+    lastStamp_ = ToDosStamp(lastTime_);
+  }
+  entry.date = lastStamp_.date;
+  entry.time = lastStamp_.time;
+  return entry;
+}
+
+}  // namespace platform::dos

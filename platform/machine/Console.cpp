@@ -1,0 +1,211 @@
+// The text console: what the language runtime of the PC gives a program.
+#include "platform/machine/Console.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/display/Display.h"
+#include "platform/machine/Errors.h"
+#include "platform/machine/Pc.h"
+
+namespace platform::machine {
+
+namespace {
+// Scan bytes that the grey cursor block of an enhanced keyboard stores with
+// the character byte E0h: Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins,
+// Del, then the same keys with Ctrl. Such a key arrives as its white twin,
+// 00h and the scan byte; E0h with any other scan byte is the typed CP852
+// character E0h.
+constexpr std::array<std::uint8_t, 20> kGreyKeyScans = {
+    0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53,
+    0x77, 0x8D, 0x84, 0x73, 0x74, 0x75, 0x91, 0x76, 0x92, 0x93,
+};
+static_assert(kGreyKeyScans.size() == 20, "ten grey keys, plain and with Ctrl");
+
+// The highest scan code of the keys every PC keyboard has (Ctrl+PgUp).
+constexpr std::uint8_t kLastPlainScan = 0x84;
+
+bool IsGreyKeyScan(std::uint8_t scan) {
+  return std::find(kGreyKeyScans.begin(), kGreyKeyScans.end(), scan) != kGreyKeyScans.end();
+}
+
+[[noreturn]] void IllegalCall(const Pc& pc, const char* operation, int value) {
+  pc.Fatal(operation, "Illegal function call (argument " + std::to_string(value) + ")");
+}
+}  // namespace
+
+void Console::SetColour(int foreground, int background) {
+  if (foreground < 0 || foreground > 31) IllegalCall(pc_, "COLOR", foreground);
+  if (background < 0 || background > 15) IllegalCall(pc_, "COLOR", background);
+  foreground_ = foreground;
+  background_ = background;
+}
+
+std::uint8_t Console::Attribute() const {
+  // Backgrounds 8..15 show as 0..7: the blink bit belongs to the foreground.
+  return static_cast<std::uint8_t>((background_ & 7) << 4 | (foreground_ & 15) |
+                                   (foreground_ >= 16 ? 0x80 : 0));
+}
+
+int Console::Row() const {
+  return pc_.CursorRow(activePage_);
+}
+int Console::Column() const {
+  return pc_.CursorColumn(activePage_);
+}
+
+void Console::SetCursor(int row, int column) {
+  pc_.RawMemory().SetByte(bios::kCursorPositions + 2 * activePage_, column - 1);
+  pc_.RawMemory().SetByte(bios::kCursorPositions + 2 * activePage_ + 1, row - 1);
+}
+
+void Console::Locate(std::optional<int> row, std::optional<int> column, std::optional<bool> visible,
+                     std::optional<int> startLine, std::optional<int> stopLine) {
+  if (row && (*row < 1 || *row > kScreenRows)) IllegalCall(pc_, "LOCATE", *row);
+  if (column && (*column < 1 || *column > kScreenColumns)) IllegalCall(pc_, "LOCATE", *column);
+  if (startLine && (*startLine < 0 || *startLine > 31)) IllegalCall(pc_, "LOCATE", *startLine);
+  if (stopLine && (*stopLine < 0 || *stopLine > 31)) IllegalCall(pc_, "LOCATE", *stopLine);
+  if (row || column) {
+    SetCursor(row.value_or(Row()), column.value_or(Column()));
+    pendingWrap_ = false;
+  }
+  Memory& memory = pc_.RawMemory();
+  std::uint8_t start = memory.Byte(bios::kCursorShape + 1);
+  if (startLine) start = static_cast<std::uint8_t>((start & 0x20) | *startLine);
+  if (visible) start = static_cast<std::uint8_t>(*visible ? start & ~0x20 : start | 0x20);
+  memory.SetByte(bios::kCursorShape + 1, start);
+  if (stopLine) memory.SetByte(bios::kCursorShape, static_cast<std::uint8_t>(*stopLine));
+}
+
+void Console::ScrollWindowUp() {
+  Memory& memory = pc_.RawMemory();
+  for (int row = windowTop_; row < windowBottom_; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      std::uint32_t from = pc_.CellAddress(activePage_, row + 1, column);
+      std::uint32_t to = pc_.CellAddress(activePage_, row, column);
+      memory.SetByte(to, memory.Byte(from));
+      memory.SetByte(to + 1, memory.Byte(from + 1));
+    }
+  }
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    std::uint32_t at = pc_.CellAddress(activePage_, windowBottom_, column);
+    memory.SetByte(at, ' ');
+    memory.SetByte(at + 1, Attribute());
+  }
+}
+
+void Console::NewLine() {
+  pendingWrap_ = false;
+  int row = Row();
+  if (row == windowBottom_) {
+    ScrollWindowUp();
+  } else if (row < kScreenRows) {
+    ++row;
+  }
+  SetCursor(row, 1);
+}
+
+void Console::PutByte(std::uint8_t byte) {
+  pc_.NoteActivity();
+  if (pendingWrap_) NewLine();
+  std::uint32_t at = pc_.CellAddress(activePage_, Row(), Column());
+  pc_.RawMemory().SetByte(at, byte);
+  pc_.RawMemory().SetByte(at + 1, Attribute());
+  if (Column() == kScreenColumns) {
+    pendingWrap_ = true;  // the next byte, or a line break, moves to the next row
+  } else {
+    SetCursor(Row(), Column() + 1);
+  }
+}
+
+void Console::Write(std::string_view text) {
+  for (char c : text) PutByte(static_cast<std::uint8_t>(c));
+  if (activePage_ == 0 && !text.empty()) pc_.GetDisplay().StreamText(text, Attribute(), false);
+}
+
+void Console::WriteLine(std::string_view text) {
+  for (char c : text) PutByte(static_cast<std::uint8_t>(c));
+  NewLine();
+  if (activePage_ == 0) pc_.GetDisplay().StreamText(text, Attribute(), true);
+}
+
+void Console::SetTextWindow(int top, int bottom) {
+  if (top < 1 || top > kScreenRows) IllegalCall(pc_, "VIEW PRINT", top);
+  if (bottom < top || bottom > kScreenRows) IllegalCall(pc_, "VIEW PRINT", bottom);
+  windowTop_ = top;
+  windowBottom_ = bottom;
+  SetCursor(top, 1);
+  pendingWrap_ = false;
+}
+
+void Console::Clear() {
+  pc_.NoteActivity();
+  Memory& memory = pc_.RawMemory();
+  for (int row = windowTop_; row <= windowBottom_; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      std::uint32_t at = pc_.CellAddress(activePage_, row, column);
+      memory.SetByte(at, ' ');
+      memory.SetByte(at + 1, Attribute());
+    }
+  }
+  SetCursor(windowTop_, 1);
+  pendingWrap_ = false;
+}
+
+void Console::SelectPages(int active, int visible) {
+  if (active < 0 || active >= kPageCount) IllegalCall(pc_, "SCREEN", active);
+  if (visible < 0 || visible >= kPageCount) IllegalCall(pc_, "SCREEN", visible);
+  activePage_ = active;
+  pendingWrap_ = false;
+  Memory& memory = pc_.RawMemory();
+  int before = memory.Byte(bios::kVisiblePage);
+  memory.SetByte(bios::kVisiblePage, static_cast<std::uint8_t>(visible));
+  memory.SetWord(bios::kPageOffset, static_cast<std::uint16_t>(visible * kPageBytes));
+  if (before != visible) pc_.GetDisplay().VisiblePageChanged(pc_, visible);
+}
+
+int Console::ReadCellAttribute(int row, int column) {
+  if (row < 1 || row > kScreenRows) IllegalCall(pc_, "SCREEN", row);
+  if (column < 1 || column > kScreenColumns) IllegalCall(pc_, "SCREEN", column);
+  return pc_.CellAttribute(activePage_, row, column);
+}
+
+std::string Console::PollKey() {
+  for (;;) {
+    auto key = pc_.TakeKey();
+    if (!key) return {};
+    auto [character, scan] = *key;
+    bool extended = character == 0 || (character == 0xE0 && IsGreyKeyScan(scan));
+    if (!extended) return std::string(1, static_cast<char>(character));
+    // A plain keyboard's read knows only the scan codes up to 84h: the keys
+    // only an enhanced keyboard has are passed over, as the BIOS does.
+    bool enhancedKeyboard = (pc_.RawMemory().Byte(bios::kKeyboardFlags3) & 0x10) != 0;
+    if (!enhancedKeyboard && scan > kLastPlainScan) continue;
+    return std::string{'\0', static_cast<char>(scan)};
+  }
+}
+
+void Console::Sound(int hertz, int ticks) {
+  if (hertz < 37 || hertz > 32767) IllegalCall(pc_, "SOUND", hertz);
+  if (ticks < 0) IllegalCall(pc_, "SOUND", ticks);
+  pc_.GetDisplay().Tone(hertz, ticks);
+}
+
+std::uint32_t Console::Timer() {
+  display::Display& display = pc_.GetDisplay();
+  display.Present(pc_);
+  std::uint32_t ticks = display.Ticks(false);
+  if (lastTimer_ && ticks == *lastTimer_) ticks = display.Ticks(true);
+  lastTimer_ = ticks;
+  Memory& memory = pc_.RawMemory();
+  memory.SetWord(bios::kTimerCount, ticks & 0xFFFF);
+  memory.SetWord(bios::kTimerCount + 2, ticks >> 16);
+  return ticks;
+}
+
+void Console::EndProgram() {
+  throw ProgramExit{0};
+}
+
+}  // namespace platform::machine

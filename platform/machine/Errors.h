@@ -1,0 +1,36 @@
+// How the emulated PC ends a program.
+//
+// Nothing in the program traps errors: a failing file or device operation, or
+// an argument out of range, ends the run. The platform does that by throwing
+// one of these; the entry point (or a test) catches it, lets the display give
+// the terminal back, prints the report and exits.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform::machine {
+
+// A fatal error: the report is one line naming what failed and why.
+class FatalError : public std::runtime_error {
+ public:
+  explicit FatalError(const std::string& report) : std::runtime_error(report) {}
+};
+
+// An orderly end of the program ("end program" of the console).
+struct ProgramExit {
+  int status = 0;
+};
+
+// The user asked the program to end from outside (SIGTERM, SIGHUP, SIGINT, or
+// the window closed). Displays throw it from PumpInput or Ticks; the editor
+// stores a modified glyph on its way out; the run then ends with status 1.
+struct Terminated {
+  int signal = 0;
+};
+
+// Thrown by the headless display when its key script is used up and the
+// program waits for another key: the scripted run ends cleanly.
+struct ScriptEnded {};
+
+}  // namespace platform::machine

@@ -1,0 +1,217 @@
+// The emulated PC: one object that owns the whole machine the program runs on.
+//
+// It holds real-mode memory with the BIOS data area (keyboard ring, page
+// offset, equipment byte, cursor), the text video buffer with its pages at
+// B800h, the adapter's font memory, the CMOS diskette byte, the processor
+// flags that survive between calls, the DOS view of the host file system and
+// the open binary files. Emulated memory is the only copy of the emulated
+// state: screen, cursor, keyboard ring and BIOS data are read and written
+// there.
+//
+// Ownership and call order: the entry point (or a test) creates a Display,
+// then a Pc on it; the Pc lives for the whole run and calls the display to
+// show itself, to fetch keys and the clock, and to ring tones. Every routine of
+// the program reaches the machine through this object.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/DosFileSystem.h"
+#include "platform/machine/Console.h"
+#include "platform/machine/Memory.h"
+#include "platform/machine/RegisterBlock.h"
+
+namespace platform::display {
+class Display;
+}  // namespace platform::display
+
+namespace platform::machine {
+
+// Offset of a BIOS data address relative to segment 0040h, as the keyboard
+// head and tail words hold it.
+constexpr std::uint16_t kKeyboardRingOffset(std::uint16_t biosAddress) {
+  return static_cast<std::uint16_t>(biosAddress - 0x400);
+}
+
+// A block of conventional memory handed out by Pc::Allocate; freed when the
+// object goes. Its offset is 0 within its own segment.
+class MemoryBlock {
+ public:
+  MemoryBlock() = default;
+  MemoryBlock(MemoryBlock&& other) noexcept;
+  MemoryBlock& operator=(MemoryBlock&& other) noexcept;
+  MemoryBlock(const MemoryBlock&) = delete;
+  MemoryBlock& operator=(const MemoryBlock&) = delete;
+  ~MemoryBlock();
+
+  FarPtr Address() const { return {segment_, 0}; }
+  std::uint16_t Segment() const { return segment_; }
+  std::uint32_t Size() const { return size_; }
+
+ private:
+  friend class Pc;
+  MemoryBlock(Pc* pc, std::uint16_t segment, std::uint32_t size)
+      : pc_(pc), segment_(segment), size_(size) {}
+  Pc* pc_ = nullptr;
+  std::uint16_t segment_ = 0;
+  std::uint32_t size_ = 0;
+};
+
+// The processor state that outlives one call: the flags (the instruction
+// executor takes carry and leaves flags here) and the data segment registers.
+struct CpuState {
+  std::uint16_t flags = 0x0002;  // bit 1 always set
+  std::uint16_t ds = 0;
+  std::uint16_t es = 0;
+};
+
+// Open modes of binary files.
+enum class FileMode { kReadWrite, kReadOnly };
+
+// Settings of a new Pc.
+struct PcSettings {
+  const char* drives = nullptr;  // ZNAKOPIS_DRIVES text
+  std::string hostCwd;           // process working directory (current directory of C:)
+  bool monochrome = false;       // equipment byte shows a monochrome adapter
+};
+
+class Pc {
+ public:
+  Pc(display::Display& display, const PcSettings& settings);
+  ~Pc();
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  display::Display& GetDisplay() const { return display_; }
+  Console& GetConsole() { return console_; }
+  const Console& GetConsole() const { return console_; }
+  dos::DosFileSystem& FileSystem() { return fileSystem_; }
+  CpuState& Cpu() { return cpu_; }
+
+  // --- real-mode memory ---------------------------------------------------
+  // Reads of the keyboard head and tail words first let pending display input
+  // into the ring, as the keyboard interrupt would have stored it meanwhile.
+  std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset);
+  std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset);
+  void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+  void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+  std::string ReadBytes(FarPtr from, std::size_t count) const;
+  void WriteBytes(FarPtr to, std::string_view bytes);
+  // A zero-terminated string at ptr (without the zero).
+  std::string ReadString(FarPtr ptr) const;
+  // Direct memory for displays and tests (no input pumping).
+  const Memory& RawMemory() const { return memory_; }
+  Memory& RawMemory() { return memory_; }
+
+  // Conventional memory for buffers that interrupt calls point at. A request
+  // that does not fit is a fatal error.
+  MemoryBlock Allocate(std::uint32_t size);
+
+  // --- video --------------------------------------------------------------
+  // B000h when the equipment byte says monochrome, else B800h.
+  std::uint16_t VideoSegment() const;
+  // Linear address of cell (row, column), 1-based, on page 0..2.
+  std::uint32_t CellAddress(int page, int row, int column) const;
+  // The page whose start the word at 0:044E holds (0..2).
+  int VisiblePage() const;
+  std::uint8_t CellCharacter(int page, int row, int column) const;
+  std::uint8_t CellAttribute(int page, int row, int column) const;
+  // Cursor of a page, 1-based, as stored in the BIOS data area.
+  int CursorRow(int page) const;
+  int CursorColumn(int page) const;
+  bool CursorVisible() const;
+  int CursorStartLine() const;  // without the hidden bit
+  int CursorStopLine() const;
+
+  // Adapter font memory: 256 glyph slots of 32 bytes, glyph n at 32*n, rows
+  // top first, bit 7 leftmost. Only the first 16 bytes of a slot are shown.
+  static constexpr int kFontSlot = 32;
+  const std::array<std::uint8_t, 256 * kFontSlot>& FontMemory() const { return font_; }
+  // Loads 16-byte glyphs into the font memory (first code, data) and tells the display.
+  void LoadFont(int firstCode, std::string_view glyphs16);
+  // Bumped whenever the font memory changes.
+  std::uint64_t FontGeneration() const { return fontGeneration_; }
+
+  // --- keyboard -----------------------------------------------------------
+  // Stores a key as the keyboard interrupt would (character byte, scan byte).
+  // A full ring drops the key and gives false.
+  bool StoreKey(std::uint8_t character, std::uint8_t scan);
+  // Takes the oldest key out of the ring; lets pending input in first.
+  std::optional<std::array<std::uint8_t, 2>> TakeKey();
+  // Lets pending display input into the ring now.
+  void LetInputIn();
+  // The program did something other than polling (it wrote to the screen):
+  // the next empty ring it finds starts a new count of empty looks.
+  void NoteActivity() { emptyLooks_ = 0; }
+
+  // --- BIOS, DOS and ports ------------------------------------------------
+  // Interrupt call with a register block: int 10h, 13h and 21h as the program
+  // uses them. DS and ES come from the block unless their word is FFFFh;
+  // afterwards all ten words are stored back into it.
+  void Interrupt(std::uint8_t number, RegisterBlock& registers);
+  void OutPort(std::uint16_t port, std::uint8_t value);
+  std::uint8_t InPort(std::uint16_t port);
+  // CMOS register 10h: diskette types (high nibble A:, low nibble B:).
+  std::uint8_t CmosDisketteTypes() const;
+
+  // --- binary files -------------------------------------------------------
+  // Failures end the program with a report naming the file and the reason.
+  int OpenFile(std::string_view dosName, FileMode mode = FileMode::kReadWrite);
+  std::uint32_t FileLength(int handle);
+  // Reads count bytes at offset; reading past the end is a fatal error.
+  std::string ReadFile(int handle, std::uint32_t offset, std::uint32_t count);
+  // Writes at offset, extending the file as needed.
+  void WriteFile(int handle, std::uint32_t offset, std::string_view bytes);
+  void CloseFile(int handle);
+  // The DOS name a handle was opened under.
+  const std::string& FileName(int handle) const;
+
+  // --- the end ------------------------------------------------------------
+  // Ends the program with the platform's error report (one line: what, why).
+  [[noreturn]] void Fatal(const std::string& what, const std::string& why) const;
+
+ private:
+  friend class MemoryBlock;
+  friend class Console;
+  void Free(std::uint16_t segment);
+  void VideoInterrupt(RegisterBlock& r);
+  void DiskInterrupt(RegisterBlock& r);
+  void DosInterrupt(RegisterBlock& r);
+  void DosFind(RegisterBlock& r, bool first);
+  bool RingEmpty() const;
+
+  struct OpenFileEntry {
+    std::string dosName;
+    std::string hostPath;
+    int fd = -1;
+  };
+  struct Search {
+    std::vector<dos::DosEntry> entries;
+    std::size_t next = 0;
+  };
+
+  display::Display& display_;
+  Memory memory_;
+  Console console_;
+  dos::DosFileSystem fileSystem_;
+  CpuState cpu_;
+  std::array<std::uint8_t, 256 * kFontSlot> font_{};
+  std::uint64_t fontGeneration_ = 0;
+  std::map<std::uint16_t, std::uint32_t> allocations_;  // segment -> size
+  std::map<int, OpenFileEntry> files_;
+  int nextHandle_ = 5;
+  std::map<std::uint32_t, Search> searches_;  // by id kept in the DTA's reserved bytes
+  std::uint32_t nextSearchId_ = 1;
+  FarPtr dta_{0, 0x80};
+  std::uint8_t cmosIndex_ = 0;
+  int emptyLooks_ = 0;  // how often the program found the ring empty with nothing done between
+};
+
+}  // namespace platform::machine

@@ -1,0 +1,124 @@
+// Binary files of the emulated PC: DOS names resolved to host files, read and
+// written at explicit offsets. Every failure ends the program through Fatal
+// with the file's DOS name and the host's reason.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/dos/HostFolder.h"
+#include "platform/machine/Pc.h"
+
+namespace platform::machine {
+
+namespace {
+
+std::string HostReason(int error) {
+  return std::strerror(error);
+}
+
+// The host's words for a name the DOS view cannot resolve.
+std::string ReasonOfDosError(std::uint16_t error) {
+  switch (error) {
+    case dos::kInvalidDrive:
+      return HostReason(ENODEV);
+    case dos::kDriveNotReady:
+      return HostReason(ENOMEDIUM);
+    case dos::kInvalidName:
+      return HostReason(EINVAL);
+    default:
+      return HostReason(ENOENT);
+  }
+}
+
+}  // namespace
+
+int Pc::OpenFile(std::string_view dosName, FileMode mode) {
+  std::string name(dosName);
+  dos::ResolvedName resolved = fileSystem_.Resolve(dosName);
+  if (resolved.error) Fatal(name, ReasonOfDosError(resolved.error));
+
+  int flags = O_CLOEXEC | (mode == FileMode::kReadOnly ? O_RDONLY : O_RDWR | O_CREAT);
+  int fd = ::open(resolved.hostPath.c_str(), flags, 0666);
+  if (fd < 0) Fatal(name, HostReason(errno));
+  struct stat status {};
+  int refusal = 0;
+  if (fstat(fd, &status) != 0) {
+    refusal = errno;
+  } else if (S_ISDIR(status.st_mode)) {
+    refusal = EISDIR;
+  } else if (mode == FileMode::kReadWrite && S_ISREG(status.st_mode) && dos::HostReadOnly(status)) {
+    // A file that lists as read-only is not opened for writing, even where
+    // the host would let this user write it anyway.
+    refusal = EACCES;
+  }
+  if (refusal) {
+    ::close(fd);
+    Fatal(name, HostReason(refusal));
+  }
+  int handle = nextHandle_++;
+  files_[handle] = OpenFileEntry{.dosName = name, .hostPath = resolved.hostPath, .fd = fd};
+  return handle;
+}
+
+std::uint32_t Pc::FileLength(int handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
+  const OpenFileEntry& file = it->second;
+  struct stat status {};
+  if (fstat(file.fd, &status) != 0) Fatal(file.dosName, HostReason(errno));
+  if (status.st_size > 0xFFFFFFFF) Fatal(file.dosName, HostReason(EFBIG));
+  return static_cast<std::uint32_t>(status.st_size);
+}
+
+std::string Pc::ReadFile(int handle, std::uint32_t offset, std::uint32_t count) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
+  const OpenFileEntry& file = it->second;
+  std::string bytes(count, '\0');
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t got = ::pread(file.fd, bytes.data() + done, count - done,
+                          static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fatal(file.dosName, HostReason(errno));
+    if (got == 0) Fatal(file.dosName, "Input past end of file");
+    done += static_cast<std::size_t>(got);
+  }
+  return bytes;
+}
+
+void Pc::WriteFile(int handle, std::uint32_t offset, std::string_view bytes) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
+  const OpenFileEntry& file = it->second;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::pwrite(file.fd, bytes.data() + done, bytes.size() - done,
+                           static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) Fatal(file.dosName, HostReason(errno));
+    if (put == 0) Fatal(file.dosName, HostReason(ENOSPC));
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void Pc::CloseFile(int handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
+  OpenFileEntry file = std::move(it->second);
+  files_.erase(it);
+  // Delayed write errors (full disk on a network folder) surface here.
+  if (::close(file.fd) != 0 && errno != EINTR) Fatal(file.dosName, HostReason(errno));
+}
+
+const std::string& Pc::FileName(int handle) const {
+  auto it = files_.find(handle);
+  if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
+  return it->second.dosName;
+}
+
+}  // namespace platform::machine

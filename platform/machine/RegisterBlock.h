@@ -1,0 +1,27 @@
+// The register block of one BIOS or DOS interrupt call.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::machine {
+
+// Ten 16-bit registers handed to an interrupt service and returned from it.
+// The same block serves as input and output. DS and ES are loaded from the
+// block unless their word is FFFFh, in which case the processor keeps its own.
+struct RegisterBlock {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, flags = 0, ds = 0, es = 0;
+};
+
+inline constexpr std::uint16_t kCarryFlag = 0x0001;
+
+inline std::uint8_t High(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word >> 8);
+}
+inline std::uint8_t Low(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word & 0xFF);
+}
+inline std::uint16_t Word(std::uint8_t high, std::uint8_t low) {
+  return static_cast<std::uint16_t>(high << 8 | low);
+}
+
+}  // namespace platform::machine

@@ -1,0 +1,75 @@
+// Compile-time CP852 texts.
+//
+// User-facing texts are written in the source as ordinary UTF-8 literals and
+// turned into CP852 bytes while compiling: "Zaveď "_cp is a std::string_view of
+// the six CP852 bytes. A character that CP852 cannot hold is a compile error.
+// Byte strings of other code pages (the two Kamenický texts) are written as
+// escapes and never pass through here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/text/Cp852.h"
+
+namespace platform::text {
+
+// A UTF-8 string literal usable as a template argument.
+template <std::size_t N>
+struct Utf8Literal {
+  char bytes[N]{};
+  consteval Utf8Literal(const char (&text)[N]) {
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
+  }
+};
+
+namespace detail {
+
+// Decodes one UTF-8 sequence at bytes[i], advancing i.
+consteval char32_t DecodeUtf8(const char* bytes, std::size_t& i) {
+  auto b = static_cast<unsigned char>(bytes[i++]);
+  if (b < 0x80) return b;
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+  char32_t c = b & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
+  return c;
+}
+
+template <Utf8Literal S>
+consteval std::size_t Cp852Length() {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
+    DecodeUtf8(S.bytes, i);
+    ++count;
+  }
+  return count;
+}
+
+template <Utf8Literal S>
+consteval auto ToCp852() {
+  std::array<char, Cp852Length<S>() + 1> out{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
+    char32_t c = DecodeUtf8(S.bytes, i);
+    auto byte = UnicodeToCp852(c);
+    if (!byte) throw "character not in code page 852";
+    out[n++] = static_cast<char>(*byte);
+  }
+  return out;
+}
+
+template <Utf8Literal S>
+inline constexpr auto kCp852Storage = ToCp852<S>();
+
+}  // namespace detail
+
+}  // namespace platform::text
+
+// "text"_cp: the CP852 bytes of a UTF-8 literal, as a string_view into static storage.
+template <platform::text::Utf8Literal S>
+constexpr std::string_view operator""_cp() {
+  return {platform::text::detail::kCp852Storage<S>.data(),
+          platform::text::detail::kCp852Storage<S>.size() - 1};
+}

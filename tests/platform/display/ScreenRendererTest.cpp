@@ -1,0 +1,178 @@
+// The software picture: every pixel follows the visible page's cells and the
+// font memory, with the VGA's ninth column, blink and cursor rules.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/display/ScreenRenderer.h"
+#include "platform/machine/Console.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/VgaPicture.h"
+
+namespace platform::display {
+namespace {
+
+using testing_support::TestWorld;
+using vga_picture::DistinctFont;
+using vga_picture::VgaPixel;
+
+std::vector<std::uint32_t> Render(const machine::Pc& pc, BlinkPhase phase = {}) {
+  std::vector<std::uint32_t> pixels(kPictureWidth * kPictureHeight);
+  RenderScreen(CaptureScreen(pc), phase, pixels);
+  return pixels;
+}
+
+std::uint32_t At(const std::vector<std::uint32_t>& pixels, int row, int column, int x, int y) {
+  return pixels[((row - 1) * 16 + y) * kPictureWidth + (column - 1) * 9 + x];
+}
+
+// Fills a page with every code in many colours through the console, the way
+// the editor draws its screens.
+void FillPage(machine::Pc& pc, int page) {
+  machine::Console& console = pc.GetConsole();
+  console.SelectPages(page, page);
+  console.Locate(1, 1, false);
+  for (int row = 1; row <= 25; ++row) {
+    console.SetColour(row % 16, row % 8);
+    std::string text;
+    for (int column = 1; column <= 80; ++column)
+      text += static_cast<char>((row * 80 + column) % 256);
+    console.Locate(row, 1);
+    console.Write(text);
+  }
+}
+
+TEST(ScreenRenderer, EveryPixelFollowsTheCellsAndTheFontMemory) {
+  TestWorld w;
+  w.pc.LoadFont(0, DistinctFont());
+  FillPage(w.pc, 1);
+  w.pc.GetConsole().Locate(std::nullopt, std::nullopt, false);
+  std::vector<std::uint32_t> pixels = Render(w.pc);
+  int mismatches = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      std::uint8_t code = w.pc.CellCharacter(1, row, column);
+      std::uint8_t attribute = w.pc.CellAttribute(1, row, column);
+      const std::uint8_t* glyph = &w.pc.FontMemory()[code * machine::Pc::kFontSlot];
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 9; ++x) {
+          if (At(pixels, row, column, x, y) != VgaPixel(glyph, code, attribute, x, y)) ++mismatches;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ScreenRenderer, ShowsTheVisiblePageNotTheActiveOne) {
+  TestWorld w;
+  w.pc.LoadFont(0, DistinctFont());
+  FillPage(w.pc, 1);
+  std::vector<std::uint32_t> pageOne = Render(w.pc);
+  w.pc.GetConsole().SelectPages(2, 1);
+  w.pc.GetConsole().SetColour(15, 4);
+  w.pc.GetConsole().Clear();
+  EXPECT_EQ(Render(w.pc), pageOne);
+}
+
+// The ninth column copies the eighth only for the line-drawing codes.
+TEST(ScreenRenderer, NinthColumnRepeatsTheEighthOnlyForC0ToDF) {
+  struct Case {
+    std::uint8_t code;
+    bool repeats;
+  };
+  const Case cases[] = {{0xBF, false}, {0xC0, true}, {0xC4, true}, {0xDF, true},
+                        {0xE0, false}, {'A', false}, {0x00, false}};
+  TestWorld w;
+  std::string font(4096, '\0');
+  for (const Case& c : cases) font.replace(c.code * 16, 16, 16, '\xFF');  // solid glyphs
+  w.pc.LoadFont(0, font);
+  for (const Case& c : cases) {
+    w.pc.GetConsole().SelectPages(1, 1);
+    w.pc.GetConsole().SetColour(14, 1);
+    w.pc.GetConsole().Locate(3, 7, false);
+    w.pc.GetConsole().Write(std::string(1, static_cast<char>(c.code)));
+    std::vector<std::uint32_t> pixels = Render(w.pc);
+    for (int y = 0; y < 16; ++y) {
+      ASSERT_EQ(At(pixels, 3, 7, 7, y), kVgaPalette[14]) << int(c.code);
+      ASSERT_EQ(At(pixels, 3, 7, 8, y), c.repeats ? kVgaPalette[14] : kVgaPalette[1])
+          << int(c.code);
+    }
+  }
+}
+
+TEST(ScreenRenderer, BlinkingForegroundsVanishInTheOffHalfOnly) {
+  TestWorld w;
+  std::string solid(4096, '\xFF');
+  w.pc.LoadFont(0, solid);
+  machine::Console& console = w.pc.GetConsole();
+  console.SelectPages(1, 1);
+  console.Locate(1, 1, false);
+  console.SetColour(16 + 12, 2);  // blinking light red on green
+  console.Write("B");
+  console.SetColour(12, 2);
+  console.Write("S");
+  for (bool textOn : {true, false}) {
+    std::vector<std::uint32_t> pixels = Render(w.pc, {.cursorOn = true, .textOn = textOn});
+    EXPECT_EQ(At(pixels, 1, 1, 3, 5), textOn ? kVgaPalette[12] : kVgaPalette[2]);
+    EXPECT_EQ(At(pixels, 1, 2, 3, 5), kVgaPalette[12]);
+  }
+}
+
+TEST(ScreenRenderer, BlinkBitIsNoPartOfTheBackground) {
+  TestWorld w;  // blank font: every pixel shows the background
+  std::uint32_t at = w.pc.CellAddress(1, 10, 10);
+  w.pc.RawMemory().SetByte(at + 1, 0xF0);  // blink, background 7
+  w.pc.GetConsole().SelectPages(1, 1);
+  std::vector<std::uint32_t> pixels = Render(w.pc);
+  EXPECT_EQ(At(pixels, 10, 10, 0, 0), kVgaPalette[7]);
+}
+
+// The cursor covers its scan lines (and all nine columns) in the cell's
+// foreground colour, and only in the visible half of its blink.
+TEST(ScreenRenderer, CursorCoversItsScanLines) {
+  struct Case {
+    bool visible;
+    int start, stop;
+    bool cursorOn;
+    int firstLit, lastLit;  // -1: no cursor
+  };
+  const Case cases[] = {
+      {true, 8, 8, true, 8, 8},    {true, 0, 8, true, 0, 8},   {true, 6, 7, true, 6, 7},
+      {true, 0, 31, true, 0, 15},  {true, 9, 4, true, -1, -1}, {true, 0, 8, false, -1, -1},
+      {false, 0, 8, true, -1, -1},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;  // blank font
+    machine::Console& console = w.pc.GetConsole();
+    console.SelectPages(1, 1);
+    console.SetColour(10, 1);
+    console.Clear();
+    console.Locate(12, 40, c.visible, c.start, c.stop);
+    std::vector<std::uint32_t> pixels = Render(w.pc, {.cursorOn = c.cursorOn, .textOn = true});
+    for (int y = 0; y < 16; ++y) {
+      bool lit = c.firstLit >= 0 && y >= c.firstLit && y <= c.lastLit;
+      for (int x = 0; x < 9; ++x) {
+        ASSERT_EQ(At(pixels, 12, 40, x, y), lit ? kVgaPalette[10] : kVgaPalette[1])
+            << c.start << ".." << c.stop << " line " << y;
+      }
+    }
+    EXPECT_EQ(At(pixels, 12, 41, 0, c.firstLit < 0 ? 0 : c.firstLit), kVgaPalette[1]);
+  }
+}
+
+TEST(ScreenRenderer, CaptureFoldsBlinkHalvesThatChangeNothing) {
+  TestWorld w;
+  w.pc.GetConsole().SelectPages(1, 1);
+  w.pc.GetConsole().Locate(1, 1, false);
+  ScreenState still = CaptureScreen(w.pc);
+  BlinkPhase off{.cursorOn = false, .textOn = false};
+  EXPECT_EQ(still.Visible(off), BlinkPhase{});
+  w.pc.GetConsole().SetColour(16 + 7, 0);
+  w.pc.GetConsole().Locate(1, 1, true);
+  w.pc.GetConsole().Write("x");
+  EXPECT_EQ(CaptureScreen(w.pc).Visible(off), off);
+}
+
+}  // namespace
+}  // namespace platform::display

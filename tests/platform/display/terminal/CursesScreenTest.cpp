@@ -1,0 +1,180 @@
+// The full-screen terminal on a pseudo-terminal: what it sends for a cursor,
+// for the cells of the two codes the console's Unicode map cannot reach, and
+// when it gives the terminal back.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/display/terminal/CursesScreen.h"
+#include "platform/display/terminal/TerminfoString.h"
+#include "platform/display/terminal/UserScreenText.h"
+
+namespace platform::display::terminal {
+namespace {
+
+// Marks a point in the output, written straight to the terminal.
+constexpr std::string_view kMark = "\x01MARK\x01";
+
+// Runs body in a child whose standard input and output are a fresh 80x25
+// pseudo-terminal of the given type; gives everything it wrote there.
+std::string OutputOnPty(const char* term, const std::function<void()>& body) {
+  std::fflush(nullptr);  // the child must not write the test's buffered output again
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return "forkpty failed";
+  if (pid == 0) {
+    setenv("TERM", term, 1);
+    setenv("LANG", "C.UTF-8", 1);
+    try {
+      body();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  std::string output;
+  for (;;) {
+    pollfd in{master, POLLIN, 0};
+    if (poll(&in, 1, 2000) != 1) break;
+    char buffer[4096];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // the child has closed the terminal
+    output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return output;
+}
+
+// The part of the output between the mark number `index` - 1 and `index`.
+std::string Segment(const std::string& output, int index) {
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    start = output.find(kMark, start);
+    if (start == std::string::npos) return {};
+    start += kMark.size();
+  }
+  std::size_t end = output.find(kMark, start);
+  return output.substr(start, end == std::string::npos ? end : end - start);
+}
+
+// The emulated cursor is shown even where the terminal has no very visible
+// (block) cursor to show it with: the normal one stands in.
+TEST(CursesScreen, ABlockCursorShowsWithoutAVeryVisibleCursor) {
+  std::string output = OutputOnPty("vt220", [] {
+    CursesScreen screen;
+    ScreenImage image;
+    image.cursorVisible = false;
+    screen.Show(image);
+    WriteAll(STDOUT_FILENO, kMark);
+    image.cursorVisible = true;
+    image.cursorShape = CursorShape::kBlock;
+    image.cursorRow = 5;
+    image.cursorColumn = 9;
+    screen.Show(image);
+    WriteAll(STDOUT_FILENO, kMark);
+  });
+  EXPECT_NE(Segment(output, 0).find("\x1b[?25l"), std::string::npos) << "hidden first";
+  EXPECT_NE(Segment(output, 1).find("\x1b[?25h"), std::string::npos) << "then shown";
+}
+
+// Before the adapter's font is in the console, 15h is the section sign; once
+// it is, 00h and 15h go through the direct-to-font range, the others stay.
+TEST(CursesScreen, CodesOutsideTheUnicodeMapUseTheDirectRangeOnceTheFontIsLoaded) {
+  std::string output = OutputOnPty("xterm-256color", [] {
+    CursesScreen screen;
+    ScreenImage image;
+    for (std::size_t at = 0; at < image.cells.size(); at += 2) {
+      image.cells[at] = ' ';
+      image.cells[at + 1] = 0x07;
+    }
+    image.cells[ScreenImage::Index(1, 1)] = 0x15;
+    image.cells[ScreenImage::Index(1, 2)] = 0x00;
+    image.cells[ScreenImage::Index(1, 3)] = 0xF5;
+    screen.Show(image);
+    WriteAll(STDOUT_FILENO, kMark);
+    screen.UseLoadedConsoleFont();
+    screen.Show(image);
+    WriteAll(STDOUT_FILENO, kMark);
+  });
+  const std::string before = Segment(output, 0);
+  const std::string after = Segment(output, 1);
+  auto count = [](const std::string& text, std::string_view what) {
+    int found = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++found;
+    return found;
+  };
+  EXPECT_EQ(count(before, "§"), 2);  // 15h and F5h; 00h is a blank
+  EXPECT_EQ(before.find("\xEF\x80"), std::string::npos);
+  EXPECT_NE(after.find("\xEF\x80\x95\xEF\x80\x80"), std::string::npos);  // U+F015, U+F000
+  EXPECT_EQ(after.find("§"), std::string::npos) << "F5h is unchanged and not sent again";
+}
+
+// Leaving clears the alternate screen in the terminal's own colours before
+// giving it up, so that a terminal carrying its lines over into the user's
+// screen (tmux after a size change) has nothing of the editor's to carry.
+// Without an alternate screen the editor's last image stays.
+struct LeaveCase {
+  const char* term;
+  const char* cleared;   // what clears the screen in default colours, or nothing
+  const char* giveBack;  // the terminal's rmcup, or nothing
+};
+
+class LeavingTheTerminal : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(LeavingTheTerminal, EmptiesTheAlternateScreenBeforeGivingItUp) {
+  std::string output = OutputOnPty(GetParam().term, [] {
+    CursesScreen screen;
+    ScreenImage image;
+    for (std::size_t at = 0; at < image.cells.size(); at += 2) {
+      image.cells[at] = 'X';
+      image.cells[at + 1] = 0x1E;
+    }
+    screen.Show(image);
+    WriteAll(STDOUT_FILENO, kMark);
+    screen.Leave();
+  });
+  const std::string leaving = Segment(output, 1);
+  if (*GetParam().cleared == '\0') {
+    EXPECT_EQ(leaving.find("\x1b[H\x1b[J"), std::string::npos) << "the image stays";
+    return;
+  }
+  std::size_t cleared = leaving.find(GetParam().cleared);
+  ASSERT_NE(cleared, std::string::npos);
+  EXPECT_LT(cleared, leaving.find(GetParam().giveBack)) << "cleared before it is given up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, LeavingTheTerminal,
+    ::testing::Values(LeaveCase{"xterm-256color", "\x1b[39;49m\x1b[H\x1b[2J", "\x1b[?1049l"},
+                      LeaveCase{"rxvt-basic", "\x1b[0m\x0f\x1b[H\x1b[2J", "\x1b[?47l"},
+                      LeaveCase{"linux", "", ""}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) {
+      std::string name = info.param.term;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(TerminfoString, DropsPaddingAndKeepsEverythingElse) {
+  EXPECT_EQ(WithoutPadding("\x1b[H\x1b[J$<50>"), "\x1b[H\x1b[J");
+  EXPECT_EQ(WithoutPadding("\x1b[m\x0f$<2>"), "\x1b[m\x0f");
+  EXPECT_EQ(WithoutPadding("$<1.5*/>\x1b[1;1H$<5/>"), "\x1b[1;1H");
+  // Not padding: a dollar sign without the mark, a mark without a delay.
+  EXPECT_EQ(WithoutPadding("$5$<x>$<>"), "$5$<x>$<>");
+}
+
+}  // namespace
+}  // namespace platform::display::terminal

@@ -1,0 +1,218 @@
+// The real program in tmux when the terminal changes its size and when it is
+// asked to end from outside.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include "tests/platform/display/terminal/TmuxHarness.h"
+
+namespace terminal_e2e {
+namespace {
+
+using H = TmuxHarness;
+
+bool MainScreenWhole(const Screen& s) {
+  return H::Text(s, 1) == "F10:  Kopie     Otevři    Nový      Zaveď     Konec     Pomoc" &&
+         H::Text(s, 2, 1, 6) == " F9: ╔" && H::Text(s, 9, 60, 74) == "Fontový soubor:" &&
+         H::Text(s, 12, 61, 74) == "Ascii kód:   0" && H::Text(s, 25, 6, 6) == "╚" &&
+         H::At(s, 9, 25).character == "█";
+}
+
+class TerminalEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  }
+  void StartEditor(H& tmux, const std::string& name) {
+    testing_support::WriteHostFile(tmux.Folder() / (name + ".FON"), std::string(4096, '\0'));
+    tmux.Type(Quoted(H::Binary()) + " " + name + "; echo EXIT=$?");
+    ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+  }
+};
+
+TEST_F(TerminalEvents, TooSmallShowsANoticeAndGrowingRedrawsEverything) {
+  H tmux("xterm-256color");
+  StartEditor(tmux, "SIZE");
+  tmux.Resize(70, 20);
+  ASSERT_TRUE(tmux.WaitForText("ZNAKOPIS potřebuje aspoň 80×25."));
+  // A key typed on the notice does nothing to the hidden editor.
+  tmux.Keys({"C-Right"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+  EXPECT_EQ(H::Dump(tmux.Capture()).find("potřebuje"), std::string::npos);
+  // Still the editor, still at code 0, and it takes keys again.
+  tmux.Keys({"C-Right"});
+  ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 12, 72, 74) == "  1"; }));
+  tmux.Resize(H::kWidth, H::kHeight);
+  ASSERT_TRUE(tmux.WaitFor([](const Screen& s) {
+    return H::Text(s, 12, 61, 74) == "Ascii kód:   1" && H::Text(s, 25, 6, 6) == "╚";
+  }));
+}
+
+TEST_F(TerminalEvents, CursorIsShownWhereAndWhenTheProgramShowsIt) {
+  H tmux("xterm-256color");
+  StartEditor(tmux, "CURS");
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");  // the main screen hides it
+  tmux.Keys({"F10"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  tmux.Keys({"n"});  // the new-font field shows it in its first cell
+  ASSERT_TRUE(tmux.WaitForText("Založení nového fontu:"));
+  ASSERT_TRUE(tmux.WaitFor([&](const Screen&) {
+    return tmux.Format("#{cursor_flag} #{cursor_x} #{cursor_y}") == "1 23 0";
+  }));
+  tmux.Keys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor([&](const Screen&) { return tmux.Format("#{cursor_flag}") == "0"; }));
+}
+
+// Started in a terminal too small for it, enlarged, used and left: the user's
+// screen comes back as it was before the start, and nothing the editor drew
+// reaches it or its history. (tmux carries the alternate screen's lines over
+// when it gives the user's screen back at another size.)
+struct GrownTerminalCase {
+  const char* name;
+  bool visitHelp;
+};
+
+class GrownTerminal : public TerminalEvents,
+                      public ::testing::WithParamInterface<GrownTerminalCase> {};
+
+TEST_P(GrownTerminal, LeavingGivesBackTheUsersScreenAsItWas) {
+  H tmux("xterm-256color", 70, 20);
+  tmux.Type("echo before");
+  testing_support::WriteHostFile(tmux.Folder() / "GROW.FON", std::string(4096, '\0'));
+  tmux.Type(Quoted(H::Binary()) + " grow; echo EXIT=$?");
+  ASSERT_TRUE(tmux.WaitForText("Okno terminálu má jen 70×20 znaků."));
+  tmux.Resize(H::kWidth, H::kHeight);
+  ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+  if (GetParam().visitHelp) {
+    tmux.Keys({"F1"});
+    ASSERT_TRUE(tmux.WaitForText("ZNAKOPIS 1.0 - editor"));
+    tmux.Keys({"Escape"});
+    ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+  }
+  tmux.Keys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Chceš opravdu skončit ?"));
+  tmux.Keys({"a"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
+
+  Screen s = tmux.Capture();
+  EXPECT_EQ(H::Text(s, 1), "$ echo before");
+  EXPECT_EQ(H::Text(s, 2), "before");
+  EXPECT_TRUE(H::Text(s, 3).starts_with("$ ") && H::Text(s, 3).ends_with(" grow; echo EXIT=$?"));
+  EXPECT_EQ(H::Text(s, 4), "EXIT=0");
+  EXPECT_EQ(H::Text(s, 5), "$");
+  for (int row = 6; row <= H::kHeight; ++row) EXPECT_EQ(H::Text(s, row), "") << "row " << row;
+  EXPECT_EQ(tmux.Format("#{history_size}"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, GrownTerminal,
+                         ::testing::Values(GrownTerminalCase{"RightAway", false},
+                                           GrownTerminalCase{"AfterTheHelp", true}),
+                         [](const ::testing::TestParamInfo<GrownTerminalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A terminal that goes away without the hang-up signal (here it is blocked)
+// must not leave the program spinning on a dead input: it ends as on SIGHUP,
+// storing the glyph under edit.
+TEST(VanishedTerminal, EndsTheProgramAsAHangUpWould) {
+  if (!H::Available()) GTEST_SKIP() << "the program is missing";
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "GONE.FON", std::string(4096, '\0'));
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hangUp, nullptr);
+    if (chdir(folder.Path().c_str()) != 0) _exit(99);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("ZNAKOPIS_DISPLAY");
+    execl(H::Binary().c_str(), H::Binary().c_str(), "gone", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  // Read until the main screen is there, type a pixel, then close the terminal.
+  std::string seen;
+  auto readFor = [&](std::chrono::milliseconds time) {
+    auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd in{master, POLLIN, 0};
+      if (poll(&in, 1, 20) == 1) {
+        char buffer[4096];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  };
+  readFor(std::chrono::milliseconds(400));
+  ASSERT_NE(seen.find("F1 = Pomoc"), std::string::npos);
+  ASSERT_EQ(write(master, " ", 1), 1);
+  readFor(std::chrono::milliseconds(200));
+  close(master);
+
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 100 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_NE(ended, 0) << "the program still ran two seconds after its terminal went";
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(
+      static_cast<unsigned char>(testing_support::ReadHostFile(folder.Path() / "GONE.FON")[0]),
+      0x80);
+}
+
+struct SignalCase {
+  const char* name;
+  int number;
+};
+
+class TerminationSignal : public TerminalEvents,
+                          public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(TerminationSignal, StoresTheGlyphRestoresTheScreenAndEndsWithStatusOne) {
+  H tmux("tmux-256color");
+  tmux.Type("echo before");
+  StartEditor(tmux, "SIGF");
+  tmux.Keys({"Space"});  // glyph 0 is modified and not yet stored
+  ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::At(s, 9, 25).background == 1; }));
+  int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, GetParam().number), 0);
+  ASSERT_TRUE(tmux.WaitForText("EXIT=1"));
+  Screen s = tmux.Capture();
+  EXPECT_EQ(H::Text(s, 2), "before");
+  EXPECT_TRUE(H::Text(s, 3).ends_with(" SIGF; echo EXIT=$?"));
+  EXPECT_EQ(H::Text(s, 4), "EXIT=1");
+  std::string font = testing_support::ReadHostFile(tmux.Folder() / "SIGF.FON");
+  ASSERT_EQ(font.size(), 4096u);
+  EXPECT_EQ(static_cast<unsigned char>(font[0]), 0x80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal,
+                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM},
+                                           SignalCase{"SIGHUP", SIGHUP},
+                                           SignalCase{"SIGINT", SIGINT}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace terminal_e2e

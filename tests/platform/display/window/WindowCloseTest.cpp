@@ -1,0 +1,109 @@
+// Closing the window, or the hang-up of the terminal that started the
+// program, while a glyph is modified: the editor stores it and the run ends,
+// as after SIGTERM in the terminal.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <functional>
+
+#include "app/EditingLoop.h"
+#include "app/EditorState.h"
+#include "platform/machine/Errors.h"
+#include "tests/platform/display/window/WindowTestSupport.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// The window display with a user at the keyboard: Space when the editor first
+// waits for a key, then the way out (the close button, a signal) when it waits
+// again. A program that goes on waiting after that ends the script.
+class UserAtTheWindow : public platform::display::Display {
+ public:
+  UserAtTheWindow(platform::display::window::WindowDisplay& window, std::function<void()> leave)
+      : window_(window), leave_(std::move(leave)) {}
+
+  void PumpInput(platform::machine::Pc& pc, bool programWaits) override {
+    if (programWaits) ++waits_;
+    if (programWaits && waits_ <= 2) {
+      SDL_Event event{};
+      if (waits_ == 1) {
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        event.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&event);
+        event = {};
+        event.type = SDL_TEXTINPUT;
+        SDL_strlcpy(event.text.text, " ", sizeof event.text.text);
+        SDL_PushEvent(&event);
+      } else {
+        leave_();
+      }
+    }
+    if (waits_ > kWaitsAfterClose) throw platform::machine::ScriptEnded{};
+    window_.PumpInput(pc, programWaits);
+  }
+  void Present(const platform::machine::Pc& pc) override { window_.Present(pc); }
+  std::uint32_t Ticks(bool sameAsLast) override { return window_.Ticks(sameAsLast); }
+  void Tone(int hertz, int ticks) override { window_.Tone(hertz, ticks); }
+  void StreamText(std::string_view text, std::uint8_t attribute, bool lineBreak) override {
+    window_.StreamText(text, attribute, lineBreak);
+  }
+  void FontChanged(const platform::machine::Pc& pc) override { window_.FontChanged(pc); }
+  void VisiblePageChanged(platform::machine::Pc& pc, int page) override {
+    window_.VisiblePageChanged(pc, page);
+  }
+  void Shutdown() override { window_.Shutdown(); }
+
+ private:
+  static constexpr int kWaitsAfterClose = 100;
+  platform::display::window::WindowDisplay& window_;
+  std::function<void()> leave_;
+  int waits_ = 0;
+};
+
+struct WayOut {
+  const char* name;
+  std::function<void()> leave;
+};
+
+class WindowClose : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
+  window_test::UseDummyDrivers();
+  testing_support::TempFolder folder;
+  const std::string font = window_test::DistinctFont();
+  testing_support::WriteHostFile(folder.Path() / "T.FON", font);
+  testing_support::WriteHostFile(folder.Path() / "rom.fon", font);
+  platform::display::window::WindowDisplay window(
+      {.romFontPath = (folder.Path() / "rom.fon").string(), .fontFolders = {}});
+  UserAtTheWindow user(window, GetParam().leave);
+  const std::string drives = "C=" + folder.Path().string();
+  platform::machine::Pc pc(user, {.drives = drives.c_str(), .hostCwd = folder.Path().string()});
+  window.Attach(pc);
+  textui::Toolkit ui{pc, "", ""};
+  app::EditorState ed{ui};
+  ed.Font.Open(pc, "T.FON");
+  ed.FontFileName = "T.FON";
+  pc.GetConsole().SelectPages(1, 1);
+
+  EXPECT_THROW(app::RunEditor(ed), platform::machine::Terminated);
+  std::string expected = font;
+  expected[0] = static_cast<char>(font[0] ^ 0x80);  // Space inverted the top-left pixel of code 0
+  EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "T.FON"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, WindowClose,
+                         ::testing::Values(WayOut{"CloseButton",
+                                                  [] {
+                                                    SDL_Event event{};
+                                                    event.type = SDL_QUIT;
+                                                    SDL_PushEvent(&event);
+                                                  }},
+                                           WayOut{"HangUp", [] { raise(SIGHUP); }},
+                                           WayOut{"Terminate", [] { raise(SIGTERM); }}),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
