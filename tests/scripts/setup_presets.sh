@@ -33,7 +33,7 @@ grep -q '^ZNAKOPIS_TESTS:BOOL=OFF$' build-run/CMakeCache.txt || fail "the run pr
 cmake -S . -B build -G Ninja -DZNAKOPIS_TESTS=OFF -DZNAKOPIS_BENCH=OFF >/dev/null
 
 cmake --preset default >/dev/null
-for target in test_platform test_services test_textui test_app znakopis_bench; do
+for target in test_platform_machine test_platform_dos test_services test_textui test_app znakopis_bench; do
   ninja -C build -t targets all | grep -q "^$target:" || fail "default preset lacks $target"
 done
 
