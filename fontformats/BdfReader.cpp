@@ -1,0 +1,202 @@
+#include <charconv>
+#include <vector>
+
+#include "fontformats/Bdf.h"
+#include "fontformats/FormatError.h"
+
+namespace fontformats {
+
+namespace {
+
+struct Box {
+  int width = 0, height = 0, x = 0, y = 0;
+};
+
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+
+  // The next line split into words; false at the end of the text.
+  bool Next(std::vector<std::string_view>& words) {
+    words.clear();
+    if (text_.empty()) return false;
+    ++number_;
+    std::size_t end = text_.find('\n');
+    std::string_view line = text_.substr(0, end);
+    text_ = end == std::string_view::npos ? std::string_view() : text_.substr(end + 1);
+    std::size_t at = 0;
+    while (at < line.size()) {
+      while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
+      std::size_t start = at;
+      while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') ++at;
+      if (at > start) words.push_back(line.substr(start, at - start));
+    }
+    return true;
+  }
+
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw FormatError("line " + std::to_string(number_) + ": " + why);
+  }
+
+  int Int(const std::vector<std::string_view>& words, std::size_t i) const {
+    if (i >= words.size()) Fail("a number is missing");
+    int value = 0;
+    std::string_view w = words[i];
+    auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), value);
+    if (error != std::errc() || end != w.data() + w.size()) Fail("not a number: " + std::string(w));
+    return value;
+  }
+
+  Box ReadBox(const std::vector<std::string_view>& words) const {
+    Box box{Int(words, 1), Int(words, 2), Int(words, 3), Int(words, 4)};
+    if (box.width < 0 || box.height < 0 || box.width > 1024 || box.height > 1024)
+      Fail("implausible bounding box");
+    return box;
+  }
+
+ private:
+  std::string_view text_;
+  int number_ = 0;
+};
+
+std::string Unquoted(const std::vector<std::string_view>& words) {
+  if (words.size() < 2) return {};
+  std::string value(words[1]);
+  for (std::size_t i = 2; i < words.size(); ++i) value += " " + std::string(words[i]);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// The code page an "IBM" registry's encoding names: "CP852", "852".
+std::optional<int> IbmCodePage(const std::string& encoding) {
+  std::string digits = Upper(encoding);
+  if (digits.rfind("CP", 0) == 0) digits = digits.substr(2);
+  int value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
+    return std::nullopt;
+  return value;
+}
+
+struct Glyph {
+  int encoding = -1;
+  std::string rows;
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool LooksLikeBdf(std::string_view text) {
+  return text.substr(0, 10) == "STARTFONT ";
+}
+
+Font ReadBdf(std::string_view text) {
+  LineReader in(text);
+  std::vector<std::string_view> words;
+  if (!in.Next(words) || words.empty() || words[0] != "STARTFONT") in.Fail("not a BDF font");
+  std::optional<Box> cell;
+  std::string registry, encodingName;
+  std::vector<Glyph> glyphs;
+  bool ended = false;
+  while (!ended && in.Next(words)) {
+    if (words.empty()) continue;
+    std::string_view key = words[0];
+    if (key == "FONTBOUNDINGBOX") {
+      cell = in.ReadBox(words);
+      if (cell->width > 8) {
+        in.Fail("glyphs " + std::to_string(cell->width) +
+                " pixels wide; only fonts 8 pixels wide are supported");
+      }
+      if (cell->height < 1 || cell->height > kMaxGlyphHeight) {
+        in.Fail("glyphs " + std::to_string(cell->height) + " rows high; 1 to " +
+                std::to_string(kMaxGlyphHeight) + " are supported");
+      }
+    } else if (key == "CHARSET_REGISTRY") {
+      registry = Upper(Unquoted(words));
+    } else if (key == "CHARSET_ENCODING") {
+      encodingName = Unquoted(words);
+    } else if (key == "STARTCHAR") {
+      if (!cell) in.Fail("a glyph before the FONTBOUNDINGBOX");
+      if (glyphs.size() >= 65536) in.Fail("too many glyphs");
+      Glyph glyph;
+      glyph.rows.assign(static_cast<std::size_t>(cell->height), '\0');
+      std::optional<Box> box;
+      for (;;) {
+        if (!in.Next(words)) in.Fail("the font ends inside a glyph");
+        if (words.empty()) continue;
+        if (words[0] == "ENCODING") {
+          glyph.encoding = in.Int(words, 1);
+        } else if (words[0] == "BBX") {
+          box = in.ReadBox(words);
+        } else if (words[0] == "BITMAP") {
+          if (!box) in.Fail("BITMAP before the glyph's BBX");
+          int top = (cell->height + cell->y) - (box->height + box->y);
+          int left = box->x - cell->x;
+          if (box->height > 0 &&
+              (top < 0 || top + box->height > cell->height || left < 0 || left + box->width > 8)) {
+            in.Fail("the glyph lies outside the font's bounding box");
+          }
+          for (int row = 0; row < box->height; ++row) {
+            if (!in.Next(words) || words.size() != 1) in.Fail("a bitmap row is missing");
+            std::string_view hex = words[0];
+            if (hex.size() < 2 * static_cast<std::size_t>((box->width + 7) / 8) ||
+                hex.size() % 2 != 0)
+              in.Fail("a bitmap row is too short");
+            int a = HexDigit(hex[0]), b = HexDigit(hex[1]);
+            if (a < 0 || b < 0) in.Fail("a bitmap row is not hex");
+            for (char c : hex) {
+              if (HexDigit(c) < 0) in.Fail("a bitmap row is not hex");
+            }
+            // Only the box's own columns count; padding bits are ignored.
+            auto bits = static_cast<unsigned>(a * 16 + b) & (0xFF00u >> box->width);
+            glyph.rows[static_cast<std::size_t>(top + row)] = static_cast<char>(bits >> left);
+          }
+        } else if (words[0] == "ENDCHAR") {
+          break;
+        }
+      }
+      glyphs.push_back(std::move(glyph));
+    } else if (key == "ENDFONT") {
+      ended = true;
+    }
+  }
+  if (!ended) in.Fail("the font has no ENDFONT");
+  if (!cell) in.Fail("the font has no FONTBOUNDINGBOX");
+
+  Font font;
+  font.height = cell->height;
+  bool unicode = registry == "ISO10646" || (registry == "ISO8859" && encodingName == "1");
+  if (unicode) {
+    for (const Glyph& glyph : glyphs) {
+      if (glyph.encoding < 0 || glyph.encoding > 0x10FFFF) continue;
+      font.bitmaps += glyph.rows;
+      font.unicode.push_back({std::u32string(1, static_cast<char32_t>(glyph.encoding))});
+    }
+    if (font.bitmaps.empty()) throw FormatError("no glyph has a character");
+    return font;
+  }
+  if (registry == "IBM") font.codePage = IbmCodePage(encodingName);
+  font.bitmaps.assign(static_cast<std::size_t>(256) * font.height, '\0');
+  for (const Glyph& glyph : glyphs) {
+    if (glyph.encoding < 0 || glyph.encoding > 255) continue;
+    font.bitmaps.replace(static_cast<std::size_t>(glyph.encoding) * font.height, font.height,
+                         glyph.rows);
+  }
+  return font;
+}
+
+}  // namespace fontformats

@@ -1,0 +1,199 @@
+#include "fontformats/Cpi.h"
+
+#include "fontformats/ByteReader.h"
+#include "fontformats/FormatError.h"
+
+namespace fontformats {
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 0x17;   // id byte, 7-byte id, 8 reserved, pointers
+constexpr std::size_t kEntryHeaderSize = 0x1C;  // one code page's header
+constexpr std::uint16_t kScreenDevice = 1;
+// No real file has more; a larger count is damage.
+constexpr int kMaxCodePages = 256;
+constexpr int kMaxFontsPerCodePage = 16;
+
+enum class Layout { kFont, kFontNt, kDrFont, kEntry };
+
+struct DrFontData {
+  std::vector<int> cellSizes;          // bytes per glyph of each font
+  std::vector<std::uint32_t> offsets;  // where each font's glyphs start
+};
+
+bool IsBareEntry(std::string_view bytes) {
+  // console-data's .cp files: one code-page entry header (its offsets
+  // meaningless), then the code page's info header and fonts.
+  if (bytes.size() < kEntryHeaderSize + 6) return false;
+  ByteReader in(bytes);
+  std::uint16_t size = in.Le16("");
+  in.Le32("");
+  std::uint16_t device = in.Le16("");
+  return (size == 0x1C || size == 0x20) && device == kScreenDevice;
+}
+
+std::string Trimmed(std::string_view name) {
+  std::string s(name);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+
+// One code page's fonts, its info header at `at`.
+void ReadFonts(std::string_view bytes, std::size_t at, Layout layout, const DrFontData& dr,
+               CpiCodePage& page) {
+  ByteReader in(bytes);
+  in.Seek(at, "code page information");
+  std::uint16_t version = in.Le16("code page information");
+  int fontCount = in.Le16("code page information");
+  in.Le16("code page information");  // the bytes of the fonts that follow
+  if (!page.isScreen) return;
+  if (fontCount > kMaxFontsPerCodePage) throw FormatError("implausible number of fonts");
+  bool indexed = layout == Layout::kDrFont || version == 2;
+  if (indexed && layout != Layout::kDrFont)
+    throw FormatError("a DRFONT code page in another layout");
+  if (indexed && fontCount > static_cast<int>(dr.offsets.size()))
+    throw FormatError("more fonts than the DRFONT header lists");
+  for (int i = 0; i < fontCount; ++i) {
+    CpiScreenFont font;
+    font.height = in.U8("screen font header");
+    font.width = in.U8("screen font header");
+    in.Le16("screen font header");  // aspect ratio, unused
+    font.glyphCount = in.Le16("screen font header");
+    if (font.height == 0 || font.height > kMaxGlyphHeight) {
+      throw FormatError("font of " + std::to_string(font.height) + " rows; 1 to " +
+                        std::to_string(kMaxGlyphHeight) + " are supported");
+    }
+    if (font.width == 0 || font.width > 16) throw FormatError("implausible glyph width");
+    std::size_t glyphBytes = static_cast<std::size_t>(font.height) * ((font.width + 7) / 8);
+    if (!indexed) {
+      std::string_view data = in.Take(glyphBytes * font.glyphCount, "font data");
+      if (font.width == 8) font.bitmaps = std::string(data);
+    }
+    page.fonts.push_back(std::move(font));
+  }
+  if (!indexed) return;
+  // DRFONT: one table of 256 glyph numbers serves all the code page's fonts.
+  std::vector<std::uint16_t> index(256);
+  for (auto& n : index) n = in.Le16("character index table");
+  for (std::size_t i = 0; i < page.fonts.size(); ++i) {
+    CpiScreenFont& font = page.fonts[i];
+    if (font.glyphCount != 256) throw FormatError("a DRFONT font without 256 glyphs");
+    if (font.width != 8) continue;
+    if (dr.cellSizes[i] != font.height)
+      throw FormatError("glyph size in the DRFONT header does not match the font");
+    for (std::uint16_t n : index) {
+      ByteReader glyphs(bytes);
+      glyphs.Seek(dr.offsets[i] + static_cast<std::size_t>(n) * font.height, "DRFONT glyph");
+      font.bitmaps += glyphs.Take(static_cast<std::size_t>(font.height), "DRFONT glyph");
+    }
+  }
+}
+
+}  // namespace
+
+bool LooksLikeCpi(std::string_view bytes) {
+  if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\xFF"
+                                                                  "FONT   ",
+                                                                  8))
+    return true;
+  if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\xFF"
+                                                                  "FONT.NT",
+                                                                  8))
+    return true;
+  if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\x7F"
+                                                                  "DRFONT ",
+                                                                  8))
+    return true;
+  return IsBareEntry(bytes);
+}
+
+CpiFile ReadCpi(std::string_view bytes) {
+  CpiFile file;
+  Layout layout;
+  if (bytes.substr(0, 8) == std::string_view("\xFF"
+                                             "FONT   ",
+                                             8)) {
+    layout = Layout::kFont;
+    file.layout = "FONT";
+  } else if (bytes.substr(0, 8) == std::string_view("\xFF"
+                                                    "FONT.NT",
+                                                    8)) {
+    layout = Layout::kFontNt;
+    file.layout = "FONT.NT";
+  } else if (bytes.substr(0, 8) == std::string_view("\x7F"
+                                                    "DRFONT ",
+                                                    8)) {
+    layout = Layout::kDrFont;
+    file.layout = "DRFONT";
+  } else if (IsBareEntry(bytes)) {
+    layout = Layout::kEntry;
+    file.layout = "code page entry";
+  } else {
+    throw FormatError("not a code-page information file");
+  }
+
+  ByteReader in(bytes);
+  DrFontData dr;
+  int pageCount = 1;
+  if (layout != Layout::kEntry) {
+    in.Seek(kFileHeaderSize - 4, "file header");
+    std::uint32_t infoAt = in.Le32("file header");
+    if (layout == Layout::kDrFont) {
+      int fonts = in.U8("DRFONT header");
+      if (fonts == 0 || fonts > kMaxFontsPerCodePage)
+        throw FormatError("implausible DRFONT header");
+      for (int i = 0; i < fonts; ++i) dr.cellSizes.push_back(in.U8("DRFONT header"));
+      for (int i = 0; i < fonts; ++i) dr.offsets.push_back(in.Le32("DRFONT header"));
+    }
+    in.Seek(infoAt, "font information header");
+    pageCount = in.Le16("font information header");
+    if (pageCount == 0 || pageCount > kMaxCodePages)
+      throw FormatError("implausible number of code pages " + std::to_string(pageCount));
+  }
+
+  std::size_t entryAt = in.Position();
+  for (int i = 0; i < pageCount; ++i) {
+    in.Seek(entryAt, "code page entry");
+    in.Le16("code page entry");  // its own size; files disagree on it
+    std::uint32_t next = in.Le32("code page entry");
+    CpiCodePage page;
+    page.isScreen = in.Le16("code page entry") == kScreenDevice;
+    page.device = Trimmed(in.Take(8, "code page entry"));
+    page.codePage = in.Le16("code page entry");
+    in.Take(6, "code page entry");
+    std::uint32_t infoAt = in.Le32("code page entry");
+    std::size_t fontsAt = layout == Layout::kEntry    ? kEntryHeaderSize
+                          : layout == Layout::kFontNt ? entryAt + infoAt
+                                                      : infoAt;
+    ReadFonts(bytes, fontsAt, layout, dr, page);
+    file.codePages.push_back(std::move(page));
+    if (i + 1 < pageCount) {
+      std::size_t nextAt = layout == Layout::kFontNt ? entryAt + next : next;
+      if (nextAt <= entryAt) throw FormatError("code page entries point backwards");
+      entryAt = nextAt;
+    }
+  }
+  return file;
+}
+
+Font TakeCpiFont(const CpiFile& file, int codePage, int height) {
+  std::string held;
+  for (const CpiCodePage& page : file.codePages) {
+    for (const CpiScreenFont& font : page.fonts) {
+      if (page.codePage == codePage && font.height == height && font.width == 8) {
+        Font result;
+        result.height = height;
+        result.bitmaps = font.bitmaps;
+        result.codePage = codePage;
+        return result;
+      }
+      held += (held.empty() ? "" : ", ") + std::to_string(page.codePage) + " " +
+              std::to_string(font.width) + "x" + std::to_string(font.height);
+    }
+  }
+  throw FormatError("no 8x" + std::to_string(height) + " font for code page " +
+                    std::to_string(codePage) + " (the file holds " +
+                    (held.empty() ? std::string("no screen fonts") : held) + ")");
+}
+
+}  // namespace fontformats

@@ -1,0 +1,95 @@
+#include "fontformats/UnifontHex.h"
+
+#include <cstdio>
+
+#include "fontformats/CodePageOrder.h"
+#include "fontformats/FormatError.h"
+
+namespace fontformats {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool AllHex(std::string_view s) {
+  for (char c : s) {
+    if (HexDigit(c) < 0) return false;
+  }
+  return !s.empty();
+}
+
+[[noreturn]] void BadLine(int line, const std::string& why) {
+  throw FormatError("line " + std::to_string(line) + ": " + why);
+}
+
+}  // namespace
+
+bool LooksLikeUnifontHex(std::string_view text) {
+  std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon < 4 || colon > 6) return false;
+  return AllHex(text.substr(0, colon)) && text.size() > colon + 32 &&
+         AllHex(text.substr(colon + 1, 32));
+}
+
+HexFont ReadUnifontHex(std::string_view text) {
+  HexFont result{{}, 0};
+  result.font.height = kHexGlyphHeight;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) BadLine(lineNumber, "no colon after the code point");
+    std::string_view code = line.substr(0, colon);
+    std::string_view bitmap = line.substr(colon + 1);
+    if (code.size() < 4 || code.size() > 6 || !AllHex(code))
+      BadLine(lineNumber, "the code point is not 4 to 6 hex digits");
+    if (!AllHex(bitmap)) BadLine(lineNumber, "the bitmap is not hex digits");
+    char32_t c = 0;
+    for (char digit : code) c = c * 16 + static_cast<char32_t>(HexDigit(digit));
+    if (c > 0x10FFFF) BadLine(lineNumber, "code point past U+10FFFF");
+    if (bitmap.size() == 64) {
+      ++result.wideGlyphsSkipped;
+      continue;
+    }
+    if (bitmap.size() != 32) BadLine(lineNumber, "a bitmap has 32 hex digits (8x16) or 64 (16x16)");
+    for (std::size_t i = 0; i < 32; i += 2) {
+      result.font.bitmaps += static_cast<char>(HexDigit(bitmap[i]) * 16 + HexDigit(bitmap[i + 1]));
+    }
+    result.font.unicode.push_back({std::u32string(1, c)});
+  }
+  if (result.font.bitmaps.empty()) throw FormatError("no glyphs 8 pixels wide");
+  return result;
+}
+
+std::string WriteUnifontHex(const Font& font) {
+  if (font.height != kHexGlyphHeight) {
+    throw FormatError(".hex glyphs are 16 rows high; this font's are " +
+                      std::to_string(font.height) + " (use --height 16)");
+  }
+  if (!font.HasUnicodeTable())
+    throw FormatError("the font has no Unicode table to name its glyphs");
+  std::string out;
+  for (auto [c, glyph] : CharacterGlyphs(font)) {
+    char line[16];
+    std::snprintf(line, sizeof line, "%04X:", static_cast<unsigned>(c));
+    out += line;
+    for (char row : font.Glyph(glyph)) {
+      std::snprintf(line, sizeof line, "%02X", static_cast<unsigned char>(row));
+      out += line;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace fontformats

@@ -1,0 +1,30 @@
+// GNU Unifont's .hex format: one line per glyph, "CODEPOINT:BITMAP" in hex,
+// 16 rows; 32 digits a glyph 8 pixels wide, 64 one 16 pixels wide.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "fontformats/Font.h"
+
+namespace fontformats {
+
+inline constexpr int kHexGlyphHeight = 16;
+
+// True when the text starts as a .hex line does.
+bool LooksLikeUnifontHex(std::string_view text);
+
+struct HexFont {
+  Font font;              // the 8-wide glyphs, each listing its code point
+  int wideGlyphsSkipped;  // glyphs 16 pixels wide, which an 8-wide font cannot hold
+};
+
+// FormatError naming the line when one is neither blank nor a glyph.
+HexFont ReadUnifontHex(std::string_view text);
+
+// One line per character of the font's Unicode table (single characters, in
+// code point order); FormatError when the glyphs are not 16 rows or the font
+// has no Unicode table.
+std::string WriteUnifontHex(const Font& font);
+
+}  // namespace fontformats
