@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a mode needs, then builds through the presets of
 # CMakePresets.json and either starts the editor ("run", further arguments go
-# to it), runs every test ("test") or runs the tests under the sanitizers
-# ("sanitize"). The build settings live in the presets only, so this script and
+# to it), runs every test ("test"), runs every test built by clang++ ("clang")
+# or runs the tests under the sanitizers ("sanitize"). The build settings live in the presets only, so this script and
 # an IDE or a developer calling cmake by hand cannot drift apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +23,7 @@ test_packages=(
   xvfb xauth                 # window tests without an offscreen SDL driver
   groff-base man-db          # manual page check
   dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
+  clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
 )
 
 install_missing() {
@@ -56,6 +57,13 @@ case "$mode" in
     cmake --build --preset default
     ctest --preset default -j "$(nproc)"
     ;;
+  clang)
+    # Every test again, compiled by clang++, which rejects code g++ lets pass.
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    cmake --preset clang >/dev/null
+    cmake --build --preset clang
+    ctest --preset clang -j "$(nproc)"
+    ;;
   sanitize)
     # The library and editor tests again under AddressSanitizer and
     # UndefinedBehaviorSanitizer (random keys and the font collection included).
@@ -66,7 +74,7 @@ case "$mode" in
       ctest --preset sanitize -j "$(nproc)"
     ;;
   *)
-    echo "usage: scripts/setup.sh run [ARGS...] | test | sanitize" >&2
+    echo "usage: scripts/setup.sh run [ARGS...] | test | clang | sanitize" >&2
     exit 2
     ;;
 esac

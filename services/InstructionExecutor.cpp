@@ -16,7 +16,7 @@ std::string InCapitals(std::string text) {
 }
 
 void ReportUnknown(platform::machine::Pc& pc, const std::string& mnemonic) {
-  std::string line(std::string_view("Instrukce "_cp));
+  std::string line("Instrukce "_cp);
   line += InCapitals(mnemonic);
   line += " není známa."_cp;
   pc.GetConsole().WriteLine(line);

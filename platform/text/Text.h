@@ -27,8 +27,12 @@ struct Utf8Literal {
 
 namespace detail {
 
-// Decodes one UTF-8 sequence at bytes[i], advancing i.
-consteval char32_t DecodeUtf8(const char* bytes, std::size_t& i) {
+// Decodes one UTF-8 sequence at bytes[i], advancing i. It is constexpr, not
+// consteval: clang 14 takes a consteval call inside a consteval function
+// template for a separate constant expression and refuses its reads of the
+// caller's locals. Its only callers are consteval, so it still never runs at
+// run time.
+constexpr char32_t DecodeUtf8(const char* bytes, std::size_t& i) {
   auto b = static_cast<unsigned char>(bytes[i++]);
   if (b < 0x80) return b;
   int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
@@ -63,13 +67,22 @@ consteval auto ToCp852() {
 template <Utf8Literal S>
 inline constexpr auto kCp852Storage = ToCp852<S>();
 
+template <Utf8Literal S>
+inline constexpr std::string_view kCp852View{kCp852Storage<S>.data(), kCp852Storage<S>.size() - 1};
+
 }  // namespace detail
 
 }  // namespace platform::text
 
-// "text"_cp: the CP852 bytes of a UTF-8 literal, as a string_view into static storage.
+// "text"_cp: the CP852 bytes of a UTF-8 literal, as a string_view into static
+// storage. It hands out a reference to a static view rather than a temporary:
+// clang 14 crashes when a diagnostic of a failed constant evaluation (it tries
+// one on every std::string built from the text) prints a temporary made by a
+// literal operator whose template argument is a class. For the same reason a
+// std::string temporary built from a _cp text must not be passed on in the
+// initialiser of another string (std::string(a_cp) + x): append to a named
+// string instead.
 template <platform::text::Utf8Literal S>
-constexpr std::string_view operator""_cp() {
-  return {platform::text::detail::kCp852Storage<S>.data(),
-          platform::text::detail::kCp852Storage<S>.size() - 1};
+constexpr const std::string_view& operator""_cp() {
+  return platform::text::detail::kCp852View<S>;
 }

@@ -205,7 +205,9 @@ TEST(InstructionExecutor, ReportsUnknownMnemonicsAtTheCursorAndChangesNothing) {
     EXPECT_EQ(result, 111);
     EXPECT_EQ(flagsAndLow, 222);
     EXPECT_EQ(w.pc.Cpu().flags, 0x08C3);
-    std::string expected = std::string("Instrukce "_cp) + c.shown + std::string(" není známa."_cp);
+    std::string expected("Instrukce "_cp);
+    expected += c.shown;
+    expected += " není známa."_cp;
     int page = w.pc.GetConsole().ActivePage();
     EXPECT_EQ(w.Text(page, 3, 7, 6 + static_cast<int>(expected.size())), expected);
     EXPECT_EQ(w.pc.GetConsole().Row(), 4);
