@@ -24,6 +24,7 @@ test_packages=(
   groff-base man-db          # manual page check
   dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
+  desktop-file-utils         # desktop entry check in the package test
 )
 
 install_missing() {

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The bash completion offers the .fon files of a folder in any case, its
+# folders and the options, and /i behind a font name: first by calling the
+# completion function as bash would, then in a real interactive bash in tmux,
+# pressing Tab, where readline quotes blanks and adds the folder's slash.
+# Usage: bash_completion.sh COMPLETION_FILE
+set -euo pipefail
+completion="$(realpath "$1")"
+work="$(mktemp -d)"
+socket="znakopis-completion-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+status=0
+fail() {
+  echo "FAIL: $*" >&2
+  status=1
+}
+
+cd "$work"
+touch a.fon B.FON Mixed.Fon notes.txt fon.txt "with space.fon"
+mkdir sub fonts.fon.d
+touch sub/inner.FON sub/other.txt
+
+# shellcheck source=/dev/null
+source "$completion"
+complete -p znakopis | grep -q -- '-F _znakopis' || fail "no completion registered for znakopis"
+
+# The words typed so far (the last one being completed) and the offers
+# expected, comma-separated, in any order.
+cases=(
+  "znakopis |/?,--help,--version,a.fon,B.FON,Mixed.Fon,with space.fon,sub,fonts.fon.d"
+  "znakopis --|--help,--version"
+  "znakopis M|Mixed.Fon"
+  "znakopis sub/|sub/inner.FON"
+  "znakopis no|"
+  "znakopis a.fon |/i"
+  "znakopis /? |"
+  "znakopis a.fon /i |"
+)
+for case in "${cases[@]}"; do
+  line="${case%%|*}"
+  expected="${case#*|}"
+  read -r -a COMP_WORDS <<<"$line"
+  [[ "$line" == *" " ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  _znakopis
+  got="$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort)"
+  want="$(tr ',' '\n' <<<"$expected" | sed '/^$/d' | sort)"
+  [ "$got" = "$want" ] || fail "\"$line\" offers [$(tr '\n' ',' <<<"$got")], not [$(tr '\n' ',' <<<"$want")]"
+done
+
+# Readline's side: Tab in an interactive bash.
+tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 10 -c "$work" \
+  "env -i HOME='$work' HISTFILE=/dev/null TERM=xterm PS1='$ ' bash --norc --noprofile -i"
+tmux -L "$socket" send-keys "source '$completion'" Enter
+type_and_show() {  # types $1, presses Tab, and prints the line after the prompt
+  tmux -L "$socket" send-keys C-u "$1" Tab
+  sleep 0.5
+  tmux -L "$socket" capture-pane -p | grep '^\$ ' | tail -1 | sed 's/^\$ //; s/ *$//'
+}
+for case in "znakopis w|znakopis with\\ space.fon" "znakopis su|znakopis sub/" \
+  "znakopis sub/i|znakopis sub/inner.FON"; do
+  typed="${case%%|*}"
+  want="${case#*|}"
+  got="$(type_and_show "$typed")"
+  [ "$got" = "$want" ] || fail "Tab after \"$typed\" gives \"$got\", not \"$want\""
+done
+[ "$status" -eq 0 ] && echo "completion offers fonts, folders and options"
+exit "$status"
