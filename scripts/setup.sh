@@ -25,6 +25,7 @@ test_packages=(
   dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
   desktop-file-utils         # desktop entry check in the package test
+  libsixel-dev               # decoding the sixel images in the graphics tests
 )
 
 install_missing() {

@@ -1,0 +1,195 @@
+#include "platform/display/graphics/PictureUpdates.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/display/graphics/KittyImages.h"
+#include "platform/display/graphics/SixelImages.h"
+
+namespace platform::display::graphics {
+
+namespace {
+
+// The id of the stretched black pixel; tiles follow it.
+constexpr std::uint32_t kBackdropId = 1;
+constexpr std::uint32_t kFirstTileId = 2;
+// Changed blocks of a row this close together are sent as one sixel image:
+// a few unchanged blocks cost less than another image's header and palette.
+constexpr int kSixelJoinGap = 4;
+
+std::string MoveTo(int column, int row) {
+  return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+}
+
+}  // namespace
+
+std::optional<Placement> FitPicture(int width, int height, const TerminalGeometry& terminal) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  int scale = std::min(terminal.PixelWidth() / width, terminal.PixelHeight() / height);
+  if (scale < 1) return std::nullopt;
+  return Placement{.x = (terminal.PixelWidth() - width * scale) / 2,
+                   .y = (terminal.PixelHeight() - height * scale) / 2,
+                   .scale = scale};
+}
+
+PictureUpdates::PictureUpdates(Protocol protocol, const Palette& palette, int blockWidth,
+                               int blockHeight)
+    : protocol_(protocol), palette_(palette), blockWidth_(blockWidth), blockHeight_(blockHeight) {}
+
+void PictureUpdates::Forget() {
+  shown_.reset();
+}
+
+std::string PictureUpdates::RemoveAll() {
+  bool kittyShown = shown_ && protocol_ == Protocol::kKitty;
+  Forget();
+  return kittyShown ? KittyDeleteAll() : std::string();
+}
+
+std::vector<bool> PictureUpdates::ChangedBlocks(const IndexedPicture& picture) const {
+  int columns = picture.width / blockWidth_;
+  int rows = picture.height / blockHeight_;
+  std::vector<bool> changed(static_cast<std::size_t>(columns) * rows, false);
+  for (int y = 0; y < rows * blockHeight_; ++y) {
+    const std::uint8_t* now = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
+    const std::uint8_t* was = shown_->pixels.data() + static_cast<std::size_t>(y) * picture.width;
+    if (std::memcmp(now, was, picture.width) == 0) continue;
+    for (int column = 0; column < columns; ++column) {
+      int x = column * blockWidth_;
+      if (std::memcmp(now + x, was + x, blockWidth_) != 0) {
+        changed[static_cast<std::size_t>(y / blockHeight_) * columns + column] = true;
+      }
+    }
+  }
+  return changed;
+}
+
+std::string PictureUpdates::Update(const IndexedPicture& picture,
+                                   const TerminalGeometry& terminal) {
+  std::optional<Placement> placement = FitPicture(picture.width, picture.height, terminal);
+  if (!placement) return {};
+  bool everything = !shown_ || terminal != terminal_ || *placement != placement_ ||
+                    shown_->width != picture.width || shown_->height != picture.height;
+  std::vector<bool> changed;
+  if (everything) {
+    changed.assign(
+        static_cast<std::size_t>(picture.width / blockWidth_) * (picture.height / blockHeight_),
+        true);
+  } else {
+    changed = ChangedBlocks(picture);
+    if (std::find(changed.begin(), changed.end(), true) == changed.end()) return {};
+  }
+  terminal_ = terminal;
+  placement_ = *placement;
+  std::string out = protocol_ == Protocol::kKitty ? KittyUpdate(picture, changed, everything)
+                                                  : SixelUpdate(picture, changed, everything);
+  shown_ = picture;
+  return out;
+}
+
+std::string PictureUpdates::KittyUpdate(const IndexedPicture& picture,
+                                        const std::vector<bool>& changed, bool everything) {
+  std::string out;
+  if (everything) {
+    // Images of an earlier geometry would stay beside the new ones.
+    if (shown_) out += KittyDeleteAll();
+    out += MoveTo(0, 0);
+    out += KittyShowBackdrop(kBackdropId, terminal_.columns, terminal_.rows);
+  }
+  const int columns = picture.width / blockWidth_;
+  const int rows = picture.height / blockHeight_;
+  const int tilesPerRow = (columns + kTileBlocks - 1) / kTileBlocks;
+  const int scale = placement_.scale;
+  for (int row = 0; row < rows; ++row) {
+    for (int tile = 0; tile < tilesPerRow; ++tile) {
+      int first = tile * kTileBlocks;
+      int last = std::min(columns, first + kTileBlocks);
+      bool dirty = false;
+      for (int column = first; column < last && !dirty; ++column) {
+        dirty = changed[static_cast<std::size_t>(row) * columns + column];
+      }
+      if (!dirty) continue;
+      PixelRect rect{.x = placement_.x + first * blockWidth_ * scale,
+                     .y = placement_.y + row * blockHeight_ * scale,
+                     .width = (last - first) * blockWidth_ * scale,
+                     .height = blockHeight_ * scale};
+      out += MoveTo(rect.x / terminal_.cellWidth, rect.y / terminal_.cellHeight);
+      auto id = static_cast<std::uint32_t>(kFirstTileId + row * tilesPerRow + tile);
+      out += KittyShowImage(Sample(picture, placement_, rect), palette_, id,
+                            rect.x % terminal_.cellWidth, rect.y % terminal_.cellHeight);
+    }
+  }
+  return out;
+}
+
+std::string PictureUpdates::SixelRect(const IndexedPicture& picture, PixelRect rect) const {
+  // Start at the corner of the terminal cell the rectangle begins in, and
+  // stay inside the terminal.
+  int x0 = std::max(0, rect.x) / terminal_.cellWidth * terminal_.cellWidth;
+  int y0 = std::max(0, rect.y) / terminal_.cellHeight * terminal_.cellHeight;
+  int x1 = std::min(rect.x + rect.width, terminal_.PixelWidth());
+  int y1 = std::min(rect.y + rect.height, terminal_.PixelHeight());
+  if (x1 <= x0 || y1 <= y0) return {};
+  PixelRect area{.x = x0, .y = y0, .width = x1 - x0, .height = y1 - y0};
+  return MoveTo(x0 / terminal_.cellWidth, y0 / terminal_.cellHeight) +
+         EncodeSixel(Sample(picture, placement_, area), palette_);
+}
+
+std::string PictureUpdates::SixelUpdate(const IndexedPicture& picture,
+                                        const std::vector<bool>& changed, bool everything) {
+  if (everything) {
+    return SixelRect(
+        picture,
+        {.x = 0, .y = 0, .width = terminal_.PixelWidth(), .height = terminal_.PixelHeight()});
+  }
+  const int columns = picture.width / blockWidth_;
+  const int rows = picture.height / blockHeight_;
+  const int scale = placement_.scale;
+  // Spans [first, last) of changed blocks per row, close ones joined.
+  struct Span {
+    int first;
+    int last;
+    int topRow;
+    int rowCount;
+  };
+  std::vector<Span> spans;
+  std::vector<Span> previousRow;
+  auto flush = [&](std::vector<Span>& list) {
+    spans.insert(spans.end(), list.begin(), list.end());
+    list.clear();
+  };
+  for (int row = 0; row < rows; ++row) {
+    std::vector<Span> thisRow;
+    for (int column = 0; column < columns; ++column) {
+      if (!changed[static_cast<std::size_t>(row) * columns + column]) continue;
+      if (!thisRow.empty() && column - thisRow.back().last <= kSixelJoinGap) {
+        thisRow.back().last = column + 1;
+      } else {
+        thisRow.push_back({column, column + 1, row, 1});
+      }
+    }
+    // A row whose spans are those of the row above extends them downwards.
+    bool same = !thisRow.empty() && thisRow.size() == previousRow.size() &&
+                std::equal(thisRow.begin(), thisRow.end(), previousRow.begin(),
+                           [](const Span& a, const Span& b) {
+                             return a.first == b.first && a.last == b.last;
+                           });
+    if (same) {
+      for (Span& span : previousRow) ++span.rowCount;
+    } else {
+      flush(previousRow);
+      previousRow = std::move(thisRow);
+    }
+  }
+  flush(previousRow);
+  std::string out;
+  for (const Span& span : spans) {
+    out += SixelRect(picture, {.x = placement_.x + span.first * blockWidth_ * scale,
+                               .y = placement_.y + span.topRow * blockHeight_ * scale,
+                               .width = (span.last - span.first) * blockWidth_ * scale,
+                               .height = span.rowCount * blockHeight_ * scale});
+  }
+  return out;
+}
+
+}  // namespace platform::display::graphics

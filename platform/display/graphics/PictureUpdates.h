@@ -1,0 +1,90 @@
+// What to send so that a graphics terminal shows a new picture, sending only
+// the parts that changed.
+//
+// The picture (the emulated screen at its own size) is laid into the
+// terminal's pixel area enlarged by the largest whole factor that fits,
+// centred, with black around it (FitPicture). It is compared with the last
+// one sent block by block (a block is one character cell of the emulated
+// screen), and only changed blocks go out again:
+//   kitty: the picture is cut into tiles of one block row by kTileBlocks
+//          blocks, each an image with its own id; a changed tile is sent again
+//          under its id, which replaces it. A stretched black pixel below them
+//          is the black around the picture.
+//   sixel: the changed blocks of each block row, joined where they lie close,
+//          become one sixel image, widened to start at a terminal cell's
+//          corner (sixel images start at the cursor's cell); rows whose spans
+//          are alike go as one image. The first picture covers the terminal's
+//          whole pixel area, black around it included.
+//
+// Call order: Update for every frame (the first one after construction,
+// Forget or a new geometry sends everything), Forget whenever the terminal
+// showed something else in between, RemoveAll when the pictures go.
+// The caller writes the bytes, cursor positions included, as they come, and
+// keeps the terminal's own cursor hidden.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/graphics/IndexedPicture.h"
+
+namespace platform::display::graphics {
+
+enum class Protocol { kKitty, kSixel };
+
+// The terminal's text grid and the pixel size of one of its cells.
+struct TerminalGeometry {
+  int columns = 0;
+  int rows = 0;
+  int cellWidth = 0;
+  int cellHeight = 0;
+  bool operator==(const TerminalGeometry&) const = default;
+  int PixelWidth() const { return columns * cellWidth; }
+  int PixelHeight() const { return rows * cellHeight; }
+};
+
+// The largest whole enlargement of a width x height picture that fits the
+// terminal, centred; nothing when not even the picture's own size fits.
+std::optional<Placement> FitPicture(int width, int height, const TerminalGeometry& terminal);
+
+class PictureUpdates {
+ public:
+  // Blocks of one kitty tile along a block row.
+  static constexpr int kTileBlocks = 10;
+
+  // blockWidth x blockHeight: the picture's cells, the unit of comparison.
+  PictureUpdates(Protocol protocol, const Palette& palette, int blockWidth, int blockHeight);
+
+  // The bytes that make the terminal show `picture`; empty when nothing
+  // changed. The picture must fit the terminal (FitPicture).
+  std::string Update(const IndexedPicture& picture, const TerminalGeometry& terminal);
+
+  // The terminal no longer shows the last picture: the next Update sends
+  // everything.
+  void Forget();
+
+  // Bytes that take every image off the screen (kitty; sixel images are
+  // text-screen pixels, which clearing the screen removes). Forgets too.
+  std::string RemoveAll();
+
+ private:
+  std::vector<bool> ChangedBlocks(const IndexedPicture& picture) const;
+  std::string KittyUpdate(const IndexedPicture& picture, const std::vector<bool>& changed,
+                          bool everything);
+  std::string SixelUpdate(const IndexedPicture& picture, const std::vector<bool>& changed,
+                          bool everything);
+  std::string SixelRect(const IndexedPicture& picture, PixelRect rect) const;
+
+  Protocol protocol_;
+  Palette palette_;
+  int blockWidth_;
+  int blockHeight_;
+  // What the terminal shows now: the picture, the geometry and the placement.
+  std::optional<IndexedPicture> shown_;
+  TerminalGeometry terminal_;
+  Placement placement_;
+};
+
+}  // namespace platform::display::graphics
