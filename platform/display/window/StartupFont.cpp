@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/display/window/PsfFont.h"
+#include "platform/display/window/ConsoleFontFile.h"
 #include "platform/machine/Errors.h"
 #include "platform/text/Cp852.h"
 #include "platform/text/TextCodec.h"
@@ -44,13 +44,13 @@ std::optional<std::filesystem::path> FindFont(const StartupFontSources& sources,
 }
 
 // Only 8x16 fonts that say which characters their glyphs show can help.
-std::optional<PsfFont> LoadUsableFont(const StartupFontSources& sources, std::string_view name) {
+std::optional<ConsoleFontGlyphs> LoadUsableFont(const StartupFontSources& sources,
+                                                std::string_view name) {
   std::optional<std::filesystem::path> path = FindFont(sources, name);
   if (!path) return std::nullopt;
-  PsfFont font = ReadPsfFile(path->string());
-  if (font.width != 8 || font.height != kGlyphHeight || !font.HasUnicodeTable())
-    return std::nullopt;
-  return font;
+  fontformats::Font font = ReadConsoleFontFile(path->string());
+  if (font.height != kGlyphHeight || !font.HasUnicodeTable()) return std::nullopt;
+  return ConsoleFontGlyphs(std::move(font));
 }
 
 std::string ReadRomFont(const std::string& path) {
@@ -69,11 +69,11 @@ std::string ReadRomFont(const std::string& path) {
 // A glyph drawn for the character, from the first font that has one, comes
 // before a stand-in (the fallback font draws the double box lines that
 // console-setup's fonts only approximate).
-std::optional<std::string_view> FindGlyph(const std::vector<PsfFont>& fonts, char32_t c) {
-  for (const PsfFont& font : fonts) {
+std::optional<std::string_view> FindGlyph(const std::vector<ConsoleFontGlyphs>& fonts, char32_t c) {
+  for (const ConsoleFontGlyphs& font : fonts) {
     if (auto glyph = font.DrawnGlyphFor(c)) return glyph;
   }
-  for (const PsfFont& font : fonts) {
+  for (const ConsoleFontGlyphs& font : fonts) {
     if (auto glyph = font.GlyphFor(c)) return glyph;
   }
   return std::nullopt;
@@ -90,7 +90,7 @@ StartupFontSources StartupFontSources::FromEnvironment() {
 std::string BuildStartupFont(const StartupFontSources& sources) {
   if (!sources.romFontPath.empty()) return ReadRomFont(sources.romFontPath);
 
-  std::vector<PsfFont> fonts;
+  std::vector<ConsoleFontGlyphs> fonts;
   for (std::string_view name : kVgaFontNames) {
     if (auto font = LoadUsableFont(sources, name)) fonts.push_back(std::move(*font));
   }

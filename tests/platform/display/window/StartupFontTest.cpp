@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "platform/display/window/PsfFont.h"
+#include "platform/display/window/ConsoleFontFile.h"
 #include "platform/display/window/StartupFont.h"
 #include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
@@ -186,7 +186,7 @@ TEST(StartupFont, FailuresSayWhatToInstallOrSet) {
   }
 }
 
-TEST(PsfFont, BrokenFilesAreFatalErrorsNamingTheFile) {
+TEST(ConsoleFontFile, BrokenFilesAreFatalErrorsNamingTheFile) {
   TempFolder folder;
   std::string whole = Psf2({.characters = {{65, {U'A'}}}});
   struct Case {
@@ -213,7 +213,7 @@ TEST(PsfFont, BrokenFilesAreFatalErrorsNamingTheFile) {
       WriteHostFile(path, c.bytes);
     }
     try {
-      ReadPsfFile(path.string());
+      ReadConsoleFontFile(path.string());
       ADD_FAILURE() << c.name << " read";
     } catch (const machine::FatalError& e) {
       EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
@@ -230,7 +230,7 @@ TEST(StartupFont, SystemFontsCoverTheWholeCodePage) {
     GTEST_SKIP() << "console-setup-linux or console-data not installed";
   }
   std::string font = BuildStartupFont({.romFontPath = "", .fontFolders = {system}});
-  PsfFont lat2 = ReadPsfFile((system / "Lat2-VGA16.psf.gz").string());
+  ConsoleFontGlyphs lat2(ReadConsoleFontFile((system / "Lat2-VGA16.psf.gz").string()));
   EXPECT_EQ(GlyphOf(font, 0x9F), std::string(*lat2.GlyphFor(U'č')));
   EXPECT_EQ(GlyphOf(font, 0xC4), std::string(*lat2.GlyphFor(U'─')));
   EXPECT_NE(GlyphOf(font, 0xC9), GlyphOf(font, 0xDA));  // ╔ is no ┌
