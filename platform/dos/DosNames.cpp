@@ -125,6 +125,11 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names) 
 
 std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
                                     AliasMemory& memory) {
+  return ShortNames(cp852Names, cp852Names, memory);
+}
+
+std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
+                                    const std::vector<std::string>& keys, AliasMemory& memory) {
   std::vector<std::string> result(cp852Names.size());
   std::unordered_set<std::string> taken;
   taken.reserve(cp852Names.size() * 2);
@@ -143,7 +148,7 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
   // Aliases given before stay with their names.
   std::vector<std::size_t> unnamed;
   for (std::size_t i : needAlias) {
-    auto remembered = memory.find(cp852Names[i]);
+    auto remembered = memory.find(keys[i]);
     if (remembered != memory.end() && taken.insert(remembered->second).second) {
       result[i] = remembered->second;
     } else {
@@ -174,7 +179,7 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
           base.substr(0, std::min(kAliasPrefixWidth, kBaseWidth - tail.size())) + tail + suffix;
     } while (!taken.insert(candidate).second);
     result[i] = candidate;
-    memory[cp852Names[i]] = std::move(candidate);
+    memory[keys[i]] = std::move(candidate);
   }
   return result;
 }

@@ -90,15 +90,23 @@ std::string CutToShortName(std::string_view component);
 // names, so that big folders list quickly.
 std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names);
 
-// The aliases a folder's names were given before, by CP852 name.
+// The aliases a folder's names were given before, by the name each was
+// given for (see below).
 using AliasMemory = std::unordered_map<std::string, std::string>;
 
 // As above, but an alias once given stays with its name for as long as the
 // memory is kept (the program's run), whatever names appear or go beside it:
 // a name keeps its remembered alias unless a real 8.3 name now claims it, and
 // only names without one are numbered, onto the free numbers. The memory
-// learns every alias given.
+// learns every alias given. Here the CP852 names are their own keys.
 std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
                                     AliasMemory& memory);
+
+// The same with the memory keyed by keys[i] for name i, one key per name.
+// Host names that differ can share one CP852 form (every character the code
+// page lacks becomes the same byte), so the host folder keys by the exact
+// host name: each alias then leads to one file for the whole run.
+std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
+                                    const std::vector<std::string>& keys, AliasMemory& memory);
 
 }  // namespace platform::dos::dosname

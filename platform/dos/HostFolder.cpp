@@ -79,13 +79,16 @@ std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder,
   // Bytes CP852 lacks become 00h, which no DOS name may hold, so the alias
   // rules drop them.
   std::vector<std::string> cp852Names;
+  std::vector<std::string> hostNames;
   cp852Names.reserve(entries.size());
+  hostNames.reserve(entries.size());
   for (const HostEntry& entry : entries) {
+    hostNames.push_back(entry.hostName);
     bool plain = std::all_of(entry.hostName.begin(), entry.hostName.end(),
                              [](char c) { return c >= 0x20 && c < 0x7F; });
     cp852Names.push_back(plain ? entry.hostName : text::Utf8ToCp852(entry.hostName, '\0'));
   }
-  std::vector<std::string> dosNames = dosname::ShortNames(cp852Names, aliases);
+  std::vector<std::string> dosNames = dosname::ShortNames(cp852Names, hostNames, aliases);
   for (std::size_t i = 0; i < entries.size(); ++i) entries[i].dosName = std::move(dosNames[i]);
   return entries;
 }

@@ -27,8 +27,8 @@ struct HostEntry {
 // sorted by host name, with their DOS names. Dot-names take part in the
 // naming, so that a path through a hidden folder still has a DOS form, but
 // are marked hidden. Nothing when the folder cannot be read.
-// Aliases come from and go into the folder's alias memory, so that they stay
-// put for the run.
+// Aliases come from and go into the folder's alias memory, keyed by the exact
+// host name, so that they stay put for the run.
 std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder,
                                                      dosname::AliasMemory& aliases);
 

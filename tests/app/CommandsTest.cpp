@@ -507,6 +507,30 @@ TEST_F(CommandsTest, CopyWritesTheRunAtTheCodeUnderEdit) {
   }
 }
 
+TEST_F(CommandsTest, CopyLandsInTheFontUnderEditWhenAnotherNameHasTheSameCp852Form) {
+  // Both host names come out as the same CP852 bytes; the second is ~2.FON.
+  const std::string china = "\xE4\xB8\xAD\xE5\x9B\xBD.fon";
+  const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC.fon";
+  WriteHostFile(world.HostPath(china), otherFont);
+  WriteHostFile(world.HostPath(japan), testFont);
+  ed.Font.Close();
+  ed.FontFileName = "~2.FON";
+  ed.Font.Open(world.pc, ed.FontFileName);
+  app::SetUpEditor(ed);
+  ed.CopySourceName = ed.OpenFileName;
+  // The pending edit is stored first, which changes the folder; the copy then
+  // reopens the font by its alias.
+  EditGlyphAt(66);
+  Keys({key::kDown, key::kDown});
+  Type("65");
+  Keys({key::kUp, key::kUp, key::kEnter});
+  ASSERT_TRUE(Run(app::CopyCharacters));
+  EXPECT_EQ(File(china), otherFont);
+  const std::string font = File(japan);
+  EXPECT_EQ(Glyph(font, 66), Glyph(testFont, 65));
+  EXPECT_EQ(Glyph(font, 67), Glyph(testFont, 67));
+}
+
 TEST_F(CommandsTest, CopyRefusesACodeAbove255) {
   ed.CurrentCode = 65;
   app::SelectGlyph(ed);

@@ -143,6 +143,33 @@ TEST(DosNames, AnAliasGivenOnceStaysWhenNamesAppearOrGoBesideIt) {
             w.HostPath("znakopis-fonts-b").string());
 }
 
+TEST(DosNames, HostNamesWithOneCp852FormKeepTheirOwnAliasesAfterAChange) {
+  TestWorld w;
+  // Neither name has a CP852 character: both come out as the same bytes.
+  const std::string china = "\xE4\xB8\xAD\xE5\x9B\xBD.fon";
+  const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC.fon";
+  WriteHostFile(w.HostPath(china), "china");
+  WriteHostFile(w.HostPath(japan), "japan");
+  ASSERT_EQ(FindNames(w.pc, "*.FON", 0), (std::vector<std::string>{"~1.FON", "~2.FON"}));
+  const struct {
+    const char* change;
+    std::function<void()> act;
+  } changes[] = {
+      {"a write into one of them", [&] { WriteHostFile(w.HostPath(japan), "JAPAN"); }},
+      {"a new file beside them", [&] { WriteHostFile(w.HostPath("new.fon"), "new"); }},
+      {"a file gone", [&] { std::filesystem::remove(w.HostPath("new.fon")); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    c.act();
+    EXPECT_EQ(FindNames(w.pc, "~*.FON", 0), (std::vector<std::string>{"~1.FON", "~2.FON"}));
+    EXPECT_EQ(w.pc.FileSystem().Resolve("~1.FON").hostPath, w.HostPath(china).string());
+    EXPECT_EQ(w.pc.FileSystem().Resolve("~2.FON").hostPath, w.HostPath(japan).string());
+  }
+  int handle = w.pc.OpenFile("~1.FON", FileMode::kReadOnly);
+  EXPECT_EQ(w.pc.ReadFile(handle, 0, 5), "china");
+}
+
 TEST(DosNames, NamesMatchWithoutRegardToCase) {
   TestWorld w;
   WriteHostFile(w.HostPath("Cesky.Fon"), "x");
