@@ -33,8 +33,11 @@ grep -q '^ZNAKOPIS_TESTS:BOOL=OFF$' build-run/CMakeCache.txt || fail "the run pr
 cmake -S . -B build -G Ninja -DZNAKOPIS_TESTS=OFF -DZNAKOPIS_BENCH=OFF >/dev/null
 
 cmake --preset default >/dev/null
+# The target list is read whole before it is searched: grep -q stopping at
+# the first match would end ninja with SIGPIPE, which pipefail reports.
+targets="$(ninja -C build -t targets all)"
 for target in test_platform_machine test_platform_dos test_services test_textui test_app znakopis_bench; do
-  ninja -C build -t targets all | grep -q "^$target:" || fail "default preset lacks $target"
+  grep -q "^$target:" <<<"$targets" || fail "default preset lacks $target"
 done
 
 # Nothing is built yet, so no gtest case exists: the test preset must say so.
