@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace key = platform::display::key;
+namespace key = platform::keys::key;
 
 // Runs one editor session on an empty font with the keys given, until the
 // script is used up.

@@ -16,8 +16,8 @@
 
 namespace {
 
-namespace key = platform::display::key;
-using platform::display::ScriptKey;
+namespace key = platform::keys::key;
+using platform::keys::BiosKey;
 
 // An editor on a font in a fresh world, its main screen drawn once.
 struct Bench {
@@ -30,8 +30,8 @@ struct Bench {
     w.pc.GetConsole().SelectPages(1, 1);
   }
   // Runs the editor on the keys until the script is used up.
-  void Run(const std::vector<ScriptKey>& keys) {
-    for (ScriptKey k : keys) w.display.AddKey(k);
+  void Run(const std::vector<BiosKey>& keys) {
+    for (BiosKey k : keys) w.display.AddKey(k);
     try {
       app::RunEditor(ed);
     } catch (const platform::machine::ScriptEnded&) {
@@ -46,9 +46,9 @@ constexpr int kKeysPerRun = 1000;
 
 // The per-key cost of one kind of key: a run of kKeysPerRun such keys (the
 // set-up of the screen counted once per run, a thousandth of it per key).
-void KeysOfOneKind(benchmark::State& state, std::vector<ScriptKey> pattern,
-                   std::vector<ScriptKey> prefix = {}) {
-  std::vector<ScriptKey> keys = prefix;
+void KeysOfOneKind(benchmark::State& state, std::vector<BiosKey> pattern,
+                   std::vector<BiosKey> prefix = {}) {
+  std::vector<BiosKey> keys = prefix;
   while (keys.size() < kKeysPerRun + prefix.size()) {
     keys.insert(keys.end(), pattern.begin(), pattern.end());
   }
@@ -103,7 +103,7 @@ BENCHMARK(BM_WholeMainScreen);
 // after 10,000, 55,000 and 100,000 keys: a leak of every key shows in both
 // halves, a one-off allocation in one at most, so the smaller growth counts.
 void BM_EnduranceHeapFlat(benchmark::State& state) {
-  const std::vector<ScriptKey> cycle = {
+  const std::vector<BiosKey> cycle = {
       key::kSpace,     key::kRight,    key::kCtrlRight, key::Ctrl('I'), key::kDown,
       key::Ctrl('C'),  key::kCtrlLeft, key::Ctrl('V'),  key::kCtrlHome, key::Ctrl('U'),
       key::kCtrlDown,  key::Char('1'), key::kF9,        key::Char('x'), key::kEnter,
@@ -113,7 +113,7 @@ void BM_EnduranceHeapFlat(benchmark::State& state) {
     b.w.display.KeepTones(false);
     int given = 0;
     std::array<double, 3> heap{};
-    b.w.display.SetKeySource([&](ScriptKey& next) {
+    b.w.display.SetKeySource([&](BiosKey& next) {
       if (given == 10000) heap[0] = static_cast<double>(bench_support::LiveHeapBytes());
       if (given == 55000) heap[1] = static_cast<double>(bench_support::LiveHeapBytes());
       if (given == 100000) {

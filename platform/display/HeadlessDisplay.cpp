@@ -6,20 +6,20 @@
 namespace platform::display {
 
 void HeadlessDisplay::AddText(std::string_view cp852) {
-  for (char c : cp852) AddKey({static_cast<std::uint8_t>(c), 0});
+  for (char c : cp852) AddKey(keys::key::Char(static_cast<std::uint8_t>(c)));
 }
 
 void HeadlessDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
   if (!programWaits) return;
   if (script_.empty()) {
-    ScriptKey next;
+    keys::BiosKey next;
     if (source_ && source_(next)) {
-      pc.StoreKey(next.character, next.scan);
+      pc.StoreKey(next);
       return;
     }
     throw machine::ScriptEnded{};
   }
-  for (ScriptKey key : script_.front()) pc.StoreKey(key.character, key.scan);
+  for (keys::BiosKey key : script_.front()) pc.StoreKey(key);
   script_.pop_front();
 }
 

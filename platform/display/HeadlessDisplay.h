@@ -19,14 +19,9 @@
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/keys/BiosKey.h"
 
 namespace platform::display {
-
-// One key as the BIOS stores it.
-struct ScriptKey {
-  std::uint8_t character = 0;
-  std::uint8_t scan = 0;
-};
 
 class HeadlessDisplay : public Display {
  public:
@@ -36,13 +31,13 @@ class HeadlessDisplay : public Display {
   };
 
   // Queues one key (delivered alone) or a burst (delivered together).
-  void AddKey(ScriptKey key) { script_.push_back({key}); }
-  void AddBurst(std::vector<ScriptKey> keys) { script_.push_back(std::move(keys)); }
+  void AddKey(keys::BiosKey key) { script_.push_back({key}); }
+  void AddBurst(std::vector<keys::BiosKey> burst) { script_.push_back(std::move(burst)); }
   // Queues the characters of a CP852 text, one key each (scan byte 0).
   void AddText(std::string_view cp852);
   // Long runs take their keys from a source, called when the script is used
   // up; it gives false when it has no more keys.
-  void SetKeySource(std::function<bool(ScriptKey&)> source) { source_ = std::move(source); }
+  void SetKeySource(std::function<bool(keys::BiosKey&)> source) { source_ = std::move(source); }
   bool ScriptUsedUp() const { return script_.empty(); }
   std::size_t KeysLeft() const { return script_.size(); }
 
@@ -71,8 +66,8 @@ class HeadlessDisplay : public Display {
   void Shutdown() override { shutDown_ = true; }
 
  private:
-  std::deque<std::vector<ScriptKey>> script_;
-  std::function<bool(ScriptKey&)> source_;
+  std::deque<std::vector<keys::BiosKey>> script_;
+  std::function<bool(keys::BiosKey&)> source_;
   std::uint32_t ticks_ = 0;
   std::uint32_t tickReads_ = 0;
   std::vector<ToneRecord> tones_;
@@ -83,25 +78,5 @@ class HeadlessDisplay : public Display {
   int presents_ = 0;
   bool shutDown_ = false;
 };
-
-// Scan codes and character bytes of the keys the program knows.
-namespace key {
-inline constexpr ScriptKey kEnter{13, 0x1C}, kCtrlEnter{10, 0x1C}, kEsc{27, 0x01},
-    kBackspace{8, 0x0E}, kTab{9, 0x0F}, kSpace{32, 0x39};
-inline constexpr ScriptKey kF1{0, 59}, kF3{0, 61}, kF9{0, 67}, kF10{0, 68};
-inline constexpr ScriptKey kHome{0, 71}, kUp{0, 72}, kPgUp{0, 73}, kLeft{0, 75}, kRight{0, 77},
-    kEnd{0, 79}, kDown{0, 80}, kPgDn{0, 81}, kIns{0, 82}, kDel{0, 83};
-inline constexpr ScriptKey kCtrlLeft{0, 115}, kCtrlRight{0, 116}, kCtrlEnd{0, 117},
-    kCtrlPgDn{0, 118}, kCtrlHome{0, 119}, kCtrlPgUp{0, 132};
-// Enhanced-keyboard keys as the BIOS stores them (character byte E0h for the grey block).
-inline constexpr ScriptKey kCtrlUp{0xE0, 141}, kCtrlDown{0xE0, 145};
-// Ctrl+letter: the control character.
-constexpr ScriptKey Ctrl(char letter) {
-  return {static_cast<std::uint8_t>(letter & 0x1F), 0};
-}
-constexpr ScriptKey Char(std::uint8_t c) {
-  return {c, 0};
-}
-}  // namespace key
 
 }  // namespace platform::display

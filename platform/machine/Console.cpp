@@ -12,22 +12,26 @@
 namespace platform::machine {
 
 namespace {
+namespace scan = keys::scan;
+
 // Scan bytes that the grey cursor block of an enhanced keyboard stores with
 // the character byte E0h: Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins,
 // Del, then the same keys with Ctrl. Such a key arrives as its white twin,
 // 00h and the scan byte; E0h with any other scan byte is the typed CP852
 // character E0h.
 constexpr std::array<std::uint8_t, 20> kGreyKeyScans = {
-    0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53,
-    0x77, 0x8D, 0x84, 0x73, 0x74, 0x75, 0x91, 0x76, 0x92, 0x93,
+    scan::kHome,     scan::kUp,       scan::kPgUp,     scan::kLeft,     scan::kRight,
+    scan::kEnd,      scan::kDown,     scan::kPgDn,     scan::kIns,      scan::kDel,
+    scan::kCtrlHome, scan::kCtrlUp,   scan::kCtrlPgUp, scan::kCtrlLeft, scan::kCtrlRight,
+    scan::kCtrlEnd,  scan::kCtrlDown, scan::kCtrlPgDn, scan::kCtrlIns,  scan::kCtrlDel,
 };
 static_assert(kGreyKeyScans.size() == 20, "ten grey keys, plain and with Ctrl");
 
 // The highest scan code of the keys every PC keyboard has (Ctrl+PgUp).
-constexpr std::uint8_t kLastPlainScan = 0x84;
+constexpr std::uint8_t kLastPlainScan = scan::kCtrlPgUp;
 
-bool IsGreyKeyScan(std::uint8_t scan) {
-  return std::find(kGreyKeyScans.begin(), kGreyKeyScans.end(), scan) != kGreyKeyScans.end();
+bool IsGreyKeyScan(std::uint8_t scanCode) {
+  return std::find(kGreyKeyScans.begin(), kGreyKeyScans.end(), scanCode) != kGreyKeyScans.end();
 }
 
 [[noreturn]] void IllegalCall(const Pc& pc, const char* operation, int value) {
@@ -175,14 +179,15 @@ std::string Console::PollKey() {
   for (;;) {
     auto key = pc_.TakeKey();
     if (!key) return {};
-    auto [character, scan] = *key;
-    bool extended = character == 0 || (character == 0xE0 && IsGreyKeyScan(scan));
-    if (!extended) return std::string(1, static_cast<char>(character));
+    auto [character, scanCode] = *key;
+    bool extended = character == keys::character::kExtended ||
+                    (character == keys::character::kGrey && IsGreyKeyScan(scanCode));
+    if (!extended) return keys::CharacterKey(character);
     // A plain keyboard's read knows only the scan codes up to 84h: the keys
     // only an enhanced keyboard has are passed over, as the BIOS does.
     bool enhancedKeyboard = (pc_.RawMemory().Byte(bios::kKeyboardFlags3) & 0x10) != 0;
-    if (!enhancedKeyboard && scan > kLastPlainScan) continue;
-    return std::string{'\0', static_cast<char>(scan)};
+    if (!enhancedKeyboard && scanCode > kLastPlainScan) continue;
+    return keys::ExtendedKey(scanCode);
   }
 }
 

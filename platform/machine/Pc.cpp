@@ -211,13 +211,13 @@ bool Pc::RingEmpty() const {
   return memory_.Word(bios::kKeyboardHead) == memory_.Word(bios::kKeyboardTail);
 }
 
-bool Pc::StoreKey(std::uint8_t character, std::uint8_t scan) {
+bool Pc::StoreKey(keys::BiosKey key) {
   std::uint16_t tail = memory_.Word(bios::kKeyboardTail);
   std::uint16_t next = tail + 2;
   if (next >= kKeyboardRingOffset(bios::kKeyboardRingEnd)) next = kRingStart;
   if (next == memory_.Word(bios::kKeyboardHead)) return false;  // full: the key is lost
-  memory_.SetByte(0x400 + tail, character);
-  memory_.SetByte(0x400 + tail + 1, scan);
+  memory_.SetByte(0x400 + tail, key.character);
+  memory_.SetByte(0x400 + tail + 1, key.scan);
   memory_.SetWord(bios::kKeyboardTail, next);
   return true;
 }
@@ -236,11 +236,11 @@ void Pc::LetInputIn() {
   }
 }
 
-std::optional<std::array<std::uint8_t, 2>> Pc::TakeKey() {
+std::optional<keys::BiosKey> Pc::TakeKey() {
   LetInputIn();
   if (RingEmpty()) return std::nullopt;
   std::uint16_t head = memory_.Word(bios::kKeyboardHead);
-  std::array<std::uint8_t, 2> key{memory_.Byte(0x400 + head), memory_.Byte(0x400 + head + 1)};
+  keys::BiosKey key{memory_.Byte(0x400 + head), memory_.Byte(0x400 + head + 1)};
   std::uint16_t next = head + 2;
   if (next >= kKeyboardRingOffset(bios::kKeyboardRingEnd)) next = kRingStart;
   memory_.SetWord(bios::kKeyboardHead, next);

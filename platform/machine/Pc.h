@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/dos/DosFileSystem.h"
+#include "platform/keys/BiosKey.h"
 #include "platform/machine/Console.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/RegisterBlock.h"
@@ -140,11 +141,11 @@ class Pc {
   std::uint64_t FontGeneration() const { return fontGeneration_; }
 
   // --- keyboard -----------------------------------------------------------
-  // Stores a key as the keyboard interrupt would (character byte, scan byte).
-  // A full ring drops the key and gives false.
-  bool StoreKey(std::uint8_t character, std::uint8_t scan);
+  // Stores a key as the keyboard interrupt would. A full ring drops the key
+  // and gives false.
+  bool StoreKey(keys::BiosKey key);
   // Takes the oldest key out of the ring; lets pending input in first.
-  std::optional<std::array<std::uint8_t, 2>> TakeKey();
+  std::optional<keys::BiosKey> TakeKey();
   // Lets pending display input into the ring now.
   void LetInputIn();
   // The program did something other than polling (it wrote to the screen):

@@ -19,8 +19,8 @@
 
 namespace {
 
-namespace key = platform::display::key;
-using platform::display::ScriptKey;
+namespace key = platform::keys::key;
+using platform::keys::BiosKey;
 using testing_support::ReadHostFile;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
@@ -51,7 +51,7 @@ class CommandsTest : public ::testing::Test {
     app::SetUpEditor(ed);
   }
 
-  void Keys(std::initializer_list<ScriptKey> keys) {
+  void Keys(std::initializer_list<BiosKey> keys) {
     for (const auto& k : keys) world.display.AddKey(k);
   }
   void Type(const std::string& text) { world.display.AddText(text); }
@@ -116,7 +116,7 @@ class CommandsTest : public ::testing::Test {
 TEST_F(CommandsTest, MenuLettersChooseTheirCommandAndTheBarIsRepainted) {
   struct Case {
     int openOn;
-    std::vector<ScriptKey> keys;
+    std::vector<BiosKey> keys;
     int choice;
   };
   const std::vector<Case> cases = {
@@ -289,8 +289,8 @@ TEST_F(CommandsTest, NewFontOpensOrCreatesNameDotFonInTheCurrentDirectory) {
   WriteHostFile(world.HostPath("SHORT.FON"), std::string(100, '\x11'));
   struct Case {
     const char* what;
-    std::vector<ScriptKey> keys;  // after the menu letter
-    std::string openName;         // "" when nothing is opened
+    std::vector<BiosKey> keys;  // after the menu letter
+    std::string openName;       // "" when nothing is opened
     std::string expectedFile;
   };
   const std::string zeros(4096, '\0');

@@ -12,7 +12,7 @@
 namespace editor_test {
 namespace {
 
-using platform::display::ScriptKey;
+using platform::keys::BiosKey;
 
 // The code as the panel shows it, right-aligned in three columns.
 std::string Code3(int code) {
@@ -23,7 +23,7 @@ std::string Code3(int code) {
 TEST(EditingLoop, DrawingKeysAndCursorWraps) {
   struct Case {
     const char* what;
-    std::vector<ScriptKey> keys;
+    std::vector<BiosKey> keys;
     GlyphRows grid;  // the grid afterwards, starting from an empty glyph
     int row, col;    // the cursor afterwards
     int modified;    // GlyphModified afterwards
@@ -65,7 +65,7 @@ TEST(EditingLoop, DrawingKeysAndCursorWraps) {
 TEST(EditingLoop, CodeMovesWrapOrStopWithATone) {
   struct Case {
     const char* what;
-    std::vector<ScriptKey> keys;
+    std::vector<BiosKey> keys;
     int code;
     int refusals;
   } cases[] = {
@@ -130,7 +130,7 @@ TEST(EditingLoop, LeavingAModifiedGlyphWritesIt) {
 TEST(EditingLoop, EscWritesBeforeTheQuestion) {
   struct Case {
     const char* what;
-    std::vector<ScriptKey> answer;
+    std::vector<BiosKey> answer;
     bool quits;
   } cases[] = {
       {"Enter answers Ne", {key::kEnter}, false},
@@ -185,7 +185,7 @@ TEST(EditingLoop, KonecLosesThePendingChange) {
 TEST(EditingLoop, F9PicksACodeInTheStrip) {
   struct Case {
     const char* what;
-    std::vector<ScriptKey> keys;  // typed after F9 at code 3
+    std::vector<BiosKey> keys;  // typed after F9 at code 3
     int code;
     bool stored;  // the change made at code 3 is in the file
   } cases[] = {

@@ -18,7 +18,7 @@
 
 namespace editor_test {
 
-namespace key = platform::display::key;
+namespace key = platform::keys::key;
 using app::GlyphRows;
 
 // A font image with every byte zero.
@@ -47,7 +47,7 @@ inline GlyphRows OnePixel(int row, int column) {
 // A key that means nothing to the editor or to the strip browse. Scripts put
 // it behind F9: the browse first drops keys typed ahead, and the headless
 // display may hand it the next scripted key as such a key.
-inline constexpr platform::display::ScriptKey kIdle = key::kIns;
+inline constexpr platform::keys::BiosKey kIdle = key::kIns;
 
 // Colours of the glyph boxes (attribute bytes).
 inline constexpr int kSetAttr = 0x70;          // white block
@@ -71,7 +71,7 @@ class EditorSession {
     console.Clear();
   }
 
-  void Keys(std::initializer_list<platform::display::ScriptKey> keys) {
+  void Keys(std::initializer_list<platform::keys::BiosKey> keys) {
     for (const auto& k : keys) w.display.AddKey(k);
   }
 

@@ -12,7 +12,7 @@
 namespace editor_test {
 namespace {
 
-using platform::display::ScriptKey;
+using platform::keys::BiosKey;
 
 TEST(HelpScreen, PageTwoLayout) {
   EditorSession s;
@@ -54,7 +54,7 @@ TEST(HelpScreen, ChosenEntryRunsItsFunction) {
   // that is not yet stored. Then F1 and the keys in the help.
   struct Case {
     const char* what;
-    std::vector<ScriptKey> inHelp;
+    std::vector<BiosKey> inHelp;
     GlyphRows grid;
     int modified;
     int helpChoice;  // the entry the next F1 opens on

@@ -13,12 +13,12 @@
 
 namespace {
 
-namespace key = platform::display::key;
-using platform::display::ScriptKey;
+namespace key = platform::keys::key;
+using platform::keys::BiosKey;
 
 // Every key the editor and its dialogs know, and some they do not.
-std::vector<ScriptKey> KnownKeys() {
-  std::vector<ScriptKey> keys = {
+std::vector<BiosKey> KnownKeys() {
+  std::vector<BiosKey> keys = {
       key::kEnter,     key::kCtrlEnter, key::kBackspace, key::kTab,      key::kSpace,
       key::kF1,        key::kF3,        key::kF9,        key::kF10,      key::kHome,
       key::kUp,        key::kPgUp,      key::kLeft,      key::kRight,    key::kEnd,
@@ -61,7 +61,7 @@ TEST(RandomKeys, TwentyThousandKeysNeverCrashHangOrBreakAFont) {
   MakeFont(w.HostPath("FONTS/OLD/OLD.FON"), 4);
   MakeFont(second.Path() / "OTHER.FON", 5);
 
-  const std::vector<ScriptKey> keys = KnownKeys();
+  const std::vector<BiosKey> keys = KnownKeys();
   std::mt19937 random(20261222);
   std::uniform_int_distribution<std::size_t> pick(0, keys.size() - 1);
   for (int i = 0; i < 20000; ++i) w.display.AddKey(keys[pick(random)]);

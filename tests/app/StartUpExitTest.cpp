@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace key = platform::display::key;
+namespace key = platform::keys::key;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
 
@@ -42,7 +42,7 @@ TEST(StartUpExit, EveryRoadOutOfTheEditorGivesBackTheUsersScreen) {
   struct Case {
     const char* what;
     const char* arguments;
-    std::vector<platform::display::ScriptKey> keys;
+    std::vector<platform::keys::BiosKey> keys;
     bool commonExit;  // page 1 is left blank in 7 on 0
   } cases[] = {
       {"Konec from the menu", "name", {key::kF10, key::Char('k')}, true},
@@ -78,7 +78,7 @@ TEST(StartUpExit, EveryRoadOutOfTheEditorGivesBackTheUsersScreen) {
 TEST(StartUpExit, AWildcardNameEndsWithAReportAndCreatesNothing) {
   struct Case {
     const char* arguments;
-    std::vector<platform::display::ScriptKey> keys;
+    std::vector<platform::keys::BiosKey> keys;
   } cases[] = {
       {"n* /i", {}},          // matches NAME.FON, then cannot be opened
       {"n?me", {}},           // the same on the editor road

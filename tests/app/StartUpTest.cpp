@@ -7,9 +7,9 @@
 #include "platform/text/Text.h"
 #include "tests/support/TestWorld.h"
 
-using platform::display::key::kEnter;
-using platform::display::key::kEsc;
-using platform::display::key::kRight;
+using platform::keys::key::kEnter;
+using platform::keys::key::kEsc;
+using platform::keys::key::kRight;
 using testing_support::ReadHostFile;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
@@ -85,7 +85,7 @@ TEST(StartUp, AWriteProtectedFontOfFullSizeCanStillBeInstalled) {
 
 TEST(StartUp, AMissingFileIsOfferedForCreationAndDecliningCreatesNothing) {
   struct Case {
-    std::vector<platform::display::ScriptKey> keys;
+    std::vector<platform::keys::BiosKey> keys;
   };
   // "Ne" by Right and Enter, by Esc, and by Right, Right (wraps to "Ano") Right, Enter.
   const Case cases[] = {{{kRight, kEnter}}, {{kEsc}}, {{kRight, kRight, kRight, kEnter}}};

@@ -16,7 +16,7 @@
 namespace editor_test {
 namespace {
 
-using platform::display::ScriptKey;
+using platform::keys::BiosKey;
 
 // A headless display whose user ends the program when the script runs out.
 class TerminatingDisplay : public platform::display::HeadlessDisplay {
@@ -38,7 +38,7 @@ struct TerminatedRun {
   app::EditorState ed{ui};
 
   // Runs the keys and expects the run to be ended from outside.
-  std::string Run(const std::string& font, const std::vector<ScriptKey>& keys) {
+  std::string Run(const std::string& font, const std::vector<BiosKey>& keys) {
     testing_support::WriteHostFile(folder.Path() / "T.FON", font);
     ed.Font.Open(pc, "T.FON");
     ed.FontFileName = "T.FON";
@@ -52,7 +52,7 @@ struct TerminatedRun {
 TEST(Termination, PendingChangeIsStoredAtItsCode) {
   struct Case {
     const char* what;
-    std::vector<ScriptKey> keys;
+    std::vector<BiosKey> keys;
     int changedCode;  // -1: the file stays as it was
   } cases[] = {
       {"in the grid", {key::kSpace}, 0},

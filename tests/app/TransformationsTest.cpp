@@ -8,7 +8,7 @@
 namespace editor_test {
 namespace {
 
-using platform::display::ScriptKey;
+using platform::keys::BiosKey;
 
 GlyphRows Full() {
   GlyphRows rows;
@@ -29,7 +29,7 @@ TEST(Transformations, OnePixelGlyph) {
   // Glyph 0 holds only its top-left pixel; the cursor stays at (2, 3).
   struct Case {
     const char* what;
-    std::vector<ScriptKey> keys;
+    std::vector<BiosKey> keys;
     GlyphRows grid;
     int modified;
   } cases[] = {
@@ -72,7 +72,7 @@ TEST(Transformations, OnePixelGlyph) {
 TEST(Transformations, RepeatsGiveThePictureBack) {
   struct Case {
     const char* what;
-    ScriptKey key;
+    BiosKey key;
     int times;
   } cases[] = {
       {"eight moves left", key::kCtrlHome, 8},  {"eight moves right", key::kCtrlEnd, 8},

@@ -31,7 +31,7 @@ int Waiting(TestWorld& w) {
 
 TEST(ReadKeyBuffer, WithoutWaitAnEmptyQueueGivesNoKeyAndTheStaleBytesBeforeTheTail) {
   TestWorld w;
-  w.pc.StoreKey('q', 0x10);
+  w.pc.StoreKey({'q', 0x10});
   w.pc.GetConsole().PollKey();
   Read r = Call(w, "");
   EXPECT_EQ(r.key, "");
@@ -42,8 +42,8 @@ TEST(ReadKeyBuffer, WithoutWaitAnEmptyQueueGivesNoKeyAndTheStaleBytesBeforeTheTa
 TEST(ReadKeyBuffer, WaitAndDropDeliverTheOldestKeyTheNewestBytesAndAnEmptyQueue) {
   TestWorld w;
   // Five repeats of a held arrow key, then a different key, all typed ahead.
-  for (int i = 0; i < 5; ++i) w.pc.StoreKey(0, 72);
-  w.pc.StoreKey(0xE0, 141);
+  for (int i = 0; i < 5; ++i) w.pc.StoreKey({0, 72});
+  w.pc.StoreKey({0xE0, 141});
   Read r = Call(w, "wr");
   EXPECT_EQ(r.key, std::string("\0H", 2));
   EXPECT_EQ(r.scan, 141);
@@ -53,7 +53,7 @@ TEST(ReadKeyBuffer, WaitAndDropDeliverTheOldestKeyTheNewestBytesAndAnEmptyQueue)
 
 TEST(ReadKeyBuffer, AFullQueueDeliversOneKeyAndDiscardsFourteen) {
   TestWorld w;
-  for (int i = 0; i < 15; ++i) w.pc.StoreKey('a' + i, 0x1E);
+  for (int i = 0; i < 15; ++i) w.pc.StoreKey({static_cast<std::uint8_t>('a' + i), 0x1E});
   Read r = Call(w, "R");
   EXPECT_EQ(r.key, "a");
   EXPECT_EQ(r.character, 'a' + 14);
@@ -63,16 +63,16 @@ TEST(ReadKeyBuffer, AFullQueueDeliversOneKeyAndDiscardsFourteen) {
 TEST(ReadKeyBuffer, ModeLettersCountInEitherCaseAnywhere) {
   for (const char* mode : {"rw", "Wr", "xRyW", "WR"}) {
     TestWorld w;
-    w.pc.StoreKey('a', 0x1E);
-    w.pc.StoreKey('b', 0x30);
+    w.pc.StoreKey({'a', 0x1E});
+    w.pc.StoreKey({'b', 0x30});
     Read r = Call(w, mode);
     EXPECT_EQ(r.key, "a") << mode;
     EXPECT_EQ(Waiting(w), 0) << mode;
   }
   for (const char* mode : {"", "x"}) {
     TestWorld w;
-    w.pc.StoreKey('a', 0x1E);
-    w.pc.StoreKey('b', 0x30);
+    w.pc.StoreKey({'a', 0x1E});
+    w.pc.StoreKey({'b', 0x30});
     Read r = Call(w, mode);
     EXPECT_EQ(r.key, "a") << mode;
     EXPECT_EQ(Waiting(w), 1) << mode;
@@ -94,7 +94,7 @@ TEST(ReadKeyBuffer, ATailOf1EhTakesTheBytesFromTheLastSlot) {
   auto& m = w.pc.RawMemory();
   m.SetWord(0x41A, 0x3C);
   m.SetWord(0x41C, 0x3C);
-  w.pc.StoreKey('z', 0x2C);  // lands in slot 043Ch, tail wraps to 1Eh
+  w.pc.StoreKey({'z', 0x2C});  // lands in slot 043Ch, tail wraps to 1Eh
   EXPECT_EQ(m.Word(0x41C), 0x1E);
   Read r = Call(w, "r");
   EXPECT_EQ(r.character, 'z');

@@ -18,10 +18,10 @@
 
 namespace {
 
-using platform::display::ScriptKey;
+using platform::keys::BiosKey;
 using textui::ChoiceMenuArgs;
 using textui::ScanKey;
-namespace key = platform::display::key;
+namespace key = platform::keys::key;
 
 constexpr int kPage = 1;
 // Attributes (background * 16 + foreground).
@@ -112,8 +112,8 @@ class ChoiceMenuTest : public ::testing::Test {
  protected:
   ChoiceMenuTest() { world.pc.GetConsole().SelectPages(kPage, kPage); }
 
-  void Keys(const std::vector<ScriptKey>& keys) {
-    for (ScriptKey k : keys) world.display.AddKey(k);
+  void Keys(const std::vector<BiosKey>& keys) {
+    for (BiosKey k : keys) world.display.AddKey(k);
   }
   void Run(ChoiceMenuArgs& m) { textui::ChoiceMenu(ui, m); }
   // Runs the menu until the script is used up inside the key loop, so the
@@ -385,7 +385,7 @@ struct KeyCase {
   int initial;
   std::string exitKeys;
   std::string marks;
-  std::vector<ScriptKey> keys;
+  std::vector<BiosKey> keys;
   int wantChosen;
   std::string wantExitKey;
   int wantBeeps = 0;
@@ -694,7 +694,7 @@ TEST_F(ChoiceMenuTest, HotLetterIgnoresLeadingBlanksOfTheItem) {
 }
 
 TEST_F(ChoiceMenuTest, ButtonLeftByAnArrowKeepsNoHighlight) {
-  for (ScriptKey arrow : {key::kUp, key::kLeft, key::kDown, key::kRight}) {
+  for (BiosKey arrow : {key::kUp, key::kLeft, key::kDown, key::kRight}) {
     ChoiceMenuArgs m = Button("");
     Keys({arrow});
     Run(m);
@@ -752,7 +752,7 @@ TEST_F(ChoiceMenuTest, HelpListHotLetterChoiceIsRepaintedPlain) {
 
 struct TypeAheadCase {
   const char* name;
-  std::vector<ScriptKey> keys;
+  std::vector<BiosKey> keys;
   int wantRow;     // row of the highlighted item
   int wantCursor;  // column of the visible cursor, 0 when hidden
   int wantBeeps;

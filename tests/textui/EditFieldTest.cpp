@@ -11,24 +11,24 @@
 
 namespace {
 
-using platform::display::ScriptKey;
+using platform::keys::BiosKey;
 using testing_support::RecordingWorld;
-namespace key = platform::display::key;
+namespace key = platform::keys::key;
 
 constexpr int kRow = 5, kColumn = 10;
 const std::string kUp = textui::ScanKey(72), kDown = textui::ScanKey(80);
 
-std::vector<ScriptKey> Typed(std::string_view text) {
-  std::vector<ScriptKey> keys;
+std::vector<BiosKey> Typed(std::string_view text) {
+  std::vector<BiosKey> keys;
   for (char c : text) keys.push_back(key::Char(static_cast<std::uint8_t>(c)));
   return keys;
 }
 
-std::vector<ScriptKey> operator+(std::vector<ScriptKey> a, const std::vector<ScriptKey>& b) {
+std::vector<BiosKey> operator+(std::vector<BiosKey> a, const std::vector<BiosKey>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
-std::vector<ScriptKey> operator+(std::vector<ScriptKey> a, ScriptKey b) {
+std::vector<BiosKey> operator+(std::vector<BiosKey> a, BiosKey b) {
   a.push_back(b);
   return a;
 }
@@ -39,8 +39,8 @@ struct FieldRun {
   textui::Toolkit ui{world.pc, "", ""};
 
   FieldRun() { world.pc.GetConsole().SelectPages(1, 1); }
-  std::string Run(textui::EditFieldArgs& args, const std::vector<ScriptKey>& keys) {
-    for (ScriptKey k : keys) world.display.AddKey(k);
+  std::string Run(textui::EditFieldArgs& args, const std::vector<BiosKey>& keys) {
+    for (BiosKey k : keys) world.display.AddKey(k);
     return textui::EditField(ui, args);
   }
   int Tones5000() const {
@@ -74,7 +74,7 @@ textui::EditFieldArgs WithWidth(textui::EditFieldArgs args, int width) {
 struct KeyCase {
   const char* name;
   textui::EditFieldArgs field;
-  std::vector<ScriptKey> keys;
+  std::vector<BiosKey> keys;
   std::string result;
   std::string exitKey;
   int beeps = 0;

@@ -14,8 +14,8 @@
 
 namespace {
 
-namespace key = platform::display::key;
-using platform::display::ScriptKey;
+namespace key = platform::keys::key;
+using platform::keys::BiosKey;
 using testing_support::TempFolder;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
@@ -48,7 +48,7 @@ class FileDialogTest : public ::testing::Test {
     world.pc.GetConsole().SelectPages(2, 2);
   }
 
-  void Keys(std::initializer_list<ScriptKey> keys) {
+  void Keys(std::initializer_list<BiosKey> keys) {
     for (const auto& k : keys) world.display.AddKey(k);
   }
 
@@ -145,7 +145,7 @@ TEST_F(FileDialogTest, WalksTheTreeAndReturnsTheFullName) {
   struct Case {
     const char* what;
     std::string start;
-    std::vector<ScriptKey> keys;
+    std::vector<BiosKey> keys;
     std::string options;
     std::string result;
     std::string directory;
@@ -261,7 +261,7 @@ TEST_F(FileDialogTest, ChangesDrives) {
   struct Case {
     const char* what;
     std::string start;
-    std::vector<ScriptKey> keys;
+    std::vector<BiosKey> keys;
     std::string directory;
     std::string firstEntry;
   };

@@ -22,46 +22,46 @@ namespace {
 // terminals (ka1, kc3, ...) as the keys printed on them.
 struct CursesCode {
   int code;
-  BiosKey key;
+  keys::BiosKey key;
 };
 constexpr auto kCursesCodes = std::to_array<CursesCode>({
-    {KEY_UP, Extended(scan::kUp)},
-    {KEY_DOWN, Extended(scan::kDown)},
-    {KEY_LEFT, Extended(scan::kLeft)},
-    {KEY_RIGHT, Extended(scan::kRight)},
-    {KEY_HOME, Extended(scan::kHome)},
-    {KEY_END, Extended(scan::kEnd)},
-    {KEY_PPAGE, Extended(scan::kPgUp)},
-    {KEY_NPAGE, Extended(scan::kPgDn)},
-    {KEY_IC, Extended(scan::kIns)},
-    {KEY_DC, Extended(scan::kDel)},
-    {KEY_F(1), Extended(scan::kF1)},
-    {KEY_F(2), Extended(scan::kF1 + 1)},
-    {KEY_F(3), Extended(scan::kF1 + 2)},
-    {KEY_F(4), Extended(scan::kF1 + 3)},
-    {KEY_F(5), Extended(scan::kF1 + 4)},
-    {KEY_F(6), Extended(scan::kF1 + 5)},
-    {KEY_F(7), Extended(scan::kF1 + 6)},
-    {KEY_F(8), Extended(scan::kF1 + 7)},
-    {KEY_F(9), Extended(scan::kF1 + 8)},
-    {KEY_F(10), Extended(scan::kF10)},
-    {KEY_F(11), Extended(scan::kF11)},
-    {KEY_F(12), Extended(scan::kF12)},
-    {KEY_BACKSPACE, {0x08, scan::kBackspace}},
-    {KEY_ENTER, {0x0D, scan::kEnter}},
-    {KEY_BTAB, Extended(scan::kTab)},
-    {KEY_SR, Extended(scan::kUp)},
-    {KEY_SF, Extended(scan::kDown)},
-    {KEY_SLEFT, Extended(scan::kLeft)},
-    {KEY_SRIGHT, Extended(scan::kRight)},
-    {KEY_SHOME, Extended(scan::kHome)},
-    {KEY_SEND, Extended(scan::kEnd)},
-    {KEY_A1, Extended(scan::kHome)},
-    {KEY_A3, Extended(scan::kPgUp)},
-    {KEY_C1, Extended(scan::kEnd)},
-    {KEY_C3, Extended(scan::kPgDn)},
-    {KEY_FIND, Extended(scan::kHome)},
-    {KEY_SELECT, Extended(scan::kEnd)},
+    {KEY_UP, keys::Extended(keys::scan::kUp)},
+    {KEY_DOWN, keys::Extended(keys::scan::kDown)},
+    {KEY_LEFT, keys::Extended(keys::scan::kLeft)},
+    {KEY_RIGHT, keys::Extended(keys::scan::kRight)},
+    {KEY_HOME, keys::Extended(keys::scan::kHome)},
+    {KEY_END, keys::Extended(keys::scan::kEnd)},
+    {KEY_PPAGE, keys::Extended(keys::scan::kPgUp)},
+    {KEY_NPAGE, keys::Extended(keys::scan::kPgDn)},
+    {KEY_IC, keys::Extended(keys::scan::kIns)},
+    {KEY_DC, keys::Extended(keys::scan::kDel)},
+    {KEY_F(1), keys::Extended(keys::scan::kF1)},
+    {KEY_F(2), keys::Extended(keys::scan::kF1 + 1)},
+    {KEY_F(3), keys::Extended(keys::scan::kF1 + 2)},
+    {KEY_F(4), keys::Extended(keys::scan::kF1 + 3)},
+    {KEY_F(5), keys::Extended(keys::scan::kF1 + 4)},
+    {KEY_F(6), keys::Extended(keys::scan::kF1 + 5)},
+    {KEY_F(7), keys::Extended(keys::scan::kF1 + 6)},
+    {KEY_F(8), keys::Extended(keys::scan::kF1 + 7)},
+    {KEY_F(9), keys::Extended(keys::scan::kF1 + 8)},
+    {KEY_F(10), keys::Extended(keys::scan::kF10)},
+    {KEY_F(11), keys::Extended(keys::scan::kF11)},
+    {KEY_F(12), keys::Extended(keys::scan::kF12)},
+    {KEY_BACKSPACE, keys::key::kBackspace},
+    {KEY_ENTER, keys::key::kEnter},
+    {KEY_BTAB, keys::Extended(keys::scan::kTab)},
+    {KEY_SR, keys::Extended(keys::scan::kUp)},
+    {KEY_SF, keys::Extended(keys::scan::kDown)},
+    {KEY_SLEFT, keys::Extended(keys::scan::kLeft)},
+    {KEY_SRIGHT, keys::Extended(keys::scan::kRight)},
+    {KEY_SHOME, keys::Extended(keys::scan::kHome)},
+    {KEY_SEND, keys::Extended(keys::scan::kEnd)},
+    {KEY_A1, keys::Extended(keys::scan::kHome)},
+    {KEY_A3, keys::Extended(keys::scan::kPgUp)},
+    {KEY_C1, keys::Extended(keys::scan::kEnd)},
+    {KEY_C3, keys::Extended(keys::scan::kPgDn)},
+    {KEY_FIND, keys::Extended(keys::scan::kHome)},
+    {KEY_SELECT, keys::Extended(keys::scan::kEnd)},
 });
 static_assert(kCursesCodes.size() == 37, "one entry per standard key code");
 
@@ -71,7 +71,7 @@ constexpr int kFirstTaughtCode = 0x7000;
 
 }  // namespace
 
-std::optional<BiosKey> KeyForCursesCode(int code) {
+std::optional<keys::BiosKey> KeyForCursesCode(int code) {
   for (const CursesCode& entry : kCursesCodes) {
     if (entry.code == code) return entry.key;
   }
@@ -108,7 +108,7 @@ bool CursesKeyboard::HungUp(int waitMs, double waitedMs) {
   return emptyEarlyReturns_ >= 3;
 }
 
-std::optional<BiosKey> CursesKeyboard::KeyForCode(int code) const {
+std::optional<keys::BiosKey> CursesKeyboard::KeyForCode(int code) const {
   auto known = sequenceCodes_.find(code);
   if (known != sequenceCodes_.end()) return known->second;
   return KeyForCursesCode(code);
@@ -117,12 +117,12 @@ std::optional<BiosKey> CursesKeyboard::KeyForCode(int code) const {
 std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   std::vector<TerminalInput> input;
   InputDecoder decoder;
-  std::vector<BiosKey> keys;
+  std::vector<keys::BiosKey> keys;
   // Ctrl as the Linux console reports it, asked once per read and only when
   // a key needs it: that console sends those keys alike with and without Ctrl.
   std::optional<bool> consoleCtrl;
   auto takeKeys = [&] {
-    for (BiosKey key : keys) {
+    for (keys::BiosKey key : keys) {
       if (linuxConsole_ && HasCtrlForm(key)) {
         if (!consoleCtrl) consoleCtrl = ConsoleCtrlHeld(STDIN_FILENO);
         if (*consoleCtrl) key = WithCtrlHeld(key);

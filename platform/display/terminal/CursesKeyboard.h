@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/display/terminal/BiosKey.h"
+#include "platform/keys/BiosKey.h"
 
 namespace platform::display::terminal {
 
@@ -22,12 +22,12 @@ struct TerminalInput {
   // kHangUp: the terminal is gone (end of input on it), so no key can come.
   enum class Kind { kKey, kResize, kHangUp };
   Kind kind = Kind::kKey;
-  BiosKey key;
+  keys::BiosKey key;
 };
 
 // The BIOS key of one of ncurses' standard key codes (KEY_UP, KEY_F(1), ...),
 // or nothing for a key the program has no use for.
-std::optional<BiosKey> KeyForCursesCode(int code);
+std::optional<keys::BiosKey> KeyForCursesCode(int code);
 
 class CursesKeyboard {
  public:
@@ -45,14 +45,14 @@ class CursesKeyboard {
   std::vector<TerminalInput> Read(int waitMs);
 
  private:
-  std::optional<BiosKey> KeyForCode(int code) const;
+  std::optional<keys::BiosKey> KeyForCode(int code) const;
 
   // True when a wait that ended early and empty did so because the terminal
   // is gone; a few in a row are needed, since a signal ends a wait early too.
   bool HungUp(int waitMs, double waitedMs);
 
   // Key codes of the known sequences: terminfo's own or taught ones.
-  std::map<int, BiosKey> sequenceCodes_;
+  std::map<int, keys::BiosKey> sequenceCodes_;
   int emptyEarlyReturns_ = 0;
   // Standard input is a Linux virtual console: Ctrl is read from it (LinuxConsoleKeys.h).
   bool linuxConsole_ = false;

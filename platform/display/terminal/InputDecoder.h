@@ -18,20 +18,20 @@
 
 #include <vector>
 
-#include "platform/display/terminal/BiosKey.h"
 #include "platform/display/terminal/TypedKeys.h"
+#include "platform/keys/BiosKey.h"
 
 namespace platform::display::terminal {
 
 class InputDecoder {
  public:
   // A key ncurses recognised from its sequence.
-  void Key(BiosKey key, std::vector<BiosKey>& out) {
+  void Key(keys::BiosKey key, std::vector<keys::BiosKey>& out) {
     EndOfBurst(out);
     out.push_back(key);
   }
 
-  void Character(char32_t c, std::vector<BiosKey>& out) {
+  void Character(char32_t c, std::vector<keys::BiosKey>& out) {
     switch (state_) {
       case State::kPlain:
         if (c == kEscape) {
@@ -64,7 +64,7 @@ class InputDecoder {
 
   // Settles what is held: a lone Esc is the Esc key, the start of a sequence
   // its Alt key, a sequence cut off after its parameters nothing.
-  void EndOfBurst(std::vector<BiosKey>& out) {
+  void EndOfBurst(std::vector<keys::BiosKey>& out) {
     State held = state_;
     bool body = sequenceBody_;
     state_ = State::kPlain;
@@ -79,10 +79,10 @@ class InputDecoder {
  private:
   enum class State { kPlain, kEscape, kSequence };
   static constexpr char32_t kEscape = 0x1B;
-  static constexpr BiosKey kEscapeKey{0x1B, scan::kEsc};
+  static constexpr keys::BiosKey kEscapeKey = keys::key::kEsc;
 
   // Esc and then c, both read at once.
-  void AltOrEscape(char32_t c, std::vector<BiosKey>& out) {
+  void AltOrEscape(char32_t c, std::vector<keys::BiosKey>& out) {
     if (auto alt = AltKeyFor(c)) {
       out.push_back(*alt);
       return;

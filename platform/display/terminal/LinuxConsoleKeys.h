@@ -12,33 +12,33 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/display/terminal/BiosKey.h"
+#include "platform/keys/BiosKey.h"
 
 namespace platform::display::terminal {
 
 struct CtrlForm {
-  BiosKey plain;
-  BiosKey withCtrl;
+  keys::BiosKey plain;
+  keys::BiosKey withCtrl;
 };
 
 // Each key that has a Ctrl form of its own, and that form. Ctrl+Up and
 // Ctrl+Down exist only on the enhanced keyboard and carry its E0h.
 inline constexpr auto kCtrlForms = std::to_array<CtrlForm>({
-    {Extended(scan::kLeft), Extended(scan::kCtrlLeft)},
-    {Extended(scan::kRight), Extended(scan::kCtrlRight)},
-    {Extended(scan::kUp), Grey(scan::kCtrlUp)},
-    {Extended(scan::kDown), Grey(scan::kCtrlDown)},
-    {Extended(scan::kHome), Extended(scan::kCtrlHome)},
-    {Extended(scan::kEnd), Extended(scan::kCtrlEnd)},
-    {Extended(scan::kPgUp), Extended(scan::kCtrlPgUp)},
-    {Extended(scan::kPgDn), Extended(scan::kCtrlPgDn)},
-    {Extended(scan::kIns), Extended(scan::kCtrlIns)},
-    {Extended(scan::kDel), Extended(scan::kCtrlDel)},
-    {{0x0D, scan::kEnter}, {0x0A, scan::kEnter}},
+    {keys::Extended(keys::scan::kLeft), keys::Extended(keys::scan::kCtrlLeft)},
+    {keys::Extended(keys::scan::kRight), keys::Extended(keys::scan::kCtrlRight)},
+    {keys::Extended(keys::scan::kUp), keys::Grey(keys::scan::kCtrlUp)},
+    {keys::Extended(keys::scan::kDown), keys::Grey(keys::scan::kCtrlDown)},
+    {keys::Extended(keys::scan::kHome), keys::Extended(keys::scan::kCtrlHome)},
+    {keys::Extended(keys::scan::kEnd), keys::Extended(keys::scan::kCtrlEnd)},
+    {keys::Extended(keys::scan::kPgUp), keys::Extended(keys::scan::kCtrlPgUp)},
+    {keys::Extended(keys::scan::kPgDn), keys::Extended(keys::scan::kCtrlPgDn)},
+    {keys::Extended(keys::scan::kIns), keys::Extended(keys::scan::kCtrlIns)},
+    {keys::Extended(keys::scan::kDel), keys::Extended(keys::scan::kCtrlDel)},
+    {keys::key::kEnter, keys::key::kCtrlEnter},
 });
 static_assert(kCtrlForms.size() == 11, "one entry per key with a Ctrl form");
 
-constexpr bool HasCtrlForm(BiosKey key) {
+constexpr bool HasCtrlForm(keys::BiosKey key) {
   for (const CtrlForm& form : kCtrlForms) {
     if (form.plain == key) return true;
   }
@@ -46,7 +46,7 @@ constexpr bool HasCtrlForm(BiosKey key) {
 }
 
 // The key as typed with Ctrl held; a key without a Ctrl form stays itself.
-constexpr BiosKey WithCtrlHeld(BiosKey key) {
+constexpr keys::BiosKey WithCtrlHeld(keys::BiosKey key) {
   for (const CtrlForm& form : kCtrlForms) {
     if (form.plain == key) return form.withCtrl;
   }

@@ -102,7 +102,7 @@ void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
     } else if (screen_->Fits()) {
       // Keys typed while the notice hides the screen are dropped: they would
       // act on a screen the user cannot see.
-      pc.StoreKey(input.key.character, input.key.scan);
+      pc.StoreKey(input.key);
     }
   }
   if (resized) Present(pc);

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/display/terminal/BiosKey.h"
+#include "platform/keys/BiosKey.h"
 #include "platform/text/Cp852.h"
 
 namespace platform::display::terminal {
@@ -41,44 +41,45 @@ static_assert(kAsciiScan.size() == 128, "one entry per ASCII code");
 // The key of a control character 00h..1Fh, or of DEL (7Fh), which terminals
 // send for Backspace. Ctrl+letter is the letter's code minus 64 with the
 // letter's scan byte; ^H is Backspace, ^I Tab, ^J Ctrl+Enter, ^M Enter, ^[ Esc.
-constexpr BiosKey KeyForControlCharacter(std::uint8_t c) {
+constexpr keys::BiosKey KeyForControlCharacter(std::uint8_t c) {
   switch (c) {
     case 0x00:
       return {0x00, 0x03};  // Ctrl+@ (Ctrl+2)
     case 0x08:
     case 0x7F:
-      return {0x08, scan::kBackspace};
+      return keys::key::kBackspace;
     case 0x09:
-      return {0x09, scan::kTab};
+      return keys::key::kTab;
     case 0x0A:
-      return {0x0A, scan::kEnter};
+      return keys::key::kCtrlEnter;
     case 0x0D:
-      return {0x0D, scan::kEnter};
+      return keys::key::kEnter;
     case 0x1B:
-      return {0x1B, scan::kEsc};
+      return keys::key::kEsc;
     default:
       return {c, kAsciiScan[(c & 0x1F) | 0x40]};  // the Ctrl letter or Ctrl+\ ] ^ _
   }
 }
 
 // The key of a typed Unicode character, or nothing when CP852 lacks it.
-constexpr std::optional<BiosKey> KeyForCharacter(char32_t c) {
+constexpr std::optional<keys::BiosKey> KeyForCharacter(char32_t c) {
   if (c < 0x20 || c == 0x7F) return KeyForControlCharacter(static_cast<std::uint8_t>(c));
-  if (c < 0x80) return BiosKey{static_cast<std::uint8_t>(c), kAsciiScan[c]};
+  if (c < 0x80) return keys::BiosKey{static_cast<std::uint8_t>(c), kAsciiScan[c]};
   // Above ASCII only the printable half of CP852 can be typed; the VGA symbols
   // of the control range are glyphs, not characters anyone types.
   std::optional<std::uint8_t> byte = text::UnicodeToCp852(c);
   if (!byte || *byte < 0x80) return std::nullopt;
-  return BiosKey{*byte, 0};
+  return keys::BiosKey{*byte, 0};
 }
 
 // Alt with a letter or digit, as a terminal sends it (Esc, then the
 // character): the BIOS gives 00h and the letter's scan byte, or 78h..81h for
 // the digits 1..9 and 0. Nothing for other characters.
-constexpr std::optional<BiosKey> AltKeyFor(char32_t c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return Extended(kAsciiScan[c]);
-  if (c >= '1' && c <= '9') return Extended(static_cast<std::uint8_t>(scan::kAltDigit1 + c - '1'));
-  if (c == '0') return Extended(scan::kAltDigit1 + 9);
+constexpr std::optional<keys::BiosKey> AltKeyFor(char32_t c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return keys::Extended(kAsciiScan[c]);
+  if (c >= '1' && c <= '9')
+    return keys::Extended(static_cast<std::uint8_t>(keys::scan::kAltDigit1 + c - '1'));
+  if (c == '0') return keys::Extended(keys::scan::kAltDigit1 + 9);
   return std::nullopt;
 }
 

@@ -37,29 +37,36 @@ static_assert(kPcScanOfSdl.size() == SDL_SCANCODE_NONUSBACKSLASH + 1,
 // and Alt held.
 struct SpecialKey {
   SDL_Scancode key;
-  BiosKey plain, shift, ctrl, alt;
+  keys::BiosKey plain, shift, ctrl, alt;
 };
 
-constexpr BiosKey Ext(std::uint8_t scan) {
-  return {0x00, scan};
-}
-constexpr BiosKey Enh(std::uint8_t scan) {
-  return {0xE0, scan};
-}
+namespace scan = keys::scan;
+namespace character = keys::character;
+using keys::Extended;
+using keys::Grey;
 
 constexpr SpecialKey F(SDL_Scancode key, int n) {
   auto i = static_cast<std::uint8_t>(n - 1);
-  return {key, Ext(0x3B + i), Ext(0x54 + i), Ext(0x5E + i), Ext(0x68 + i)};
+  return {key, Extended(scan::kF1 + i), Extended(scan::kShiftF1 + i), Extended(scan::kCtrlF1 + i),
+          Extended(scan::kAltF1 + i)};
 }
+
+constexpr keys::BiosKey kEnter = keys::key::kEnter, kCtrlEnter = keys::key::kCtrlEnter,
+                        kEsc = keys::key::kEsc;
 
 // The BIOS table of the keys the editor and its dialogs read, plus the rest
 // of the function and editing keys.
 constexpr std::array<SpecialKey, 26> kSpecialKeys = {{
-    {SDL_SCANCODE_RETURN, {0x0D, 0x1C}, {0x0D, 0x1C}, {0x0A, 0x1C}, Ext(0x1C)},
-    {SDL_SCANCODE_KP_ENTER, {0x0D, 0x1C}, {0x0D, 0x1C}, {0x0A, 0x1C}, Ext(0x1C)},
-    {SDL_SCANCODE_ESCAPE, {0x1B, 0x01}, {0x1B, 0x01}, {0x1B, 0x01}, Ext(0x01)},
-    {SDL_SCANCODE_BACKSPACE, {0x08, 0x0E}, {0x08, 0x0E}, {0x7F, 0x0E}, Ext(0x0E)},
-    {SDL_SCANCODE_TAB, {0x09, 0x0F}, Ext(0x0F), Ext(0x94), Ext(0xA5)},
+    {SDL_SCANCODE_RETURN, kEnter, kEnter, kCtrlEnter, Extended(scan::kEnter)},
+    {SDL_SCANCODE_KP_ENTER, kEnter, kEnter, kCtrlEnter, Extended(scan::kEnter)},
+    {SDL_SCANCODE_ESCAPE, kEsc, kEsc, kEsc, Extended(scan::kEsc)},
+    {SDL_SCANCODE_BACKSPACE,
+     keys::key::kBackspace,
+     keys::key::kBackspace,
+     {character::kCtrlBackspace, scan::kBackspace},
+     Extended(scan::kBackspace)},
+    {SDL_SCANCODE_TAB, keys::key::kTab, Extended(scan::kTab), Extended(scan::kCtrlTab),
+     Extended(scan::kAltTab)},
     F(SDL_SCANCODE_F1, 1),
     F(SDL_SCANCODE_F2, 2),
     F(SDL_SCANCODE_F3, 3),
@@ -70,21 +77,33 @@ constexpr std::array<SpecialKey, 26> kSpecialKeys = {{
     F(SDL_SCANCODE_F8, 8),
     F(SDL_SCANCODE_F9, 9),
     F(SDL_SCANCODE_F10, 10),
-    {SDL_SCANCODE_F11, Ext(0x85), Ext(0x87), Ext(0x89), Ext(0x8B)},
-    {SDL_SCANCODE_F12, Ext(0x86), Ext(0x88), Ext(0x8A), Ext(0x8C)},
-    {SDL_SCANCODE_INSERT, Ext(0x52), Ext(0x52), Ext(0x92), Ext(0xA2)},
-    {SDL_SCANCODE_HOME, Ext(0x47), Ext(0x47), Ext(0x77), Ext(0x97)},
-    {SDL_SCANCODE_PAGEUP, Ext(0x49), Ext(0x49), Ext(0x84), Ext(0x99)},
-    {SDL_SCANCODE_DELETE, Ext(0x53), Ext(0x53), Ext(0x93), Ext(0xA3)},
-    {SDL_SCANCODE_END, Ext(0x4F), Ext(0x4F), Ext(0x75), Ext(0x9F)},
-    {SDL_SCANCODE_PAGEDOWN, Ext(0x51), Ext(0x51), Ext(0x76), Ext(0xA1)},
-    {SDL_SCANCODE_RIGHT, Ext(0x4D), Ext(0x4D), Ext(0x74), Ext(0x9D)},
-    {SDL_SCANCODE_LEFT, Ext(0x4B), Ext(0x4B), Ext(0x73), Ext(0x9B)},
-    {SDL_SCANCODE_DOWN, Ext(0x50), Ext(0x50), Enh(0x91), Ext(0xA0)},
+    {SDL_SCANCODE_F11, Extended(scan::kF11), Extended(scan::kShiftF11), Extended(scan::kCtrlF11),
+     Extended(scan::kAltF11)},
+    {SDL_SCANCODE_F12, Extended(scan::kF12), Extended(scan::kShiftF12), Extended(scan::kCtrlF12),
+     Extended(scan::kAltF12)},
+    {SDL_SCANCODE_INSERT, Extended(scan::kIns), Extended(scan::kIns), Extended(scan::kCtrlIns),
+     Extended(scan::kAltIns)},
+    {SDL_SCANCODE_HOME, Extended(scan::kHome), Extended(scan::kHome), Extended(scan::kCtrlHome),
+     Extended(scan::kAltHome)},
+    {SDL_SCANCODE_PAGEUP, Extended(scan::kPgUp), Extended(scan::kPgUp), Extended(scan::kCtrlPgUp),
+     Extended(scan::kAltPgUp)},
+    {SDL_SCANCODE_DELETE, Extended(scan::kDel), Extended(scan::kDel), Extended(scan::kCtrlDel),
+     Extended(scan::kAltDel)},
+    {SDL_SCANCODE_END, Extended(scan::kEnd), Extended(scan::kEnd), Extended(scan::kCtrlEnd),
+     Extended(scan::kAltEnd)},
+    {SDL_SCANCODE_PAGEDOWN, Extended(scan::kPgDn), Extended(scan::kPgDn), Extended(scan::kCtrlPgDn),
+     Extended(scan::kAltPgDn)},
+    {SDL_SCANCODE_RIGHT, Extended(scan::kRight), Extended(scan::kRight), Extended(scan::kCtrlRight),
+     Extended(scan::kAltRight)},
+    {SDL_SCANCODE_LEFT, Extended(scan::kLeft), Extended(scan::kLeft), Extended(scan::kCtrlLeft),
+     Extended(scan::kAltLeft)},
+    {SDL_SCANCODE_DOWN, Extended(scan::kDown), Extended(scan::kDown), Grey(scan::kCtrlDown),
+     Extended(scan::kAltDown)},
 }};
 static_assert(kSpecialKeys.size() == 26, "text-less keys besides Up and the keypad");
 
-constexpr SpecialKey kUpKey{SDL_SCANCODE_UP, Ext(0x48), Ext(0x48), Enh(0x8D), Ext(0x98)};
+constexpr SpecialKey kUpKey{SDL_SCANCODE_UP, Extended(scan::kUp), Extended(scan::kUp),
+                            Grey(scan::kCtrlUp), Extended(scan::kAltUp)};
 
 // Keypad keys act as the cursor keys when NumLock is off, or Shift is held
 // with NumLock on.
@@ -103,7 +122,7 @@ constexpr std::array<std::pair<SDL_Scancode, SDL_Scancode>, 10> kKeypadAsCursor 
 static_assert(kKeypadAsCursor.size() == 10, "keypad keys with a cursor meaning");
 
 // Ctrl with a punctuation key types a control character on a PC.
-constexpr std::array<std::pair<SDL_Scancode, BiosKey>, 4> kCtrlPunctuation = {{
+constexpr std::array<std::pair<SDL_Scancode, keys::BiosKey>, 4> kCtrlPunctuation = {{
     {SDL_SCANCODE_LEFTBRACKET, {0x1B, 0x1A}},
     {SDL_SCANCODE_BACKSLASH, {0x1C, 0x2B}},
     {SDL_SCANCODE_RIGHTBRACKET, {0x1D, 0x1B}},
@@ -131,8 +150,8 @@ std::uint8_t PcScanCode(SDL_Scancode scancode) {
   return kPcScanOfSdl[scancode];
 }
 
-std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layoutKey,
-                                         std::uint16_t modifiers) {
+std::optional<keys::BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layoutKey,
+                                               std::uint16_t modifiers) {
   // Only the left Alt is Alt: the right one is AltGr, which types text.
   bool alt = (modifiers & KMOD_LALT) != 0;
   bool ctrl = (modifiers & KMOD_CTRL) != 0;
@@ -164,12 +183,12 @@ std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layo
   }
   std::uint8_t scan = PcScanCode(scancode);
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    if (ctrl) return BiosKey{static_cast<std::uint8_t>(scancode - SDL_SCANCODE_A + 1), scan};
-    return BiosKey{0x00, scan};
+    if (ctrl) return keys::BiosKey{static_cast<std::uint8_t>(scancode - SDL_SCANCODE_A + 1), scan};
+    return Extended(scan);
   }
   if (alt && scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-    // Alt+1..Alt+0 are the BIOS's 78h..81h.
-    return Ext(static_cast<std::uint8_t>(0x78 + (scancode - SDL_SCANCODE_1)));
+    // Alt+1..Alt+0 follow each other in the BIOS.
+    return Extended(static_cast<std::uint8_t>(scan::kAltDigit1 + (scancode - SDL_SCANCODE_1)));
   }
   if (ctrl) {
     for (auto [key, bios] : kCtrlPunctuation) {
@@ -179,8 +198,8 @@ std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layo
   return std::nullopt;
 }
 
-std::vector<BiosKey> TranslateText(const char* utf8, std::uint8_t scan) {
-  std::vector<BiosKey> keys;
+std::vector<keys::BiosKey> TranslateText(const char* utf8, std::uint8_t scan) {
+  std::vector<keys::BiosKey> typed;
   // No typed character is U+0000, so 00h can mark the ones CP852 lacks. Above
   // ASCII only the upper half of CP852 can be typed: the symbols a VGA shows
   // for the control codes (arrows, the house of 7Fh) are glyphs, and typed
@@ -194,10 +213,10 @@ std::vector<BiosKey> TranslateText(const char* utf8, std::uint8_t scan) {
     if (bytes.size() != 1 || bytes[0] == '\0') continue;
     auto byte = static_cast<std::uint8_t>(bytes[0]);
     if (character.size() > 1 && byte < 0x80) continue;
-    keys.push_back({byte, 0});
+    typed.push_back({byte, 0});
   }
-  if (keys.size() == 1) keys.front().scan = scan;
-  return keys;
+  if (typed.size() == 1) typed.front().scan = scan;
+  return typed;
 }
 
 }  // namespace platform::display::window

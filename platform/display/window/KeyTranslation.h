@@ -19,13 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace platform::display::window {
+#include "platform/keys/BiosKey.h"
 
-struct BiosKey {
-  std::uint8_t character = 0;
-  std::uint8_t scan = 0;
-  bool operator==(const BiosKey&) const = default;
-};
+namespace platform::display::window {
 
 // The PC scan code (set 1) of a key position, 0 for keys without one.
 std::uint8_t PcScanCode(SDL_Scancode scancode);
@@ -34,12 +30,12 @@ std::uint8_t PcScanCode(SDL_Scancode scancode);
 // types text (its character comes as text) or has no BIOS key. layoutKey is
 // the key the user's layout puts at that position (SDL's key code): Ctrl and
 // Alt with a letter go by it.
-std::optional<BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layoutKey,
-                                         std::uint16_t modifiers);
+std::optional<keys::BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layoutKey,
+                                               std::uint16_t modifiers);
 
 // Typed UTF-8 text as BIOS keys: one per ASCII character and per character of
 // the upper half of CP852 (others are dropped). A single character gets the scan code of the key
 // that typed it.
-std::vector<BiosKey> TranslateText(const char* utf8, std::uint8_t scan);
+std::vector<keys::BiosKey> TranslateText(const char* utf8, std::uint8_t scan);
 
 }  // namespace platform::display::window

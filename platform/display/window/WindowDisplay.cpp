@@ -135,19 +135,19 @@ struct WindowDisplay::Impl {
         HandleWindowEvent(event.window);
         return false;
       case SDL_KEYDOWN: {
-        std::optional<BiosKey> key = TranslateKeyPress(event.key.keysym.scancode,
-                                                       event.key.keysym.sym, event.key.keysym.mod);
+        std::optional<keys::BiosKey> key = TranslateKeyPress(
+            event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod);
         swallowText = key.has_value();
         textScan = PcScanCode(event.key.keysym.scancode);
         if (!key) return false;
-        pc.StoreKey(key->character, key->scan);  // a full ring drops the key, as a PC's
+        pc.StoreKey(*key);  // a full ring drops the key, as a PC's
         return true;
       }
       case SDL_TEXTINPUT: {
         if (swallowText) return false;
         bool stored = false;
-        for (BiosKey key : TranslateText(event.text.text, textScan)) {
-          pc.StoreKey(key.character, key.scan);
+        for (keys::BiosKey key : TranslateText(event.text.text, textScan)) {
+          pc.StoreKey(key);
           stored = true;
         }
         textScan = 0;  // text that follows comes from no key of its own (an input method)

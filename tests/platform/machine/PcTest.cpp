@@ -159,15 +159,16 @@ TEST(Console, ReadCellAttributeReadsTheActivePage) {
 
 TEST(Keyboard, KeysEnterTheRingAsCharacterAndScanAndAFullRingDropsTheKey) {
   TestWorld w;
-  for (int i = 0; i < 15; ++i) EXPECT_TRUE(w.pc.StoreKey('a' + i, 0x1E));
-  EXPECT_FALSE(w.pc.StoreKey('z', 0x2C));
+  for (int i = 0; i < 15; ++i)
+    EXPECT_TRUE(w.pc.StoreKey({static_cast<std::uint8_t>('a' + i), 0x1E}));
+  EXPECT_FALSE(w.pc.StoreKey({'z', 0x2C}));
   EXPECT_EQ(w.pc.RawMemory().Byte(0x41E), 'a');
   EXPECT_EQ(w.pc.RawMemory().Byte(0x41F), 0x1E);
   auto& con = w.pc.GetConsole();
   for (int i = 0; i < 15; ++i) EXPECT_EQ(con.PollKey(), std::string(1, 'a' + i));
   EXPECT_EQ(con.PollKey(), "");
   // The ring wraps: the head and tail keep running over 1Eh..3Ch.
-  EXPECT_TRUE(w.pc.StoreKey('q', 0x10));
+  EXPECT_TRUE(w.pc.StoreKey({'q', 0x10}));
   EXPECT_EQ(w.pc.RawMemory().Word(0x41C), 0x1E);
   EXPECT_EQ(con.PollKey(), "q");
 }
@@ -194,8 +195,8 @@ TEST(Keyboard, ExtendedKeysArriveAsZeroAndScanAndGreyKeysAsTheirWhiteTwins) {
   for (const auto& c : cases) {
     TestWorld w;
     if (!c.enhanced) w.pc.PokeByte(0, 0x496, 0);
-    w.pc.StoreKey(c.character, c.scan);
-    w.pc.StoreKey('z', 0x2C);
+    w.pc.StoreKey({c.character, c.scan});
+    w.pc.StoreKey({'z', 0x2C});
     EXPECT_EQ(w.pc.GetConsole().PollKey(), c.expected)
         << int(c.character) << "/" << int(c.scan) << (c.enhanced ? "" : " plain keyboard");
   }

@@ -18,7 +18,7 @@ namespace {
 struct SequenceCase {
   const char* name;
   std::string_view bytes;
-  BiosKey expected;
+  keys::BiosKey expected;
 };
 
 // Every key the editor and the toolkit read, in the forms of xterm, tmux,
@@ -67,7 +67,7 @@ const SequenceCase kSequenceCases[] = {
 TEST(KeySequences, EachSequenceGivesItsBiosKey) {
   for (const SequenceCase& c : kSequenceCases) {
     SCOPED_TRACE(c.name);
-    std::optional<BiosKey> key = KeyForSequence(c.bytes);
+    std::optional<keys::BiosKey> key = KeyForSequence(c.bytes);
     ASSERT_TRUE(key.has_value());
     EXPECT_EQ(key->character, c.expected.character);
     EXPECT_EQ(key->scan, c.expected.scan);
@@ -95,32 +95,32 @@ TEST(KeySequences, SequencesAreDistinctEscapesAndNoneIsAPrefixOfAnother) {
 struct CharacterCase {
   const char* name;
   char32_t typed;
-  std::optional<BiosKey> expected;
+  std::optional<keys::BiosKey> expected;
 };
 
 const CharacterCase kCharacterCases[] = {
-    {"a", U'a', BiosKey{0x61, 0x1E}},
-    {"A", U'A', BiosKey{0x41, 0x1E}},
-    {"1", U'1', BiosKey{0x31, 0x02}},
-    {"0", U'0', BiosKey{0x30, 0x0B}},
-    {"space", U' ', BiosKey{0x20, 0x39}},
-    {"Enter (CR)", U'\r', BiosKey{0x0D, 0x1C}},
-    {"Ctrl+Enter (LF)", U'\n', BiosKey{0x0A, 0x1C}},
-    {"Backspace as DEL", 0x7F, BiosKey{0x08, 0x0E}},
-    {"Backspace as ^H", 0x08, BiosKey{0x08, 0x0E}},
-    {"Tab", U'\t', BiosKey{0x09, 0x0F}},
-    {"Esc", 0x1B, BiosKey{0x1B, 0x01}},
-    {"Ctrl+C", 0x03, BiosKey{0x03, 0x2E}},
-    {"Ctrl+V", 0x16, BiosKey{0x16, 0x2F}},
-    {"Ctrl+S", 0x13, BiosKey{0x13, 0x1F}},
-    {"Ctrl+Q", 0x11, BiosKey{0x11, 0x10}},
-    {"Ctrl+Z", 0x1A, BiosKey{0x1A, 0x2C}},
-    {"Ctrl+U", 0x15, BiosKey{0x15, 0x16}},
-    {"Ctrl+@", 0x00, BiosKey{0x00, 0x03}},
-    {"Ctrl+]", 0x1D, BiosKey{0x1D, 0x1B}},
-    {"a with acute: its CP852 byte", U'á', BiosKey{0xA0, 0x00}},
-    {"c with caron", U'č', BiosKey{0x9F, 0x00}},
-    {"section sign: the printable byte", U'§', BiosKey{0xF5, 0x00}},
+    {"a", U'a', keys::BiosKey{0x61, 0x1E}},
+    {"A", U'A', keys::BiosKey{0x41, 0x1E}},
+    {"1", U'1', keys::BiosKey{0x31, 0x02}},
+    {"0", U'0', keys::BiosKey{0x30, 0x0B}},
+    {"space", U' ', keys::BiosKey{0x20, 0x39}},
+    {"Enter (CR)", U'\r', keys::BiosKey{0x0D, 0x1C}},
+    {"Ctrl+Enter (LF)", U'\n', keys::BiosKey{0x0A, 0x1C}},
+    {"Backspace as DEL", 0x7F, keys::BiosKey{0x08, 0x0E}},
+    {"Backspace as ^H", 0x08, keys::BiosKey{0x08, 0x0E}},
+    {"Tab", U'\t', keys::BiosKey{0x09, 0x0F}},
+    {"Esc", 0x1B, keys::BiosKey{0x1B, 0x01}},
+    {"Ctrl+C", 0x03, keys::BiosKey{0x03, 0x2E}},
+    {"Ctrl+V", 0x16, keys::BiosKey{0x16, 0x2F}},
+    {"Ctrl+S", 0x13, keys::BiosKey{0x13, 0x1F}},
+    {"Ctrl+Q", 0x11, keys::BiosKey{0x11, 0x10}},
+    {"Ctrl+Z", 0x1A, keys::BiosKey{0x1A, 0x2C}},
+    {"Ctrl+U", 0x15, keys::BiosKey{0x15, 0x16}},
+    {"Ctrl+@", 0x00, keys::BiosKey{0x00, 0x03}},
+    {"Ctrl+]", 0x1D, keys::BiosKey{0x1D, 0x1B}},
+    {"a with acute: its CP852 byte", U'á', keys::BiosKey{0xA0, 0x00}},
+    {"c with caron", U'č', keys::BiosKey{0x9F, 0x00}},
+    {"section sign: the printable byte", U'§', keys::BiosKey{0xF5, 0x00}},
     {"euro sign: not in CP852", U'€', std::nullopt},
     {"a smiley is a glyph, not a typed Ctrl+A", U'☺', std::nullopt},
     {"the house is a glyph, not Backspace", U'⌂', std::nullopt},
@@ -129,7 +129,7 @@ const CharacterCase kCharacterCases[] = {
 TEST(TypedKeys, CharactersArriveAsTheBiosStoresThem) {
   for (const CharacterCase& c : kCharacterCases) {
     SCOPED_TRACE(c.name);
-    std::optional<BiosKey> key = KeyForCharacter(c.typed);
+    std::optional<keys::BiosKey> key = KeyForCharacter(c.typed);
     ASSERT_EQ(key.has_value(), c.expected.has_value());
     if (!key) continue;
     EXPECT_EQ(key->character, c.expected->character);
@@ -138,10 +138,10 @@ TEST(TypedKeys, CharactersArriveAsTheBiosStoresThem) {
 }
 
 TEST(TypedKeys, AltWithLettersAndDigitsGivesTheBiosAltKeys) {
-  EXPECT_EQ(AltKeyFor(U'x'), (BiosKey{0x00, 0x2D}));
-  EXPECT_EQ(AltKeyFor(U'X'), (BiosKey{0x00, 0x2D}));
-  EXPECT_EQ(AltKeyFor(U'1'), (BiosKey{0x00, 0x78}));
-  EXPECT_EQ(AltKeyFor(U'0'), (BiosKey{0x00, 0x81}));
+  EXPECT_EQ(AltKeyFor(U'x'), (keys::BiosKey{0x00, 0x2D}));
+  EXPECT_EQ(AltKeyFor(U'X'), (keys::BiosKey{0x00, 0x2D}));
+  EXPECT_EQ(AltKeyFor(U'1'), (keys::BiosKey{0x00, 0x78}));
+  EXPECT_EQ(AltKeyFor(U'0'), (keys::BiosKey{0x00, 0x81}));
   EXPECT_FALSE(AltKeyFor(0x1B).has_value());  // Esc, Esc stays two Escs
   EXPECT_FALSE(AltKeyFor(U'[').has_value());
 }
@@ -149,7 +149,7 @@ TEST(TypedKeys, AltWithLettersAndDigitsGivesTheBiosAltKeys) {
 TEST(CursesCodes, TerminfoKeysGiveTheirBiosKeys) {
   struct Case {
     int code;
-    BiosKey expected;
+    keys::BiosKey expected;
   };
   const Case cases[] = {
       {KEY_UP, {0x00, 0x48}},    {KEY_DOWN, {0x00, 0x50}},  {KEY_LEFT, {0x00, 0x4B}},
@@ -177,8 +177,8 @@ namespace {
 TEST(ConsoleCtrlKeys, CtrlHeldTurnsTheCursorAndEditingKeysIntoTheirCtrlForms) {
   struct Case {
     const char* name;
-    BiosKey plain;
-    BiosKey withCtrl;
+    keys::BiosKey plain;
+    keys::BiosKey withCtrl;
   };
   const Case cases[] = {
       {"Left", {0x00, 75}, {0x00, 115}},
@@ -229,12 +229,12 @@ namespace {
 // What ncurses hands over in one burst: characters, or a key it recognised.
 struct Piece {
   char32_t character = 0;
-  std::optional<BiosKey> key;
+  std::optional<keys::BiosKey> key;
 };
 
-std::vector<BiosKey> Decode(const std::vector<Piece>& burst) {
+std::vector<keys::BiosKey> Decode(const std::vector<Piece>& burst) {
   InputDecoder decoder;
-  std::vector<BiosKey> keys;
+  std::vector<keys::BiosKey> keys;
   for (const Piece& piece : burst) {
     if (piece.key) {
       decoder.Key(*piece.key, keys);
@@ -253,12 +253,12 @@ std::vector<Piece> Text(std::u32string_view text) {
 }
 
 TEST(InputDecoder, EscAltAndSequencesNoTableKnows) {
-  constexpr BiosKey kEsc{0x1B, 0x01};
-  constexpr BiosKey kUp{0x00, 0x48};
+  constexpr keys::BiosKey kEsc{0x1B, 0x01};
+  constexpr keys::BiosKey kUp{0x00, 0x48};
   struct Case {
     const char* name;
     std::vector<Piece> burst;
-    std::vector<BiosKey> expected;
+    std::vector<keys::BiosKey> expected;
   };
   const Case cases[] = {
       {"a lone Esc", Text(U"\x1b"), {kEsc}},

@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace key = platform::display::key;
+namespace key = platform::keys::key;
 
 TEST(InstallThroughMenu, AnEditedGlyphShowsWhereverItsCodeStands) {
   testing_support::TestWorld w;

@@ -265,8 +265,8 @@ void PushKey(SDL_Scancode scancode, std::uint16_t modifiers, const char* text = 
   }
 }
 
-std::vector<std::array<std::uint8_t, 2>> TakeAll(machine::Pc& pc) {
-  std::vector<std::array<std::uint8_t, 2>> keys;
+std::vector<keys::BiosKey> TakeAll(machine::Pc& pc) {
+  std::vector<keys::BiosKey> keys;
   while (auto key = pc.TakeKey()) keys.push_back(*key);
   return keys;
 }
@@ -278,7 +278,7 @@ TEST_F(WindowDisplayTest, KeysReachTheRingAsTheBiosStoresThem) {
     SDL_Scancode scancode;
     std::uint16_t modifiers;
     const char* text;
-    std::vector<std::array<std::uint8_t, 2>> ring;
+    std::vector<keys::BiosKey> ring;
     SDL_Keycode layoutKey = SDLK_UNKNOWN;
   };
   const Case cases[] = {
@@ -356,7 +356,7 @@ TEST_F(WindowDisplayTest, KeysTypedBeforeTheClockReadWaitForTheNextInputPump) {
   w.pc.GetConsole().SelectPages(1, 1);
   PushKey(SDL_SCANCODE_F9, KMOD_NONE);
   w.display.Ticks(false);
-  std::vector<std::array<std::uint8_t, 2>> expected = {{0x00, 67}};
+  std::vector<keys::BiosKey> expected = {{0x00, 67}};
   EXPECT_EQ(TakeAll(w.pc), expected);
 }
 
