@@ -8,6 +8,7 @@
 //   first screen                                 <= 24 KB
 //   pixel toggle (Space)                         <= 64 bytes
 //   code change (Ctrl+Right, three glyph boxes)  <= 4096 bytes
+//   help box growth (F1)                         <= 1.05 clock ticks a step
 //
 // The reported time is manual: from writing the key to the last byte of the
 // answer, so it shows how soon the terminal is up to date.
@@ -43,9 +44,19 @@ constexpr std::string_view kCtrlRight = "\x1b[1;5C";
 // The main screen's key line, as the terminal receives it in UTF-8.
 constexpr std::string_view kMainScreenMark = "F1 = Pomoc";
 
+// F1, and the help screen's key line (behind the growing box).
+constexpr std::string_view kF1 = "\x1bOP";
+constexpr std::string_view kHelpScreenMark = "Esc = konec";
+constexpr double kSecondsPerTick = 65536.0 / 1193182.0;
+constexpr double kHelpBoxSteps = 7;
+// Steps are about 55 ms apart, so the help screen is whole only after a
+// silence longer than that.
+constexpr int kHelpQuietMs = 200;
+
 constexpr std::size_t kFirstScreenGoal = 24 * 1024;
 constexpr std::size_t kPixelToggleGoal = 64;
 constexpr std::size_t kCodeChangeGoal = 4096;
+constexpr double kTicksPerStepGoal = 1.05;
 
 // A temporary host folder holding BENCH.FON, 4096 bytes of fixed noise.
 class NoisyFontFolder {
@@ -256,5 +267,44 @@ void BM_TerminalCodeChange(benchmark::State& state) {
   MeasureKey(state, kCtrlRight, "code change", kCodeChangeGoal);
 }
 BENCHMARK(BM_TerminalCodeChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
+
+// F1 grows the help box (3,5)-(23,75) out of its centre in seven steps, one
+// clock tick apart, and then draws it in full: from the key to the last byte
+// of the help screen lie seven waits for the next tick, the first one ending
+// at the first tick boundary, so between six and seven ticks (330 to 385 ms).
+// Esc closes the help again before the next round.
+void BM_TerminalHelpBoxGrowth(benchmark::State& state) {
+  NoisyFontFolder folder;
+  EditorOnPty editor(folder.Path());
+  Answer first;
+  if (!StartEditor(state, folder, editor, &first)) {
+    for (auto _ : state) {
+    }
+    return;
+  }
+  double longest = 0;
+  for (auto _ : state) {
+    const auto sent = Clock::now();
+    editor.Send(kF1);
+    const Answer answer = editor.Collect(kHelpQuietMs);
+    if (answer.bytes.find(kHelpScreenMark) == std::string::npos) {
+      state.SkipWithError(editor.Alive() ? "the help screen did not appear" : "the editor ended");
+      break;
+    }
+    const double seconds = std::chrono::duration<double>(answer.lastByte - sent).count();
+    state.SetIterationTime(seconds);
+    longest = std::max(longest, seconds);
+    editor.Send("\x1b");
+    editor.Collect();
+  }
+  const double ticksPerStep = longest / kSecondsPerTick / kHelpBoxSteps;
+  state.counters["ticks_per_step_max"] = ticksPerStep;
+  if (ticksPerStep > kTicksPerStepGoal) {
+    const std::string message = "help box: " + std::to_string(ticksPerStep) +
+                                " ticks per step, goal " + std::to_string(kTicksPerStepGoal);
+    state.SkipWithError(message.c_str());
+  }
+}
+BENCHMARK(BM_TerminalHelpBoxGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

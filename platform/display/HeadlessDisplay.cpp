@@ -27,8 +27,9 @@ void HeadlessDisplay::Present(const machine::Pc&) {
   ++presents_;
 }
 
-std::uint32_t HeadlessDisplay::Ticks(bool) {
+std::uint32_t HeadlessDisplay::Ticks(bool sameAsLast) {
   ++tickReads_;
+  if (clockMovesOnWaitsOnly_ && !sameAsLast) return ticks_;
   return ++ticks_;
 }
 

@@ -1,7 +1,9 @@
 // A display without a screen, for tests and benchmarks.
 //
 // Keys come from a script; the clock is injected (it advances one tick every
-// time the program reads it, so waits for the next tick end at once); tones
+// time the program reads it, so waits for the next tick end at once; or, as a
+// real clock on a fast machine, it stands still until the program waits for
+// it to change, and then moves one tick on); tones
 // and the text streamed to page 0 are logged. The emulated video memory is
 // inspected directly through the Pc.
 //
@@ -44,6 +46,10 @@ class HeadlessDisplay : public Display {
   void SetTicks(std::uint32_t ticks) { ticks_ = ticks; }
   std::uint32_t CurrentTicks() const { return ticks_; }
   std::uint32_t TickReads() const { return tickReads_; }
+  // The clock stands still between reads and moves one tick on only when the
+  // program waits for it (Ticks(true)), so CurrentTicks counts the ticks the
+  // program waited, as a real clock would.
+  void StopClockBetweenWaits() { clockMovesOnWaitsOnly_ = true; }
 
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
@@ -70,6 +76,7 @@ class HeadlessDisplay : public Display {
   std::function<bool(keys::BiosKey&)> source_;
   std::uint32_t ticks_ = 0;
   std::uint32_t tickReads_ = 0;
+  bool clockMovesOnWaitsOnly_ = false;
   std::vector<ToneRecord> tones_;
   std::size_t toneCount_ = 0;
   bool keepTones_ = true;

@@ -200,8 +200,15 @@ void Console::Sound(int hertz, int ticks) {
 std::uint32_t Console::Timer() {
   display::Display& display = pc_.GetDisplay();
   display.Present(pc_);
+  // A program waiting for the clock reads it once to remember the value and
+  // then until it changes. Only a second repeat of one value is that waiting
+  // loop: sleeping on the first repeat, the remembering read, would make every
+  // wait for the next tick last two ticks.
   std::uint32_t ticks = display.Ticks(false);
-  if (lastTimer_ && ticks == *lastTimer_) ticks = display.Ticks(true);
+  if (lastTimer_ && ticks == *lastTimer_) {
+    if (++repeatedReads_ >= 2) ticks = display.Ticks(true);
+  }
+  if (!lastTimer_ || ticks != *lastTimer_) repeatedReads_ = 0;
   lastTimer_ = ticks;
   Memory& memory = pc_.RawMemory();
   memory.SetWord(bios::kTimerCount, ticks & 0xFFFF);

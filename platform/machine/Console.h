@@ -61,7 +61,9 @@ class Console {
 
   void Sound(int hertz, int ticks);
 
-  // Clock ticks (about 1/18.2 s) since midnight.
+  // Clock ticks (about 1/18.2 s) since midnight. A read that gives the same
+  // value as the two reads before it is a program polling for the next tick:
+  // the display may sleep until that tick, so the wait costs no CPU.
   std::uint32_t Timer();
 
   // Back to the system with exit code 0.
@@ -80,7 +82,10 @@ class Console {
   int windowBottom_ = 25;
   int activePage_ = 0;
   bool pendingWrap_ = false;
+  // The last value the clock read gave, and how many reads in a row gave it
+  // again.
   std::optional<std::uint32_t> lastTimer_;
+  int repeatedReads_ = 0;
 };
 
 }  // namespace platform::machine

@@ -305,14 +305,20 @@ TEST_F(FramesTest, GrowingAnimationStepsOneTickApart) {
     SCOPED_TRACE("box " + std::to_string(c.box.top) + "," + std::to_string(c.box.left));
     RecordingWorld world;
     world.pc.GetConsole().SelectPages(1, 1);
+    // As a real clock on a fast machine: drawing takes no time, only the
+    // waits move the clock on.
+    world.display.StopClockBetweenWaits();
     textui::BoxArgs box = Box(c.box.top, c.box.left, c.box.bottom, c.box.right, 14, 1, "e");
     textui::DrawBox(world.pc, box);
 
     std::vector<Rect> steps;
     for (const Snapshot& shot : world.display.atTick) steps.push_back(FrameBounds(shot));
     EXPECT_EQ(steps, c.steps);
-    // Each step waits for exactly one change of the clock.
-    EXPECT_EQ(world.display.TickReads(), 2 * c.steps.size());
+    // Each step lasts exactly one tick of the clock.
+    EXPECT_EQ(world.display.CurrentTicks(), c.steps.size());
+    if (c.steps.empty()) {
+      EXPECT_EQ(world.display.TickReads(), 0u);
+    }
     EXPECT_EQ(FrameBounds(world.Now()), c.box);
     const Snapshot final = world.Now();
     EXPECT_EQ(final.Text(c.box.top, c.box.left, c.box.left), std::string(1, kTL));

@@ -2,6 +2,8 @@
 // the keyboard ring, the video BIOS services, conventional memory.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/machine/Errors.h"
 #include "platform/text/Text.h"
 #include "tests/support/TestWorld.h"
@@ -278,6 +280,17 @@ TEST(Clock, TimerReadsStoreTicksInTheBiosDataAreaAndAWaitSeesTheNextTick) {
   std::uint32_t b = con.Timer();
   EXPECT_NE(a, b);
   EXPECT_EQ(w.pc.RawMemory().Word(0x46C), b & 0xFFFF);
+}
+
+TEST(Clock, OnlyASecondRepeatOfOneValueWaitsForTheNextTick) {
+  // A wait for the next tick reads the clock to remember it, then until it
+  // changes: one tick per wait, however often the program waits in a row.
+  TestWorld w;
+  w.display.StopClockBetweenWaits();
+  auto& con = w.pc.GetConsole();
+  std::vector<std::uint32_t> reads;
+  for (int i = 0; i < 7; ++i) reads.push_back(con.Timer());
+  EXPECT_EQ(reads, (std::vector<std::uint32_t>{0, 0, 1, 1, 2, 2, 3}));
 }
 
 TEST(HeadlessDisplay, LongRunsCountTonesWithoutKeepingThem) {
