@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/display/Display.h"
-#include "platform/display/window/StartupFont.h"
+#include "platform/display/StartupFont.h"
 
 namespace platform::display::window {
 

@@ -1,4 +1,4 @@
-#include "platform/display/window/ConsoleFontFile.h"
+#include "platform/display/ConsoleFontFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "platform/machine/Errors.h"
 #include "platform/text/TextCodec.h"
 
-namespace platform::display::window {
+namespace platform::display {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::optional<std::string_view> ConsoleFontGlyphs::DrawnGlyphFor(char32_t c) con
   return font_.Glyph(found->second);
 }
 
-}  // namespace platform::display::window
+}  // namespace platform::display

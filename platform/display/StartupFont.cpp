@@ -1,4 +1,4 @@
-#include "platform/display/window/StartupFont.h"
+#include "platform/display/StartupFont.h"
 
 #include <array>
 #include <cstdlib>
@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/display/window/ConsoleFontFile.h"
+#include "platform/display/ConsoleFontFile.h"
 #include "platform/machine/Errors.h"
 #include "platform/text/Cp852.h"
 #include "platform/text/TextCodec.h"
 
-namespace platform::display::window {
+namespace platform::display {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string BuildStartupFont(const StartupFontSources& sources) {
   return glyphs;
 }
 
-}  // namespace platform::display::window
+}  // namespace platform::display

@@ -16,7 +16,7 @@
 
 #include "fontformats/Font.h"
 
-namespace platform::display::window {
+namespace platform::display {
 
 // The font in the file at `path`; FatalError naming the file when it cannot
 // be read, or is no well-formed PSF font 8 pixels wide.
@@ -41,4 +41,4 @@ class ConsoleFontGlyphs {
   std::unordered_map<char32_t, int> drawnGlyphOf_;  // character -> glyph listing it first
 };
 
-}  // namespace platform::display::window
+}  // namespace platform::display

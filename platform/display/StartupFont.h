@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::display::window {
+namespace platform::display {
 
 struct StartupFontSources {
   // A raw 4096-byte font file; when empty the font is built from the console fonts.
@@ -31,4 +31,4 @@ struct StartupFontSources {
 // 4096-byte file, or when no console font is found.
 std::string BuildStartupFont(const StartupFontSources& sources);
 
-}  // namespace platform::display::window
+}  // namespace platform::display

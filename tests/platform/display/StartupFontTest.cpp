@@ -5,12 +5,12 @@
 
 #include <map>
 
-#include "platform/display/window/ConsoleFontFile.h"
-#include "platform/display/window/StartupFont.h"
+#include "platform/display/ConsoleFontFile.h"
+#include "platform/display/StartupFont.h"
 #include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
 
-namespace platform::display::window {
+namespace platform::display {
 namespace {
 
 using testing_support::TempFolder;
@@ -243,4 +243,4 @@ TEST(StartupFont, SystemFontsCoverTheWholeCodePage) {
 }
 
 }  // namespace
-}  // namespace platform::display::window
+}  // namespace platform::display
