@@ -89,6 +89,31 @@ bool CursesScreen::Fits() const {
   return LINES >= machine::kScreenRows && COLS >= machine::kScreenColumns;
 }
 
+int CursesScreen::Columns() const {
+  return COLS;
+}
+
+int CursesScreen::Lines() const {
+  return LINES;
+}
+
+void CursesScreen::ClearForPicture() {
+  wattrset(stdscr, A_NORMAL);
+  werase(stdscr);
+  curs_set(0);
+  leaveok(stdscr, TRUE);
+  clearok(curscr, TRUE);
+  wrefresh(stdscr);
+  cursorShown_.reset();
+  shown_.reset();
+  noticeShown_ = false;
+}
+
+void CursesScreen::Unread(const std::string& bytes) {
+  // ungetch hands back the last byte pushed first.
+  for (auto at = bytes.rbegin(); at != bytes.rend(); ++at) ungetch(static_cast<unsigned char>(*at));
+}
+
 void CursesScreen::UseLoadedConsoleFont() {
   if (consoleFontLoaded_) return;
   consoleFontLoaded_ = true;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "platform/display/terminal/AttributeColours.h"
 #include "platform/display/terminal/CursesKeyboard.h"
@@ -46,6 +47,18 @@ class CursesScreen {
   void UseLoadedConsoleFont();
   // At least 80x25 cells, so that the whole page fits.
   bool Fits() const;
+  // The terminal's size in cells.
+  int Columns() const;
+  int Lines() const;
+  // Where the screen's bytes go.
+  int OutputFd() const { return outputFd_; }
+
+  // Empties the screen in black and hides the cursor, for a picture drawn
+  // around ncurses (PictureScreen.h); the next Show draws everything again.
+  void ClearForPicture();
+  // Gives bytes read before ncurses had the keyboard back to it, to be read
+  // as typed keys.
+  void Unread(const std::string& bytes);
 
   void Leave();
   void Return();

@@ -3,8 +3,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/display/ScreenRenderer.h"
+#include "platform/display/StartupFont.h"
+#include "platform/display/VgaTiming.h"
 #include "platform/display/terminal/CursesScreen.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
+#include "platform/display/terminal/PictureScreen.h"
 #include "platform/display/terminal/ScreenImage.h"
 #include "platform/display/terminal/TickClock.h"
 #include "platform/display/terminal/UserScreenText.h"
@@ -53,13 +57,19 @@ void TerminalDisplay::EnterFullScreen() {
     signals_.Install();
     screen_ = std::make_unique<CursesScreen>();
     if (consoleFontLoaded_) screen_->UseLoadedConsoleFont();
+    std::string typed;
+    picture_ = StartPictureScreen(STDIN_FILENO, screen_->OutputFd(), typed);
+    screen_->Unread(typed);
+    pictureClock_ = std::chrono::steady_clock::now();
   } else {
     screen_->Return();
+    if (picture_) picture_->Forget();
   }
 }
 
 void TerminalDisplay::LeaveFullScreen() {
   if (!FullScreen()) return;
+  if (picture_) terminal::WriteAll(screen_->OutputFd(), picture_->RemoveAll());
   screen_->Leave();
   if (!heldUserText_.empty()) {
     terminal::WriteAll(STDOUT_FILENO, heldUserText_);
@@ -78,7 +88,29 @@ void TerminalDisplay::Present(const machine::Pc& pc) {
     return;
   }
   EnterFullScreen();
-  if (FullScreen()) screen_->Show(terminal::CaptureVisiblePage(pc));
+  if (FullScreen() && !ShowPicture(pc)) screen_->Show(terminal::CaptureVisiblePage(pc));
+}
+
+bool TerminalDisplay::PictureFits() const {
+  return picture_ && picture_->Fits(screen_->Columns(), screen_->Lines());
+}
+
+bool TerminalDisplay::ShowPicture(const machine::Pc& pc) {
+  if (!picture_) return false;
+  if (!PictureFits()) {
+    if (picture_->Shown()) {
+      // Text takes over while the terminal is too small for the picture.
+      terminal::WriteAll(screen_->OutputFd(), picture_->RemoveAll());
+      screen_->Resized();
+    }
+    return false;
+  }
+  if (!picture_->Shown()) screen_->ClearForPicture();
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - pictureClock_);
+  picture_->Show(CaptureScreen(pc), BlinkPhaseAt(elapsed.count()), screen_->Columns(),
+                 screen_->Lines());
+  return true;
 }
 
 void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
@@ -98,8 +130,9 @@ void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
     }
     if (input.kind == terminal::TerminalInput::Kind::kResize) {
       screen_->Resized();
+      if (picture_) picture_->Resized();
       resized = true;
-    } else if (screen_->Fits()) {
+    } else if (screen_->Fits() || PictureFits()) {
       // Keys typed while the notice hides the screen are dropped: they would
       // act on a screen the user cannot see.
       pc.StoreKey(input.key);
@@ -163,7 +196,23 @@ void TerminalDisplay::VisiblePageChanged(machine::Pc& pc, int page) {
     LeaveFullScreen();
     return;
   }
+  EnterFullScreen();
+  LoadStartupFont(pc);
   Present(pc);
+}
+
+void TerminalDisplay::LoadStartupFont(machine::Pc& pc) {
+  // The picture shows the adapter's font memory, so it starts with the
+  // adapter's own font, as the window does; text mode has no use for it.
+  if (!picture_ || startupFontLoaded_) return;
+  try {
+    std::string glyphs = BuildStartupFont(StartupFontSources::FromEnvironment());
+    startupFontLoaded_ = true;
+    pc.LoadFont(0, glyphs);
+  } catch (const machine::FatalError&) {
+    // Without that font the picture would show no characters: text instead.
+    picture_.reset();
+  }
 }
 
 void TerminalDisplay::Shutdown() {

@@ -24,6 +24,7 @@
 // Shutdown at the end of every run; the destructor shuts down too.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@
 namespace platform::display::terminal {
 
 class CursesScreen;
+class PictureScreen;
 
 class TerminalDisplay : public Display {
  public:
@@ -62,11 +64,21 @@ class TerminalDisplay : public Display {
   void EnterFullScreen();
   void LeaveFullScreen();
   void ThrowIfTerminated() const;
+  // Draws the emulated screen as a picture when the terminal has one and it
+  // fits; false when the text screen shows it instead.
+  bool ShowPicture(const machine::Pc& pc);
+  bool PictureFits() const;
+  void LoadStartupFont(machine::Pc& pc);
   // The colours of the terminal on standard output, or nothing when that is a
   // file or a pipe.
   std::optional<terminal::ColourDepth> UserScreenColours();
 
   std::unique_ptr<terminal::CursesScreen> screen_;
+  // The full screen as the VGA picture, on terminals that show pixels.
+  std::unique_ptr<terminal::PictureScreen> picture_;
+  // Time 0 of the picture's cursor and character blink.
+  std::chrono::steady_clock::time_point pictureClock_;
+  bool startupFontLoaded_ = false;
   TerminationSignals signals_;
   // Page-0 text written while the full screen is up, for the user's screen.
   std::string heldUserText_;

@@ -1,0 +1,90 @@
+// The full screen as the emulated VGA picture in a graphics terminal.
+//
+// The picture is the window's (ScreenRenderer: the adapter's font memory, the
+// attributes, the VGA palette, the ninth column, the blink and the cursor),
+// turned into palette indexes and sent through the kitty graphics protocol or
+// sixel (platform/display/graphics), enlarged by the largest whole factor
+// that fits the terminal and centred, with black around it. Only what changed
+// since the last picture goes out.
+//
+// A sixel image that reaches into the terminal's last row makes the terminal
+// scroll once it is drawn, so in sixel mode the picture keeps to the rows
+// above it; that row stays empty (black) text.
+//
+// StartPictureScreen decides at the start of the full screen whether there is
+// a picture at all: ZNAKOPIS_GRAPHICS=kitty|sixel|off forces the mode;
+// otherwise the terminal is asked (CapabilityProbe.h) and kitty is preferred
+// to sixel, inside tmux or screen only sixel that the multiplexer reports
+// itself counts, and a Linux virtual console is never asked.
+//
+// Ownership and call order: owned by the TerminalDisplay next to its
+// CursesScreen, created once right after it. Per frame: Fits, and when it
+// fits, Show. After anything else was drawn on the terminal (text, the
+// notice, a resize, leaving and returning), Forget; before leaving the full
+// screen, the bytes of RemoveAll go out.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/ScreenRenderer.h"
+#include "platform/display/graphics/IndexedPicture.h"
+#include "platform/display/graphics/PictureUpdates.h"
+
+namespace platform::display::terminal {
+
+class PictureScreen {
+ public:
+  PictureScreen(graphics::Protocol protocol, int outputFd, int cellWidth, int cellHeight);
+
+  graphics::Protocol Protocol() const { return protocol_; }
+
+  // The picture fits a terminal of columns x rows cells at its own size at
+  // least.
+  bool Fits(int columns, int rows) const;
+
+  // Sends what makes the terminal show screen in the given blink phase; the
+  // terminal must fit. Nothing goes out when nothing visible changed.
+  void Show(const ScreenState& screen, BlinkPhase phase, int columns, int rows);
+
+  // The terminal shows something else now: the next Show sends everything.
+  void Forget();
+
+  // The terminal changed its size: the pixel size of a cell is read again
+  // where the terminal tells it, and the next Show sends everything.
+  void Resized();
+
+  // Bytes that take every picture off the terminal.
+  std::string RemoveAll();
+
+  // Whether the terminal shows the picture now (a Show since the last Forget).
+  bool Shown() const { return shown_.has_value(); }
+
+ private:
+  graphics::TerminalGeometry Geometry(int columns, int rows) const;
+
+  graphics::Protocol protocol_;
+  int outputFd_;
+  int cellWidth_;
+  int cellHeight_;
+  graphics::PictureUpdates updates_;
+  std::vector<std::uint32_t> pixels_;
+  graphics::IndexedPicture picture_;
+  // What the terminal shows: the screen and the visible blink phase.
+  struct Frame {
+    ScreenState screen;
+    BlinkPhase phase;
+  };
+  std::optional<Frame> shown_;
+};
+
+// The picture screen for the full screen on outputFd (input read from
+// inputFd), or nothing when it stays text. Keys the user typed while the
+// terminal was being asked are put into `typed`, in order.
+std::unique_ptr<PictureScreen> StartPictureScreen(int inputFd, int outputFd, std::string& typed);
+
+}  // namespace platform::display::terminal
