@@ -40,9 +40,16 @@ if pid == 0:
 fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
 
 
+# The terminal's answer to Primary Device Attributes, which the program asks
+# at start-up as every terminal answers it: a VT220 without sixel graphics.
+DEVICE_ATTRIBUTES = b"\x1b[?62;22c"
+answered = False
+
+
 def collect(quiet=0.15, limit=5.0):
     """Bytes until the program has been silent for `quiet` seconds, and the
     time of the last byte."""
+    global answered
     data, last = b"", time.monotonic()
     deadline = last + limit
     while time.monotonic() < deadline:
@@ -59,6 +66,9 @@ def collect(quiet=0.15, limit=5.0):
             break
         data += chunk
         last = time.monotonic()
+        if not answered and b"\x1b[c" in data:
+            os.write(fd, DEVICE_ATTRIBUTES)
+            answered = True
     return data, last
 
 

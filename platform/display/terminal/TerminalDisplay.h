@@ -15,6 +15,12 @@
 // throw platform::machine::Terminated (and every one after it, so the program cannot
 // lose the request); so does a terminal that vanished without the signal.
 //
+// In a terminal that shows pixels (kitty graphics or sixel, asked once when
+// the full screen starts; see PictureScreen.h) the full screen is the
+// emulated VGA picture instead of text, drawn from the adapter's font memory,
+// which then starts with the adapter's own font (StartupFont.h); while the
+// terminal is too small for the picture at its own size, text stands in.
+//
 // On a Linux virtual console (on standard output, error or input) FontChanged
 // loads the adapter's font into the console; elsewhere the font has no
 // visible effect.
