@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/display/ScreenRenderer.h"
 #include "platform/display/TerminationSignals.h"
@@ -50,9 +51,15 @@ struct WindowDisplay::Impl {
   std::uint64_t frames = 0;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
-  // A key press that gave a BIOS key swallows the text SDL sends after it.
-  bool swallowText = false;
-  std::uint8_t textScan = 0;
+  // The key press handled last, while the event after it may still be the
+  // text that press typed: SDL sends a key's text as the very next event.
+  // Text that follows no key press of its own (an input method, an on-screen
+  // keyboard, synthetic typing) comes after some other event.
+  struct KeyPress {
+    bool gaveBiosKey = false;  // its text, if any, must not arrive again
+    std::uint8_t scan = 0;     // the PC scan code its text carries
+  };
+  std::optional<KeyPress> lastPress;
 
   std::int64_t ElapsedMilliseconds() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
@@ -127,6 +134,7 @@ struct WindowDisplay::Impl {
 
   // One SDL event; keys go into the ring. Gives whether a key was stored.
   bool Handle(machine::Pc& pc, const SDL_Event& event) {
+    std::optional<KeyPress> press = std::exchange(lastPress, std::nullopt);
     switch (event.type) {
       case SDL_QUIT:
         closed = true;
@@ -137,20 +145,19 @@ struct WindowDisplay::Impl {
       case SDL_KEYDOWN: {
         std::optional<keys::BiosKey> key = TranslateKeyPress(
             event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod);
-        swallowText = key.has_value();
-        textScan = PcScanCode(event.key.keysym.scancode);
+        lastPress =
+            KeyPress{.gaveBiosKey = key.has_value(), .scan = PcScanCode(event.key.keysym.scancode)};
         if (!key) return false;
         pc.StoreKey(*key);  // a full ring drops the key, as a PC's
         return true;
       }
       case SDL_TEXTINPUT: {
-        if (swallowText) return false;
+        if (press && press->gaveBiosKey) return false;  // the key press stored it already
         bool stored = false;
-        for (keys::BiosKey key : TranslateText(event.text.text, textScan)) {
+        for (keys::BiosKey key : TranslateText(event.text.text, press ? press->scan : 0)) {
           pc.StoreKey(key);
           stored = true;
         }
-        textScan = 0;  // text that follows comes from no key of its own (an input method)
         return stored;
       }
       default:

@@ -5,8 +5,10 @@
 // Page 0 stays the user's terminal: text written there goes to standard output
 // as plain UTF-8, and the window opens only when another page becomes visible
 // (it hides again when page 0 comes back). Keys typed into the window are
-// stored into the Pc's keyboard ring as the BIOS would store them; closing the
-// window ends the program like SIGTERM (Terminated from the next PumpInput or
+// stored into the Pc's keyboard ring as the BIOS would store them, and so is
+// text that comes without a key press of its own (input methods, synthetic
+// typing). Closing the window ends the program as a signal does, but as the
+// user's own choice (Terminated with signal 0 from the next PumpInput or
 // Ticks). Tones play as square waves when an audio device opens, and are
 // silence otherwise. The clock is the host's, in BIOS ticks since midnight.
 //

@@ -334,6 +334,53 @@ TEST_F(WindowDisplayTest, KeysReachTheRingAsTheBiosStoresThem) {
   }
 }
 
+// Text as an input method, an on-screen keyboard or xdotool sends it: no key
+// press of its own comes right before it (at most the release of the key
+// before), so it arrives whatever that earlier key gave, without a scan code,
+// and once only.
+TEST_F(WindowDisplayTest, TypedTextWithoutAKeyPressOfItsOwnArrivesOnce) {
+  auto text = [](const char* utf8) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, utf8, sizeof typed.text.text);
+    SDL_PushEvent(&typed);
+  };
+  auto release = [](SDL_Scancode scancode) {
+    SDL_Event up{};
+    up.type = SDL_KEYUP;
+    up.key.state = SDL_RELEASED;
+    up.key.keysym.scancode = scancode;
+    up.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    SDL_PushEvent(&up);
+  };
+  using Ring = std::vector<keys::BiosKey>;
+  WindowWorld w;
+  w.pc.GetConsole().SelectPages(1, 1);
+
+  // After a key that gave a BIOS key, released or not.
+  PushKey(SDL_SCANCODE_F9, KMOD_NONE);
+  release(SDL_SCANCODE_F9);
+  text("ř");
+  EXPECT_EQ(TakeAll(w.pc), (Ring{{0x00, 67}, {0xFD, 0x00}}));
+  PushKey(SDL_SCANCODE_F9, KMOD_NONE);
+  text("ř");
+  text("ř");  // the press typed nothing itself, and the next text is no press's either
+  EXPECT_EQ(TakeAll(w.pc), (Ring{{0x00, 67}, {0xFD, 0x00}}));
+
+  // A key press's own text still comes once, and what follows is text alone.
+  PushKey(SDL_SCANCODE_C, KMOD_LCTRL, "c");
+  text("ř");
+  EXPECT_EQ(TakeAll(w.pc), (Ring{{0x03, 0x2E}, {0xFD, 0x00}}));
+  PushKey(SDL_SCANCODE_A, KMOD_NONE, "a");
+  release(SDL_SCANCODE_A);
+  text("xy");
+  EXPECT_EQ(TakeAll(w.pc), (Ring{{0x61, 0x1E}, {0x78, 0x00}, {0x79, 0x00}}));
+
+  // Text with no key at all before it.
+  text("ž");
+  EXPECT_EQ(TakeAll(w.pc), (Ring{{0xA7, 0x00}}));
+}
+
 TEST_F(WindowDisplayTest, ClosingTheWindowEndsTheProgramFromInputAndClock) {
   for (bool fromClock : {false, true}) {
     WindowWorld w;
