@@ -21,6 +21,7 @@ test_packages=(
   libbenchmark-dev           # benchmarks
   tmux                       # end-to-end tests in a terminal
   xvfb xauth                 # window tests without an offscreen SDL driver
+  xdotool libx11-dev         # the real program's window on Xvfb: typed keys, the close request
   groff-base man-db          # manual page check
   dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes

@@ -1,6 +1,7 @@
 // The entry point: picks a display, builds the emulated PC on it and runs the
 // program. Every road ends here: an orderly end with its status, a fatal error
-// with a one-line report and status 1, an end asked from outside with status 1.
+// with a one-line report and status 1, the window closed with status 0, a
+// termination signal with status 1.
 // The display always gives the terminal back first.
 #include <unistd.h>
 
@@ -67,8 +68,10 @@ int Run(platform::display::Display& display, const std::string& arguments) {
   } catch (const platform::machine::FatalError& error) {
     display.Shutdown();
     Report(error.what());
-  } catch (const platform::machine::Terminated&) {
+  } catch (const platform::machine::Terminated& ended) {
     display.Shutdown();
+    // Closing the window is the user's own way out; a signal is not.
+    if (ended.signal == 0) return 0;
   } catch (const std::exception& error) {
     display.Shutdown();
     Report(error.what());

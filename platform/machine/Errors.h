@@ -24,9 +24,10 @@ struct ProgramExit {
 
 // The user asked the program to end from outside (SIGTERM, SIGHUP, SIGINT, or
 // the window closed). Displays throw it from PumpInput or Ticks; the editor
-// stores a modified glyph on its way out; the run then ends with status 1.
+// stores a modified glyph on its way out; the run then ends with status 1
+// after a signal, and with status 0 after the window closed (the user's choice).
 struct Terminated {
-  int signal = 0;
+  int signal = 0;  // 0: the window was closed
 };
 
 // Thrown by the headless display when its key script is used up and the

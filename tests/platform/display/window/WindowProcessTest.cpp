@@ -1,0 +1,108 @@
+// The real program in its window on Xvfb: text typed without a key press of
+// its own (xdotool, input methods) reaches the editor, and the way the run
+// ends decides the exit status — closing the window is the user's own choice
+// (status 0), a termination signal is not (status 1). Either way the glyph
+// under edit is stored.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/display/window/XvfbHarness.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/VgaPicture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using xvfb_e2e::XvfbHarness;
+
+class WindowProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbHarness::Available()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    testing_support::WriteHostFile(x.folder.Path() / "T.FON", font);
+    testing_support::WriteHostFile(x.folder.Path() / "rom.fon", font);
+    x.Start({"T"}, (x.folder.Path() / "rom.fon").string());
+    ASSERT_TRUE(x.WaitForWindow()) << x.EditorOutput();
+  }
+
+  // One key or text after the other, each after the editor has taken the one
+  // before: the strip browse reads only keys pressed after it started waiting.
+  void Step(bool sent) {
+    ASSERT_TRUE(sent);
+    std::this_thread::sleep_for(400ms);
+  }
+
+  // F9, then "ř" typed as xdotool types it, then Enter: the strip browse
+  // chooses code 253; Space inverts its top-left pixel and Esc stores the
+  // glyph before it asks whether to end.
+  void ChangeGlyphThroughTypedText() {
+    Step(x.Keys("F9"));
+    Step(x.Type("ř"));
+    Step(x.Keys("Return"));
+    Step(x.Keys("space"));
+    Step(x.Keys("Escape"));
+    ASSERT_TRUE(xvfb_e2e::WaitUntil([&] { return ReadFont() != font; }));
+    EXPECT_EQ(ChangedCodes(), std::vector<int>{253}) << "the typed ř chose no code 253";
+    EXPECT_EQ(ReadFont(), Expected());
+  }
+
+  // The codes whose glyphs in the font file differ from the font the run began with.
+  std::vector<int> ChangedCodes() const {
+    std::string now = ReadFont();
+    std::vector<int> codes;
+    for (int code = 0; code < 256; ++code) {
+      if (now.compare(code * 16, 16, font, code * 16, 16) != 0) codes.push_back(code);
+    }
+    return codes;
+  }
+
+  std::string ReadFont() const { return testing_support::ReadHostFile(x.folder.Path() / "T.FON"); }
+  std::string Expected() const {
+    std::string expected = font;
+    expected[253 * 16] = static_cast<char>(font[253 * 16] ^ 0x80);
+    return expected;
+  }
+
+  const std::string font = vga_picture::DistinctFont();
+  XvfbHarness x;
+};
+
+TEST_F(WindowProcess, ClosingTheWindowAfterTypedTextEndsWithStatusZero) {
+  ChangeGlyphThroughTypedText();
+  x.CloseWindow();
+  EXPECT_EQ(x.WaitForExit(), 0) << x.EditorOutput();
+  EXPECT_EQ(ReadFont(), Expected());
+}
+
+TEST_F(WindowProcess, ClosingTheWindowStoresTheGlyphUnderEditAndEndsWithStatusZero) {
+  Step(x.Keys("space"));
+  x.CloseWindow();
+  EXPECT_EQ(x.WaitForExit(), 0) << x.EditorOutput();
+  std::string expected = font;
+  expected[0] = static_cast<char>(font[0] ^ 0x80);
+  EXPECT_EQ(ReadFont(), expected);
+}
+
+TEST_F(WindowProcess, TerminationSignalsEndWithStatusOneAndStoreTheGlyph) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    if (signal != SIGTERM) {
+      testing_support::WriteHostFile(x.folder.Path() / "T.FON", font);
+      x.Start({"T"}, (x.folder.Path() / "rom.fon").string());
+      ASSERT_TRUE(x.WaitForWindow()) << x.EditorOutput();
+    }
+    Step(x.Keys("space"));
+    x.Signal(signal);
+    EXPECT_EQ(x.WaitForExit(), 1) << x.EditorOutput();
+    std::string expected = font;
+    expected[0] = static_cast<char>(font[0] ^ 0x80);
+    EXPECT_EQ(ReadFont(), expected);
+  }
+}
+
+}  // namespace

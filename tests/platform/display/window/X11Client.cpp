@@ -1,0 +1,52 @@
+#include "tests/platform/display/window/X11Client.h"
+
+#include <X11/Xlib.h>
+
+namespace xvfb_e2e {
+
+X11Client::X11Client(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+
+X11Client::~X11Client() {
+  if (display_) XCloseDisplay(display_);
+}
+
+unsigned long X11Client::FindWindowOf(pid_t pid) {
+  if (!display_) return 0;
+  Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+  Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, children[i], &attributes) ||
+        attributes.map_state != IsViewable)
+      continue;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) == Success &&
+        data && items == 1 && static_cast<pid_t>(*reinterpret_cast<long*>(data)) == pid)
+      found = children[i];
+    if (data) XFree(data);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+void X11Client::RequestClose(unsigned long window) {
+  if (!display_) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
+}  // namespace xvfb_e2e

@@ -1,0 +1,30 @@
+// A connection to an X server that finds a process's window and asks it to
+// close, as a window manager does. Xlib stays inside X11Client.cpp, so that
+// its macros (None, Status, Bool) never meet the program's headers.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+struct _XDisplay;
+
+namespace xvfb_e2e {
+
+class X11Client {
+ public:
+  explicit X11Client(const std::string& display);
+  ~X11Client();
+  X11Client(const X11Client&) = delete;
+  X11Client& operator=(const X11Client&) = delete;
+
+  // The mapped top-level window whose _NET_WM_PID is pid, 0 when none is.
+  unsigned long FindWindowOf(pid_t pid);
+  // Sends WM_DELETE_WINDOW to the window.
+  void RequestClose(unsigned long window);
+
+ private:
+  _XDisplay* display_;
+};
+
+}  // namespace xvfb_e2e
