@@ -185,8 +185,7 @@ std::string Console::PollKey() {
     if (!extended) return keys::CharacterKey(character);
     // A plain keyboard's read knows only the scan codes up to 84h: the keys
     // only an enhanced keyboard has are passed over, as the BIOS does.
-    bool enhancedKeyboard = (pc_.RawMemory().Byte(bios::kKeyboardFlags3) & 0x10) != 0;
-    if (!enhancedKeyboard && scanCode > kLastPlainScan) continue;
+    if (!pc_.Keyboard().Enhanced() && scanCode > kLastPlainScan) continue;
     return keys::ExtendedKey(scanCode);
   }
 }

@@ -16,7 +16,6 @@ namespace {
 constexpr std::uint16_t kFirstFreeSegment = 0x1000;
 constexpr std::uint16_t kEndOfFreeSegments = 0xA000;
 constexpr int kLooksBeforeWaiting = 64;
-constexpr std::uint16_t kRingStart = kKeyboardRingOffset(bios::kKeyboardRing);
 
 }  // namespace
 
@@ -55,9 +54,7 @@ Pc::Pc(display::Display& display, const PcSettings& settings)
   memory_.SetByte(bios::kCursorShape + 1, 6);  // start line
   memory_.SetByte(bios::kVisiblePage, 0);
   memory_.SetByte(bios::kRows, kScreenRows - 1);
-  memory_.SetWord(bios::kKeyboardHead, kRingStart);
-  memory_.SetWord(bios::kKeyboardTail, kRingStart);
-  memory_.SetByte(bios::kKeyboardFlags3, 0x10);  // enhanced keyboard present
+  keyboard_.PowerOn();
   // The one diskette drive of a machine configured with B: alone acts as B:.
   bool onlyB = fileSystem_.IsDisketteDrive(1) && !fileSystem_.IsDisketteDrive(0);
   memory_.SetByte(bios::kSingleDiskette, onlyB ? 1 : 0);
@@ -207,29 +204,14 @@ void Pc::LoadFont(int firstCode, std::string_view glyphs16) {
 
 // --- keyboard --------------------------------------------------------------
 
-bool Pc::RingEmpty() const {
-  return memory_.Word(bios::kKeyboardHead) == memory_.Word(bios::kKeyboardTail);
-}
-
-bool Pc::StoreKey(keys::BiosKey key) {
-  std::uint16_t tail = memory_.Word(bios::kKeyboardTail);
-  std::uint16_t next = tail + 2;
-  if (next >= kKeyboardRingOffset(bios::kKeyboardRingEnd)) next = kRingStart;
-  if (next == memory_.Word(bios::kKeyboardHead)) return false;  // full: the key is lost
-  memory_.SetByte(0x400 + tail, key.character);
-  memory_.SetByte(0x400 + tail + 1, key.scan);
-  memory_.SetWord(bios::kKeyboardTail, next);
-  return true;
-}
-
 void Pc::LetInputIn() {
   display_.Present(*this);
   // The program waits for a key once it has found the ring empty many times
   // with nothing done in between: a loop that only drains typed-ahead keys
   // looks once and leaves, and what the program draws after it starts the
   // count again, while a polling loop reaches the mark at once.
-  display_.PumpInput(*this, RingEmpty() && emptyLooks_ >= kLooksBeforeWaiting);
-  if (RingEmpty()) {
+  display_.PumpInput(*this, keyboard_.Empty() && emptyLooks_ >= kLooksBeforeWaiting);
+  if (keyboard_.Empty()) {
     ++emptyLooks_;
   } else {
     emptyLooks_ = 0;
@@ -238,13 +220,7 @@ void Pc::LetInputIn() {
 
 std::optional<keys::BiosKey> Pc::TakeKey() {
   LetInputIn();
-  if (RingEmpty()) return std::nullopt;
-  std::uint16_t head = memory_.Word(bios::kKeyboardHead);
-  keys::BiosKey key{memory_.Byte(0x400 + head), memory_.Byte(0x400 + head + 1)};
-  std::uint16_t next = head + 2;
-  if (next >= kKeyboardRingOffset(bios::kKeyboardRingEnd)) next = kRingStart;
-  memory_.SetWord(bios::kKeyboardHead, next);
-  return key;
+  return keyboard_.Take();
 }
 
 // --- interrupts and ports ----------------------------------------------------

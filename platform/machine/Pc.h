@@ -26,6 +26,7 @@
 #include "platform/dos/DosFileSystem.h"
 #include "platform/keys/BiosKey.h"
 #include "platform/machine/Console.h"
+#include "platform/machine/KeyboardRing.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/RegisterBlock.h"
 
@@ -34,12 +35,6 @@ class Display;
 }  // namespace platform::display
 
 namespace platform::machine {
-
-// Offset of a BIOS data address relative to segment 0040h, as the keyboard
-// head and tail words hold it.
-constexpr std::uint16_t kKeyboardRingOffset(std::uint16_t biosAddress) {
-  return static_cast<std::uint16_t>(biosAddress - 0x400);
-}
 
 // A block of conventional memory handed out by Pc::Allocate; freed when the
 // object goes. Its offset is 0 within its own segment.
@@ -95,6 +90,8 @@ class Pc {
   const Console& GetConsole() const { return console_; }
   dos::DosFileSystem& FileSystem() { return fileSystem_; }
   CpuState& Cpu() { return cpu_; }
+  KeyboardRing& Keyboard() { return keyboard_; }
+  const KeyboardRing& Keyboard() const { return keyboard_; }
 
   // --- real-mode memory ---------------------------------------------------
   // Reads of the keyboard head and tail words first let pending display input
@@ -141,9 +138,8 @@ class Pc {
   std::uint64_t FontGeneration() const { return fontGeneration_; }
 
   // --- keyboard -----------------------------------------------------------
-  // Stores a key as the keyboard interrupt would. A full ring drops the key
-  // and gives false.
-  bool StoreKey(keys::BiosKey key);
+  // Stores a key as the keyboard interrupt would (KeyboardRing::Store).
+  bool StoreKey(keys::BiosKey key) { return keyboard_.Store(key); }
   // Takes the oldest key out of the ring; lets pending input in first.
   std::optional<keys::BiosKey> TakeKey();
   // Lets pending display input into the ring now.
@@ -186,7 +182,6 @@ class Pc {
   void DiskInterrupt(RegisterBlock& r);
   void DosInterrupt(RegisterBlock& r);
   void DosFind(RegisterBlock& r, bool first);
-  bool RingEmpty() const;
 
   struct OpenFileEntry {
     std::string dosName;
@@ -200,6 +195,7 @@ class Pc {
 
   display::Display& display_;
   Memory memory_;
+  KeyboardRing keyboard_{memory_};
   Console console_;
   dos::DosFileSystem fileSystem_;
   CpuState cpu_;
