@@ -107,6 +107,10 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
     }
   }
 
+  // A name taken by a folder or a device is neither a font to install nor one
+  // to create: say so before the screen changes.
+  if (!commandLine.empty()) pc.RequireRegularFile(fontName + ".FON");
+
   std::string currentDrive;
   ed.StartDir = services::CurrentDir(pc, currentDrive);
   ed.YesNoItems = "AnoNe ";

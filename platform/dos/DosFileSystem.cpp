@@ -276,7 +276,7 @@ std::uint16_t DosFileSystem::ListFolder(const Location& folder, const std::strin
   }
   for (std::size_t i = 0; i < listing->entries.size(); ++i) {
     const HostEntry& entry = listing->entries[i];
-    if (entry.hidden || (entry.directory && !directories)) continue;
+    if (entry.hidden || entry.special || (entry.directory && !directories)) continue;
     auto name = FieldOfEntry(entry.dosName);
     if (!name || !dosname::FieldsMatch(*field, *name)) continue;
     if (const auto& dosEntry = folders_->Describe(*listing, folder.hostPath, i)) {
@@ -301,10 +301,12 @@ ResolvedName DosFileSystem::Resolve(std::string_view dosName) const {
 
   auto field = dosname::ToFieldName(split.last, false);
   if (!field) return Failure(kInvalidName);
-  if (IsNullDevice(*field)) return {.hostPath = "/dev/null", .exists = true};
+  if (IsNullDevice(*field)) return {.hostPath = "/dev/null", .exists = true, .regular = false};
   for (const HostEntry& entry : listing->entries) {
     if (FieldOfEntry(entry.dosName) == field) {
-      return {.hostPath = JoinHostPath(folder.hostPath, entry.hostName), .exists = true};
+      return {.hostPath = JoinHostPath(folder.hostPath, entry.hostName),
+              .exists = true,
+              .regular = !entry.directory && !entry.special};
     }
   }
   std::string hostName = text::Cp852ToUtf8(dosname::CutToShortName(split.last));

@@ -64,6 +64,9 @@ struct ResolvedName {
   std::uint16_t error = 0;  // 0, or a DOS error code (path not found, invalid drive...)
   std::string hostPath;     // the host file; for a missing file, where it would be created
   bool exists = false;
+  // It exists and is a regular file (a symbolic link to one counts). A
+  // directory, a device (NUL included), a FIFO or a socket exists but is none.
+  bool regular = false;
 };
 
 class DosFileSystem {
@@ -102,7 +105,8 @@ class DosFileSystem {
   // name), or a DOS error code (no match: kFileNotFound for a name without
   // wildcards, else kNoMoreFiles; bad path: kPathNotFound; bad drive:
   // kInvalidDrive; no diskette: kDriveNotReady). The device name NUL matches
-  // in every directory.
+  // in every directory. Host entries that are no regular file or directory
+  // (devices, FIFOs, sockets, broken links) are never found.
   std::uint16_t Find(std::string_view searchName, std::uint16_t attributeMask,
                      std::vector<DosEntry>& found) const;
 
@@ -110,7 +114,8 @@ class DosFileSystem {
   // with drive and path) to a host path. A missing last component resolves to
   // the host path under the DOS name as given (cut to 8.3, letter case kept),
   // so that a new file is created under that name. NUL resolves to the host's
-  // null device in every existing directory.
+  // null device in every existing directory. A name that matches a host entry
+  // that is no regular file resolves to it as existing but not regular.
   ResolvedName Resolve(std::string_view dosName) const;
 
  private:

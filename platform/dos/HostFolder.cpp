@@ -67,10 +67,10 @@ std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder,
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     Kind kind = KindOf(folder, *entry);
-    if (kind == Kind::kOther) continue;
     entries.push_back({.hostName = std::string(name),
                        .dosName = {},
                        .directory = kind == Kind::kDirectory,
+                       .special = kind == Kind::kOther,
                        .hidden = name.front() == '.'});
   }
   std::sort(entries.begin(), entries.end(),

@@ -20,13 +20,18 @@ struct HostEntry {
   std::string hostName;  // the name on the host, UTF-8
   std::string dosName;   // its 8.3 DOS name in CP852 (an alias when needed)
   bool directory = false;
+  // Neither a regular file nor a directory: a device, a FIFO, a socket, or a
+  // symbolic link that leads nowhere. Never listed; it keeps its name, so
+  // that the name cannot be taken for a new file, and opening it is refused.
+  bool special = false;
   bool hidden = false;  // the host name begins with "."; such entries are never listed
 };
 
-// The regular files and directories of a folder (symbolic links followed),
-// sorted by host name, with their DOS names. Dot-names take part in the
-// naming, so that a path through a hidden folder still has a DOS form, but
-// are marked hidden. Nothing when the folder cannot be read.
+// The entries of a folder (symbolic links followed), sorted by host name,
+// with their DOS names. Dot-names take part in the naming, so that a path
+// through a hidden folder still has a DOS form, but are marked hidden;
+// entries that are no regular file or directory are marked special. Nothing
+// when the folder cannot be read.
 // Aliases come from and go into the folder's alias memory, keyed by the exact
 // host name, so that they stay put for the run.
 std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder,

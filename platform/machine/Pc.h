@@ -160,7 +160,14 @@ class Pc {
 
   // --- binary files -------------------------------------------------------
   // Failures end the program with a report naming the file and the reason.
+  // Only regular files open (a symbolic link to one counts): a directory, a
+  // device (NUL too), a FIFO or a socket ends the program with
+  // "NAME: not a regular file" before anything is written.
   int OpenFile(std::string_view dosName, FileMode mode = FileMode::kReadWrite);
+  // Ends the program as OpenFile would when the name leads to something that
+  // exists but is no regular file; a missing name passes (it can be created),
+  // as does one that does not resolve (opening it reports why).
+  void RequireRegularFile(std::string_view dosName);
   std::uint32_t FileLength(int handle);
   // Reads count bytes at offset; reading past the end is a fatal error.
   std::string ReadFile(int handle, std::uint32_t offset, std::uint32_t count);

@@ -16,6 +16,10 @@ namespace platform::machine {
 
 namespace {
 
+// The reason given for a name that leads to a directory, a device, a FIFO or
+// a socket.
+constexpr const char* kNotRegularFile = "not a regular file";
+
 std::string HostReason(int error) {
   return std::strerror(error);
 }
@@ -36,28 +40,44 @@ std::string ReasonOfDosError(std::uint16_t error) {
 
 }  // namespace
 
+void Pc::RequireRegularFile(std::string_view dosName) {
+  dos::ResolvedName resolved = fileSystem_.Resolve(dosName);
+  if (!resolved.error && resolved.exists && !resolved.regular) {
+    Fatal(std::string(dosName), kNotRegularFile);
+  }
+}
+
 int Pc::OpenFile(std::string_view dosName, FileMode mode) {
   std::string name(dosName);
   dos::ResolvedName resolved = fileSystem_.Resolve(dosName);
   if (resolved.error) Fatal(name, ReasonOfDosError(resolved.error));
+  // Only regular files hold data that stays: a device would swallow or
+  // mangle the bytes (or, for a disk, be overwritten), a FIFO would block.
+  if (resolved.exists && !resolved.regular) Fatal(name, kNotRegularFile);
 
-  int flags = O_CLOEXEC | (mode == FileMode::kReadOnly ? O_RDONLY : O_RDWR | O_CREAT);
+  // Non-blocking, so that a FIFO put in the file's place after the name was
+  // resolved cannot hang the open; the check after it refuses such a file.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+              (mode == FileMode::kReadOnly ? O_RDONLY : O_RDWR | O_CREAT);
   int fd = ::open(resolved.hostPath.c_str(), flags, 0666);
+  if (fd < 0 && errno == EISDIR) Fatal(name, kNotRegularFile);
   if (fd < 0) Fatal(name, HostReason(errno));
   struct stat status {};
-  int refusal = 0;
+  std::string refusal;
   if (fstat(fd, &status) != 0) {
-    refusal = errno;
-  } else if (S_ISDIR(status.st_mode)) {
-    refusal = EISDIR;
-  } else if (mode == FileMode::kReadWrite && S_ISREG(status.st_mode) && dos::HostReadOnly(status)) {
+    refusal = HostReason(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    refusal = kNotRegularFile;
+  } else if (mode == FileMode::kReadWrite && dos::HostReadOnly(status)) {
     // A file that lists as read-only is not opened for writing, even where
     // the host would let this user write it anyway.
-    refusal = EACCES;
+    refusal = HostReason(EACCES);
+  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    refusal = HostReason(errno);
   }
-  if (refusal) {
+  if (!refusal.empty()) {
     ::close(fd);
-    Fatal(name, HostReason(refusal));
+    Fatal(name, refusal);
   }
   int handle = nextHandle_++;
   files_[handle] = OpenFileEntry{.dosName = name, .hostPath = resolved.hostPath, .fd = fd};

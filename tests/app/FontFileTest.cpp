@@ -1,6 +1,9 @@
 // The font file: opening brings it to a whole font, glyph reads and writes
 // touch exactly their 16 bytes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "app/EditorState.h"
 #include "app/FontFile.h"
@@ -96,5 +99,34 @@ TEST(FontFile, ANameTheFileSystemRefusesEndsTheProgramWithAReportNamingIt) {
     FAIL() << "opening succeeded";
   } catch (const platform::machine::FatalError& error) {
     EXPECT_NE(std::string(error.what()).find("F.FON"), std::string::npos) << error.what();
+  }
+}
+
+TEST(FontFile, OnlyARegularFileServesAsFontOrSourceAndNothingIsWrittenElsewhere) {
+  using Open = void (app::FontFile::*)(platform::machine::Pc&, const std::string&);
+  const struct {
+    const char* what;
+    Open open;
+  } opens[] = {
+      {"for editing", &app::FontFile::Open},
+      {"to read (install, copy source)", &app::FontFile::OpenToRead},
+      {"as it is (the copy's reopening)", &app::FontFile::OpenAsIs},
+  };
+  for (const auto& o : opens) {
+    SCOPED_TRACE(o.what);
+    TestWorld w;
+    std::filesystem::create_symlink("/dev/null", w.HostPath("DEV.FON"));
+    ASSERT_EQ(mkfifo(w.HostPath("FIFO.FON").c_str(), 0600), 0);
+    std::filesystem::create_directory(w.HostPath("DIR.FON"));
+    for (const char* name : {"DEV.FON", "FIFO.FON", "DIR.FON"}) {
+      app::FontFile font;
+      try {
+        (font.*o.open)(w.pc, name);
+        ADD_FAILURE() << name << " opened";
+      } catch (const platform::machine::FatalError& error) {
+        EXPECT_EQ(std::string(error.what()), std::string(name) + ": not a regular file");
+      }
+      EXPECT_FALSE(font.IsOpen());
+    }
   }
 }

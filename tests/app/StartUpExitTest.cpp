@@ -1,5 +1,6 @@
 // The user's screen after the editor road, and names the file system refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -96,6 +97,40 @@ TEST(StartUpExit, AWildcardNameEndsWithAReportAndCreatesNothing) {
       ++files;
     }
     EXPECT_EQ(files, 1);
+  }
+}
+
+TEST(StartUpExit, ANameTakenByAFolderOrADeviceEndsWithAReportBeforeAnyQuestion) {
+  const struct {
+    const char* what;
+    const char* arguments;
+  } cases[] = {
+      {"a link to a device", "dev"},
+      {"a link to a device, install only", "dev /i"},
+      {"a FIFO", "fifo"},
+      {"a FIFO, install only", "fifo /i"},
+      {"a folder", "folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    std::filesystem::create_symlink("/dev/zero", w.HostPath("dev.fon"));
+    ASSERT_EQ(mkfifo(w.HostPath("FIFO.FON").c_str(), 0600), 0);
+    std::filesystem::create_directory(w.HostPath("FOLDER.FON"));
+    std::string report;
+    try {
+      app::RunProgram(w.pc, c.arguments);
+    } catch (const platform::machine::FatalError& error) {
+      report = error.what();
+    }
+    std::string name = app::BuildCommandLine(c.arguments);
+    EXPECT_EQ(report, name.substr(0, name.find(' ')) + ".FON: not a regular file");
+    // No question was asked: the user's screen never gave way to page 1.
+    EXPECT_EQ(w.pc.VisiblePage(), 0);
+    EXPECT_TRUE(w.display.ScriptUsedUp());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(w.folder.Path()),
+                            std::filesystem::directory_iterator()),
+              3);
   }
 }
 

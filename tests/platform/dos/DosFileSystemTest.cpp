@@ -3,7 +3,10 @@
 // the binary files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -655,8 +658,8 @@ TEST(BinaryFiles, FailuresNameTheFileAndTheReason) {
       {"Q:X.FON", FileMode::kReadWrite, "Q:X.FON: No such device"},
       {"A*.FON", FileMode::kReadWrite, "A*.FON: Invalid argument"},
       {"BAD NAME", FileMode::kReadWrite, "BAD NAME: Invalid argument"},
-      {"FONTS", FileMode::kReadOnly, "FONTS: Is a directory"},
-      {"C:\\", FileMode::kReadWrite, "C:\\: Is a directory"},
+      {"FONTS", FileMode::kReadOnly, "FONTS: not a regular file"},
+      {"C:\\", FileMode::kReadWrite, "C:\\: not a regular file"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FatalReport([&] { w.pc.OpenFile(c.name, c.mode); }), c.report);
@@ -668,13 +671,83 @@ TEST(BinaryFiles, FailuresNameTheFileAndTheReason) {
             "file handle " + std::to_string(handle) + ": Bad file descriptor");
 }
 
-TEST(BinaryFiles, NulSwallowsWritesInAnyFolder) {
+// Names that lead to something other than a regular file: the host folder
+// of a test world with one of each kind, and what that kind is.
+struct SpecialEntry {
+  const char* hostName;
+  const char* what;
+};
+constexpr SpecialEntry kSpecialEntries[] = {
+    {"dev.fon", "a symbolic link to a character device"},
+    {"fifo.fon", "a FIFO"},
+    {"sock.fon", "a socket"},
+    {"dir.fon", "a directory"},
+    {"gone.fon", "a symbolic link that leads nowhere"},
+};
+
+void MakeSpecialEntries(const TestWorld& w) {
+  std::filesystem::create_symlink("/dev/null", w.HostPath("dev.fon"));
+  ASSERT_EQ(mkfifo(w.HostPath("fifo.fon").c_str(), 0600), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string path = w.HostPath("sock.fon").string();
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::copy(path.begin(), path.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(sock);
+  MakeFolder(w.HostPath("dir.fon"));
+  std::filesystem::create_symlink(w.HostPath("nowhere/target.fon"), w.HostPath("gone.fon"));
+}
+
+TEST(BinaryFiles, OnlyRegularFilesOpenAndNothingIsWrittenIntoAnythingElse) {
+  TestWorld w;
+  MakeSpecialEntries(w);
+  for (const SpecialEntry& entry : kSpecialEntries) {
+    SCOPED_TRACE(entry.what);
+    std::string dosName = dos::dosname::UpperCase(entry.hostName);
+    dos::ResolvedName resolved = w.pc.FileSystem().Resolve(dosName);
+    EXPECT_TRUE(resolved.exists);
+    EXPECT_FALSE(resolved.regular);
+    for (FileMode mode : {FileMode::kReadWrite, FileMode::kReadOnly}) {
+      EXPECT_EQ(FatalReport([&] { w.pc.OpenFile(dosName, mode); }),
+                dosName + ": not a regular file");
+      EXPECT_EQ(FatalReport([&] { w.pc.RequireRegularFile(dosName); }),
+                dosName + ": not a regular file");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(w.HostPath("nowhere")));
+  // None of them is listed, and none can be taken for a new file's name.
+  EXPECT_EQ(FindNames(w.pc, "*.FON", 0), std::vector<std::string>{"error 18"});
+  EXPECT_EQ(FindNames(w.pc, "*.*", platform::dos::attr::kDirectory),
+            std::vector<std::string>{"DIR.FON"});
+  // A missing name passes the check, to be created.
+  w.pc.RequireRegularFile("NEW.FON");
+  EXPECT_FALSE(std::filesystem::exists(w.HostPath("NEW.FON")));
+}
+
+TEST(BinaryFiles, ASymbolicLinkToARegularFileIsThatFile) {
+  TestWorld w;
+  WriteHostFile(w.HostPath("fonts/real.fon"), "abcdef");
+  std::filesystem::create_symlink("fonts/real.fon", w.HostPath("link.fon"));
+  EXPECT_EQ(FindNames(w.pc, "*.FON", 0), std::vector<std::string>{"LINK.FON"});
+  EXPECT_TRUE(w.pc.FileSystem().Resolve("LINK.FON").regular);
+  w.pc.RequireRegularFile("LINK.FON");
+  int handle = w.pc.OpenFile("LINK.FON");
+  EXPECT_EQ(w.pc.FileLength(handle), 6u);
+  w.pc.WriteFile(handle, 2, "XY");
+  w.pc.CloseFile(handle);
+  EXPECT_EQ(ReadHostFile(w.HostPath("fonts/real.fon")), "abXYef");
+  EXPECT_TRUE(std::filesystem::is_symlink(w.HostPath("link.fon")));
+}
+
+TEST(BinaryFiles, NulIsFoundInAnyFolderButIsNoFileToOpen) {
   TestWorld w;
   MakeFolder(w.HostPath("fonts"));
   for (const char* name : {"NUL", "C:\\FONTS\\nul.fon"}) {
-    int handle = w.pc.OpenFile(name);
-    w.pc.WriteFile(handle, 0, "gone");
-    w.pc.CloseFile(handle);
+    EXPECT_EQ(FindNames(w.pc, name, 0), std::vector<std::string>{"NUL"});
+    EXPECT_EQ(FatalReport([&] { w.pc.OpenFile(name); }),
+              std::string(name) + ": not a regular file");
   }
   EXPECT_EQ(FindNames(w.pc, "C:\\FONTS\\*.*", 0), std::vector<std::string>{"error 18"});
 }

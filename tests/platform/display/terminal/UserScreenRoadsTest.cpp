@@ -2,6 +2,7 @@
 // create question, the main screen, the quit question and the user's screen
 // after the end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <ostream>
@@ -253,6 +254,37 @@ TEST(FailingFileRoad, AWriteProtectedFontEndsWithOneLineTheScreenBackAndStatusOn
   EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / "err.txt"),
             "znakopis: LOCKED.FON: Permission denied\n");
   EXPECT_EQ(testing_support::ReadHostFile(locked), font);
+}
+
+TEST(FailingFileRoad, ANameLeadingToADeviceFifoOrFolderEndsWithOneLineAndWritesNothing) {
+  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  TmuxHarness tmux("xterm-256color");
+  std::filesystem::create_symlink("/dev/null", tmux.Folder() / "X.FON");
+  ASSERT_EQ(mkfifo((tmux.Folder() / "FIFO.FON").c_str(), 0600), 0);
+  std::filesystem::create_directory(tmux.Folder() / "DIR.FON");
+  const struct {
+    const char* arguments;
+    const char* report;
+  } cases[] = {
+      {"x", "znakopis: X.FON: not a regular file\n"},
+      {"x /i", "znakopis: X.FON: not a regular file\n"},
+      {"fifo", "znakopis: FIFO.FON: not a regular file\n"},
+      {"dir /i", "znakopis: DIR.FON: not a regular file\n"},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ++run;
+    std::string err = "err" + std::to_string(run) + ".txt";
+    tmux.Type("clear; " + Quoted(TmuxHarness::Binary()) + " " + c.arguments + " 2>" + err +
+              "; echo EXIT" + std::to_string(run) + "=$?");
+    ASSERT_TRUE(tmux.WaitForText("EXIT" + std::to_string(run) + "="));
+    EXPECT_TRUE(tmux.WaitForText("EXIT" + std::to_string(run) + "=1"));
+    EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / err), c.report);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(tmux.Folder() / "X.FON"));
+  EXPECT_TRUE(std::filesystem::is_fifo(tmux.Folder() / "FIFO.FON"));
+  EXPECT_TRUE(std::filesystem::is_empty(tmux.Folder() / "DIR.FON"));
 }
 
 }  // namespace
