@@ -88,19 +88,19 @@ struct DosFileSystem::Location {
   std::string hostPath;
 };
 
-DosFileSystem::DosFileSystem(const char* drivesSpec, const std::string& hostCwd)
+DosFileSystem::DosFileSystem(const char* driveMappings, const std::string& hostCwd)
     : folders_(std::make_unique<FolderCache>()) {
   drives_[kDriveC] = Drive{.hostRoot = "/", .currentFolders = {}};
-  if (drivesSpec) ConfigureDrives(drivesSpec);
+  if (driveMappings) ConfigureDrives(driveMappings);
   SetStartFolder(hostCwd);
 }
 
-void DosFileSystem::ConfigureDrives(std::string_view drivesSpec) {
-  while (!drivesSpec.empty()) {
-    std::size_t comma = drivesSpec.find(',');
-    std::string_view entry = drivesSpec.substr(0, comma);
-    drivesSpec =
-        comma == std::string_view::npos ? std::string_view{} : drivesSpec.substr(comma + 1);
+void DosFileSystem::ConfigureDrives(std::string_view driveMappings) {
+  while (!driveMappings.empty()) {
+    std::size_t comma = driveMappings.find(',');
+    std::string_view entry = driveMappings.substr(0, comma);
+    driveMappings =
+        comma == std::string_view::npos ? std::string_view{} : driveMappings.substr(comma + 1);
 
     std::size_t equals = entry.find('=');
     if (equals == std::string_view::npos) continue;

@@ -71,11 +71,12 @@ struct ResolvedName {
 
 class DosFileSystem {
  public:
-  // drivesSpec is the ZNAKOPIS_DRIVES text (may be null or empty; entries
-  // that are no letter, "=" and absolute folder are ignored); hostCwd is the
+  // driveMappings is the ZNAKOPIS_DRIVES text, a comma-separated list of
+  // drive mappings "A=/media/usb" (may be null or empty; a mapping that is no
+  // letter, "=" and absolute folder is ignored); hostCwd is the
   // process's working directory, which becomes the current directory of C:
   // when it lies inside C:'s folder (else C: starts at its root).
-  DosFileSystem(const char* drivesSpec, const std::string& hostCwd);
+  DosFileSystem(const char* driveMappings, const std::string& hostCwd);
   ~DosFileSystem();
   DosFileSystem(const DosFileSystem&) = delete;
   DosFileSystem& operator=(const DosFileSystem&) = delete;
@@ -126,7 +127,7 @@ class DosFileSystem {
   struct Location;
   struct SplitName;
 
-  void ConfigureDrives(std::string_view drivesSpec);
+  void ConfigureDrives(std::string_view driveMappings);
   void SetStartFolder(const std::string& hostCwd);
   SplitName Split(std::string_view dosName) const;
   // Walks the folders of a split name: every component but the last.
