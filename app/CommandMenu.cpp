@@ -40,7 +40,7 @@ void RunCommandMenu(EditorState& ed) {
   textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "cQO");
   textui::ChoiceMenu(ed.ui, bar);
   ed.MenuChoice = bar.chosenItem;
-  if (ed.ui.MenuExitKey == textui::kEscKey) {
+  if (ed.ui.MenuExitKey == platform::keys::kEscKey) {
     // ChoiceMenu has left the bar at rest; the next F10 opens on the first item.
     ed.MenuChoice = 1;
     return;

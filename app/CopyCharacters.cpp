@@ -24,10 +24,11 @@ namespace {
 enum Focus { kLeave = -1, kCopyButton = 0, kCountField = 1, kCodeField = 2, kSourceButton = 3 };
 constexpr int kElementCount = 4;
 
-const std::string kUpKey = textui::ScanKey(72);
-const std::string kDownKey = textui::ScanKey(80);
-const std::string kLeftKey = textui::ScanKey(75);
-const std::string kRightKey = textui::ScanKey(77);
+namespace keys = platform::keys;
+const std::string kUpKey = keys::ExtendedKey(keys::scan::kUp);
+const std::string kDownKey = keys::ExtendedKey(keys::scan::kDown);
+const std::string kLeftKey = keys::ExtendedKey(keys::scan::kLeft);
+const std::string kRightKey = keys::ExtendedKey(keys::scan::kRight);
 
 // The source name as row 1 shows it from column 48.
 std::string ShownSourceName(const std::string& name) {
@@ -56,7 +57,7 @@ textui::ChoiceMenuArgs Button(int column, std::string_view label, const char* op
           .initialItem = 1,
           .colours = "    70",
           .options = options,
-          .exitKeys = textui::kEscKey,
+          .exitKeys = platform::keys::kEscKey,
           .marks = ""};
 }
 
@@ -78,7 +79,7 @@ std::string RunField(EditorState& ed, int column, const std::string& text, const
                               .start = 1,
                               .colours = "",
                               .options = options,
-                              .exitKeys = textui::kEscKey + kUpKey + kDownKey,
+                              .exitKeys = platform::keys::kEscKey + kUpKey + kDownKey,
                               .mask = "@N",
                               .picture = ""};
   return textui::EditField(ed.ui, field);
@@ -178,9 +179,9 @@ void CopyCharacters(EditorState& ed) {
       focus = (focus + kElementCount - 1) % kElementCount;
     } else if (key == kDownKey || key == kRightKey) {
       focus = (focus + 1) % kElementCount;
-    } else if (key == textui::kEscKey) {
+    } else if (key == platform::keys::kEscKey) {
       focus = kLeave;
-    } else if (key == textui::kEnterKey && focus == kCopyButton) {
+    } else if (key == platform::keys::kEnterKey && focus == kCopyButton) {
       const int code = FieldValue(codeText);
       if (code > 255) {
         ShowCodeError(ed, codeText);
@@ -188,7 +189,7 @@ void CopyCharacters(EditorState& ed) {
         CopyRun(ed, code, FieldValue(countText));
       }
       focus = kLeave;
-    } else if (key == textui::kEnterKey && focus == kSourceButton) {
+    } else if (key == platform::keys::kEnterKey && focus == kSourceButton) {
       ChooseSource(ed);
       focus = kCopyButton;
     }

@@ -23,12 +23,10 @@ namespace app {
 
 namespace {
 
-using namespace std::string_view_literals;
-
-// Scan codes of the enhanced keyboard's Ctrl+Up and Ctrl+Down, recognised by
-// the newest key in the queue because they have no entry of their own.
-constexpr int kCtrlUpScan = 141;
-constexpr int kCtrlDownScan = 145;
+namespace scan = platform::keys::scan;
+namespace character = platform::keys::character;
+using platform::keys::kCharacterKey;
+using platform::keys::kExtendedKey;
 
 enum class Pass { kGoOn, kQuit };
 
@@ -86,27 +84,27 @@ struct KeyBinding {
 
 // Checked in this order; the first entry whose key matches acts.
 constexpr std::array<KeyBinding, 30> kKeyTable = {{
-    {"\0\x48"sv,  // Up
+    {kExtendedKey<scan::kUp>,
      [](EditorState& ed) {
        MoveCursor(ed, [](EditorState& e) { e.CursorRow = (e.CursorRow + 15) % 16; });
        return Pass::kGoOn;
      }},
-    {"\0\x50"sv,  // Down
+    {kExtendedKey<scan::kDown>,
      [](EditorState& ed) {
        MoveCursor(ed, StepRow);
        return Pass::kGoOn;
      }},
-    {"\0\x4B"sv,  // Left
+    {kExtendedKey<scan::kLeft>,
      [](EditorState& ed) {
        MoveCursor(ed, [](EditorState& e) { e.CursorCol = (e.CursorCol + 7) % 8; });
        return Pass::kGoOn;
      }},
-    {"\0\x4D"sv,  // Right
+    {kExtendedKey<scan::kRight>,
      [](EditorState& ed) {
        MoveCursor(ed, StepColumn);
        return Pass::kGoOn;
      }},
-    {"\0\x73"sv,  // Ctrl+Left: stops at code 0
+    {kExtendedKey<scan::kCtrlLeft>,  // stops at code 0
      [](EditorState& ed) {
        if (ed.CurrentCode > 0)
          GoToCode(ed, ed.CurrentCode - 1);
@@ -114,7 +112,7 @@ constexpr std::array<KeyBinding, 30> kKeyTable = {{
          RefusalTone(ed);
        return Pass::kGoOn;
      }},
-    {"\0\x74"sv,  // Ctrl+Right: stops at code 255
+    {kExtendedKey<scan::kCtrlRight>,  // stops at code 255
      [](EditorState& ed) {
        if (ed.CurrentCode < 255)
          GoToCode(ed, ed.CurrentCode + 1);
@@ -122,85 +120,85 @@ constexpr std::array<KeyBinding, 30> kKeyTable = {{
          RefusalTone(ed);
        return Pass::kGoOn;
      }},
-    {"\r"sv,  // Enter: invert and go right
+    {kCharacterKey<character::kEnter>,  // invert and go right
      [](EditorState& ed) {
        InvertCell(ed);
        MoveCursor(ed, StepColumn);
        ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
-    {" "sv,  // Space: invert in place
+    {kCharacterKey<character::kSpace>,  // invert in place
      [](EditorState& ed) {
        InvertCell(ed);
        DrawGridCell(ed, 1);
        ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
-    {"1"sv,  // set and go right
+    {kCharacterKey<'1'>,  // set and go right
      [](EditorState& ed) {
        CellUnderCursor(ed) = 1;
        MoveCursor(ed, StepColumn);
        ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
-    {"0"sv,  // clear and go right
+    {kCharacterKey<'0'>,  // clear and go right
      [](EditorState& ed) {
        CellUnderCursor(ed) = 0;
        MoveCursor(ed, StepColumn);
        ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
-    {"\x08"sv,  // Backspace: invert and go down
+    {kCharacterKey<character::kBackspace>,  // invert and go down
      [](EditorState& ed) {
        InvertCell(ed);
        MoveCursor(ed, StepRow);
        ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
-    {"\x03"sv, Then<CopyGlyph>},           // Ctrl+C
-    {"\x16"sv, Then<PasteGlyph>},          // Ctrl+V
-    {"\x15"sv, Then<RevertGlyph>},         // Ctrl+U
-    {"\x09"sv, Then<InvertGlyph>},         // Ctrl+I
-    {"\x18"sv, Then<FlipGlyphVertical>},   // Ctrl+X
-    {"\x19"sv, Then<MirrorGlyph>},         // Ctrl+Y
-    {"\0\x77"sv, Then<RotateGlyphLeft>},   // Ctrl+Home
-    {"\0\x75"sv, Then<RotateGlyphRight>},  // Ctrl+End
-    {"\0\x84"sv, Then<RotateGlyphUp>},     // Ctrl+PgUp
-    {"\0\x76"sv, Then<RotateGlyphDown>},   // Ctrl+PgDn
-    {"\x12"sv, Then<ClearGlyph>},          // Ctrl+R
-    {"\0\x47"sv,                           // Home
+    {kCharacterKey<character::Ctrl('C')>, Then<CopyGlyph>},
+    {kCharacterKey<character::Ctrl('V')>, Then<PasteGlyph>},
+    {kCharacterKey<character::Ctrl('U')>, Then<RevertGlyph>},
+    {kCharacterKey<character::Ctrl('I')>, Then<InvertGlyph>},
+    {kCharacterKey<character::Ctrl('X')>, Then<FlipGlyphVertical>},
+    {kCharacterKey<character::Ctrl('Y')>, Then<MirrorGlyph>},
+    {kExtendedKey<scan::kCtrlHome>, Then<RotateGlyphLeft>},
+    {kExtendedKey<scan::kCtrlEnd>, Then<RotateGlyphRight>},
+    {kExtendedKey<scan::kCtrlPgUp>, Then<RotateGlyphUp>},
+    {kExtendedKey<scan::kCtrlPgDn>, Then<RotateGlyphDown>},
+    {kCharacterKey<character::Ctrl('R')>, Then<ClearGlyph>},
+    {kExtendedKey<scan::kHome>,
      [](EditorState& ed) {
        MoveCursor(ed, [](EditorState& e) { e.CursorCol = 0; });
        return Pass::kGoOn;
      }},
-    {"\0\x4F"sv,  // End
+    {kExtendedKey<scan::kEnd>,
      [](EditorState& ed) {
        MoveCursor(ed, [](EditorState& e) { e.CursorCol = 7; });
        return Pass::kGoOn;
      }},
-    {"\0\x49"sv,  // PgUp
+    {kExtendedKey<scan::kPgUp>,
      [](EditorState& ed) {
        MoveCursor(ed, [](EditorState& e) { e.CursorRow = 0; });
        return Pass::kGoOn;
      }},
-    {"\0\x51"sv,  // PgDn
+    {kExtendedKey<scan::kPgDn>,
      [](EditorState& ed) {
        MoveCursor(ed, [](EditorState& e) { e.CursorRow = 15; });
        return Pass::kGoOn;
      }},
-    {"\0\x44"sv,  // F10: the command menu; "Konec" ends without storing the grid
+    {kExtendedKey<scan::kF10>,  // the command menu; "Konec" ends without storing the grid
      [](EditorState& ed) {
        RunCommandMenu(ed);
        return ed.MenuChoice == 5 ? Pass::kQuit : Pass::kGoOn;
      }},
-    {"\0\x43"sv,  // F9
+    {kExtendedKey<scan::kF9>,
      [](EditorState& ed) {
        BrowseCharTable(ed);
        SetActiveFrame(ed, 2);
        return Pass::kGoOn;
      }},
-    {"\0\x3B"sv, Then<ShowHelp>},  // F1
-    {"\x1b"sv,                     // Esc: store the grid, then ask
+    {kExtendedKey<scan::kF1>, Then<ShowHelp>},
+    {kCharacterKey<character::kEsc>,  // store the grid, then ask
      [](EditorState& ed) {
        WriteGlyph(ed);
        ConfirmQuit(ed);
@@ -233,9 +231,9 @@ Pass RunOnePass(EditorState& ed) {
   // A key handed back by the help screen was not read here, so the scan code
   // still belongs to an older key and must not move the code.
   if (!typed) return Pass::kGoOn;
-  if (ed.ScanCode == kCtrlUpScan)
+  if (ed.ScanCode == scan::kCtrlUp)
     GoToCode(ed, (ed.CurrentCode + 192) % 256);
-  else if (ed.ScanCode == kCtrlDownScan)
+  else if (ed.ScanCode == scan::kCtrlDown)
     GoToCode(ed, (ed.CurrentCode + 64) % 256);
   return Pass::kGoOn;
 }
@@ -254,21 +252,21 @@ std::string WaitForFreshKey(platform::machine::Console& console) {
 // The new code for a key of the strip browse; the same code when the key
 // means nothing there.
 int BrowseTarget(int code, const std::string& key) {
-  if (key.size() == 1) return static_cast<unsigned char>(key[0]);
-  if (key.size() != 2 || key[0] != '\0') return code;
-  switch (static_cast<unsigned char>(key[1])) {
-    case 72:
-      return (code + 192) % 256;  // Up: one strip row up
-    case 80:
-      return (code + 64) % 256;  // Down
-    case 75:
-      return (code + 255) % 256;  // Left
-    case 77:
-      return (code + 1) % 256;  // Right
-    case 71:
-      return code - code % 64;  // Home: start of the strip row
-    case 79:
-      return code - code % 64 + 63;  // End: end of the strip row
+  if (key.size() == 1) return platform::keys::CharacterOfKey(key);
+  if (!platform::keys::IsExtendedKey(key)) return code;
+  switch (platform::keys::ScanOfKey(key)) {
+    case scan::kUp:
+      return (code + 192) % 256;  // one strip row up
+    case scan::kDown:
+      return (code + 64) % 256;
+    case scan::kLeft:
+      return (code + 255) % 256;
+    case scan::kRight:
+      return (code + 1) % 256;
+    case scan::kHome:
+      return code - code % 64;  // start of the strip row
+    case scan::kEnd:
+      return code - code % 64 + 63;  // end of the strip row
     default:
       return code;
   }
@@ -285,12 +283,12 @@ void BrowseCharTable(EditorState& ed) {
   try {
     for (;;) {
       const std::string key = WaitForFreshKey(ed.pc.GetConsole());
-      if (key == textui::kEnterKey) {
+      if (key == platform::keys::kEnterKey) {
         ed.GridCode = savedCode;
         SelectGlyph(ed);
         return;
       }
-      if (key == textui::kEscKey) {
+      if (key == platform::keys::kEscKey) {
         ed.CurrentCode = savedCode;
         HighlightStripCode(ed);
         return;

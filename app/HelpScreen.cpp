@@ -129,7 +129,7 @@ void ShowHelp(EditorState& ed) {
                               .initialItem = ed.HelpChoice,
                               .colours = "",
                               .options = "cOq",
-                              .exitKeys = textui::kEscKey,
+                              .exitKeys = platform::keys::kEscKey,
                               .marks = "",
                               .chosenItem = ed.HelpChoice};
   textui::ChoiceMenu(ed.ui, list);
@@ -140,7 +140,7 @@ void ShowHelp(EditorState& ed) {
   console.SelectPages(1, 1);
 
   std::string planted;
-  if (ed.ui.MenuExitKey == textui::kEscKey || ed.HelpChoice < 1 ||
+  if (ed.ui.MenuExitKey == platform::keys::kEscKey || ed.HelpChoice < 1 ||
       ed.HelpChoice > static_cast<int>(kHelpEntries.size())) {
     ed.HelpChoice = previousChoice;
   } else {
@@ -167,12 +167,12 @@ void ConfirmQuit(EditorState& ed) {
                                   .initialItem = 2,
                                   .colours = "    70",
                                   .options = "cOQ",
-                                  .exitKeys = textui::kEscKey,
+                                  .exitKeys = platform::keys::kEscKey,
                                   .marks = "",
                                   .chosenItem = ed.QuitAnswer};
   textui::ChoiceMenu(ed.ui, question);
   ed.QuitAnswer = question.chosenItem;
-  if (ed.ui.MenuExitKey == textui::kEscKey) ed.QuitAnswer = 2;
+  if (ed.ui.MenuExitKey == platform::keys::kEscKey) ed.QuitAnswer = 2;
 
   // Row 1 goes back to the menu items; the label "F10:" comes back only when
   // the command menu repaints the whole bar.
@@ -194,7 +194,7 @@ textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options) {
                                 .initialItem = ed.MenuChoice,
                                 .colours = "    70",
                                 .options = std::move(options),
-                                .exitKeys = textui::kEscKey,
+                                .exitKeys = platform::keys::kEscKey,
                                 .marks = "",
                                 .chosenItem = ed.MenuResult};
 }

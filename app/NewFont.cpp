@@ -33,11 +33,11 @@ void NewFontCommand(EditorState& ed) {
                               .start = 1,
                               .colours = "",
                               .options = "cu",
-                              .exitKeys = textui::kEscKey,
+                              .exitKeys = platform::keys::kEscKey,
                               .mask = "@N@L@U_",
                               .picture = ""};
   std::string name = Trim(textui::EditField(ed.ui, field));
-  if (ed.ui.MenuExitKey == textui::kEscKey || name.empty()) return;
+  if (ed.ui.MenuExitKey == platform::keys::kEscKey || name.empty()) return;
 
   // A blank inside the name comes from typing after an untouched position:
   // only the part before it counts.

@@ -51,10 +51,10 @@ bool AskToCreate(EditorState& ed) {
                                   .initialItem = 1,
                                   .colours = "    70",
                                   .options = "c",
-                                  .exitKeys = textui::kEscKey,
+                                  .exitKeys = platform::keys::kEscKey,
                                   .marks = ""};
   textui::ChoiceMenu(ed.ui, question);
-  return ed.ui.MenuExitKey != textui::kEscKey && question.chosenItem != 2;
+  return ed.ui.MenuExitKey != platform::keys::kEscKey && question.chosenItem != 2;
 }
 
 // Leaves page 1 blank and gives the user's screen back.

@@ -10,21 +10,9 @@
 namespace textui::choice_menu {
 namespace {
 
-namespace scan {
-constexpr unsigned char kF3 = 61;
-constexpr unsigned char kHome = 71;
-constexpr unsigned char kUp = 72;
-constexpr unsigned char kPgUp = 73;
-constexpr unsigned char kLeft = 75;
-constexpr unsigned char kRight = 77;
-constexpr unsigned char kEnd = 79;
-constexpr unsigned char kDown = 80;
-constexpr unsigned char kPgDn = 81;
-}  // namespace scan
-
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kCtrlEnter = 10;
-constexpr unsigned char kEsc = 27;
+namespace keys = platform::keys;
+namespace scan = keys::scan;
+namespace character = keys::character;
 
 // Only "a".."z" change; the code page's accented letters stay as they are.
 char UpperCase(char c) {
@@ -52,10 +40,10 @@ void Session::RunKeyLoop() {
     if (IsExitKey(key)) {
       menu.chosenItem = current + 1;
       ended = true;
-    } else if (key.size() >= 2 && key[0] == '\0') {
-      NavigationStep(static_cast<unsigned char>(key[1]));
+    } else if (keys::IsExtendedKey(key)) {
+      NavigationStep(keys::ScanOfKey(key));
     } else {
-      CharacterStep(static_cast<unsigned char>(key[0]));
+      CharacterStep(keys::CharacterOfKey(key));
     }
   }
   ui.MenuExitKey = key;
@@ -129,7 +117,7 @@ void Session::Step(int delta) {
 }
 
 void Session::CharacterStep(unsigned char key) {
-  if (key == kEnter || key == kCtrlEnter) {
+  if (key == character::kEnter || key == character::kCtrlEnter) {
     if (IsMarked(current)) {
       Beep();
     } else {
@@ -141,14 +129,14 @@ void Session::CharacterStep(unsigned char key) {
   if (options.hotLetters) {
     HotLetterSearch(key);
   } else if (options.typeAhead && static_cast<int>(searchPrefix.size()) < menu.itemWidth &&
-             key != kEsc) {
+             key != character::kEsc) {
     TypeAheadSearch(key);
   }
   if (options.anyKeyChooses) {
     menu.chosenItem = current + 1;
     ended = true;
   }
-  if (key == kEsc && options.escRestores) {
+  if (key == character::kEsc && options.escRestores) {
     Unhighlight();
     current = menu.initialItem - 1;
     ScrollIntoView();

@@ -28,21 +28,9 @@ constexpr int kRejectHertz = 5000;
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 
-// Scan codes of the two-byte keys the field acts on.
-enum Scan : unsigned char {
-  kHome = 71,
-  kUp = 72,
-  kPgUp = 73,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kPgDn = 81,
-  kIns = 82,
-  kDel = 83,
-};
-
-constexpr unsigned char kEnter = 13, kCtrlEnter = 10, kEsc = 27, kBackspace = 8;
+namespace keys = platform::keys;
+namespace scan = keys::scan;
+namespace character = keys::character;
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -127,7 +115,7 @@ class FieldSession {
   void HideCursor() { console_.Locate(std::nullopt, std::nullopt, false); }
 
   void Setup();
-  void HandleScanKey(unsigned char scan);
+  void HandleScanKey(unsigned char scanCode);
   void HandleCharacter(unsigned char code);
   void Finish();
 
@@ -266,10 +254,10 @@ void FieldSession::Setup() {
   Redraw();
 }
 
-void FieldSession::HandleScanKey(unsigned char scan) {
-  switch (scan) {
-    case kUp:
-    case kLeft:
+void FieldSession::HandleScanKey(unsigned char scanCode) {
+  switch (scanCode) {
+    case scan::kUp:
+    case scan::kLeft:
       // Without "c" the field is left at its first editable position (not
       // only at index 0, so that a leading fixed character does not make the
       // cursor wrap round to the end).
@@ -280,8 +268,8 @@ void FieldSession::HandleScanKey(unsigned char scan) {
         Redraw(-1);
       }
       break;
-    case kDown:
-    case kRight:
+    case scan::kDown:
+    case scan::kRight:
       // Without "c" the field is left at its visible edge, and also past the
       // last editable position of a text wider than the field, instead of
       // wrapping round to its start.
@@ -292,22 +280,22 @@ void FieldSession::HandleScanKey(unsigned char scan) {
         Redraw();
       }
       break;
-    case kHome:
+    case scan::kHome:
       p_ = 0;
       Redraw();
       break;
-    case kEnd: {
+    case scan::kEnd: {
       const std::size_t last = buffer_.find_last_not_of(' ');
       p_ = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
       if (p_ == n_) p_ = n_ - 1;
       Redraw(-1);
       break;
     }
-    case kPgUp:
-    case kPgDn:
+    case scan::kPgUp:
+    case scan::kPgDn:
       if (!options_.confine) done_ = true;
       break;
-    case kDel:
+    case scan::kDel:
       if (highlight_) {
         buffer_.assign(n_, ' ');
         WriteFixedCharacters();
@@ -316,7 +304,7 @@ void FieldSession::HandleScanKey(unsigned char scan) {
       }
       Redraw();
       break;
-    case kIns:
+    case scan::kIns:
       insert_ = !insert_;
       ShowCursor();
       break;
@@ -331,11 +319,11 @@ void FieldSession::HandleScanKey(unsigned char scan) {
 }
 
 void FieldSession::HandleCharacter(unsigned char code) {
-  if (code == kEnter || code == kCtrlEnter) {
+  if (code == character::kEnter || code == character::kCtrlEnter) {
     done_ = true;
     return;
   }
-  if (code == kEsc) {
+  if (code == character::kEsc) {
     if (!options_.escRestores) return;
     SetNormalColours();
     done_ = true;
@@ -346,7 +334,7 @@ void FieldSession::HandleCharacter(unsigned char code) {
     Show();
     return;
   }
-  if (code == kBackspace) {
+  if (code == character::kBackspace) {
     if (highlight_) ClearText();
     // Back onto the nearest editable position before the cursor, if any;
     // Backspace at the first one does nothing rather than wrap to the end.
@@ -405,10 +393,10 @@ std::string FieldSession::Run() {
     if (key.empty()) continue;
     if (IsExitKey(key, field_.exitKeys)) {
       done_ = true;
-    } else if (key.size() == 2 && key[0] == '\0') {
-      HandleScanKey(static_cast<unsigned char>(key[1]));
+    } else if (keys::IsExtendedKey(key)) {
+      HandleScanKey(keys::ScanOfKey(key));
     } else {
-      HandleCharacter(static_cast<unsigned char>(key[0]));
+      HandleCharacter(keys::CharacterOfKey(key));
     }
     if (done_) endingKey_ = key;
   }

@@ -30,9 +30,11 @@ constexpr int kEntryWidth = 12;
 constexpr int kPathWidth = 40;
 const std::string kUpEntry = "..          ";
 
-const std::string kLeftKey = ScanKey(75);
-const std::string kRightKey = ScanKey(77);
-const std::string kCtrlEnterKey = KeyText(10);
+using platform::keys::kCtrlEnterKey;
+using platform::keys::kEnterKey;
+using platform::keys::kEscKey;
+const std::string kLeftKey = platform::keys::ExtendedKey(platform::keys::scan::kLeft);
+const std::string kRightKey = platform::keys::ExtendedKey(platform::keys::scan::kRight);
 
 std::string TrimRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);

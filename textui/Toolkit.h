@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/keys/BiosKey.h"
 #include "platform/machine/Pc.h"
 
 namespace textui {
@@ -18,16 +19,6 @@ struct Toolkit {
   std::string MenuExitKey;
   std::string KnownDrives;
 };
-
-// KeyCodes as texts.
-inline std::string KeyText(unsigned char c) {
-  return std::string(1, static_cast<char>(c));
-}
-inline std::string ScanKey(unsigned char scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
-inline const std::string kEscKey = "\x1b";
-inline const std::string kEnterKey = "\r";
 
 // The letters a..z of a text as A..Z; every other byte unchanged.
 std::string UpperAscii(std::string text);

@@ -55,6 +55,10 @@ namespace character {
 inline constexpr std::uint8_t kBackspace = 0x08, kTab = 0x09, kCtrlEnter = 0x0A, kEnter = 0x0D,
                               kEsc = 0x1B, kSpace = 0x20, kCtrlBackspace = 0x7F;
 inline constexpr std::uint8_t kExtended = 0x00, kGrey = 0xE0;
+// The control character Ctrl+letter types.
+constexpr std::uint8_t Ctrl(char letter) {
+  return static_cast<std::uint8_t>(letter & 0x1F);
+}
 }  // namespace character
 
 // An extended key of the white block (character 00h).
@@ -92,13 +96,18 @@ constexpr BiosKey Char(std::uint8_t c) {
 }
 // Ctrl+letter as a typed control character, without a scan byte.
 constexpr BiosKey Ctrl(char letter) {
-  return {static_cast<std::uint8_t>(letter & 0x1F), 0};
+  return {character::Ctrl(letter), 0};
 }
 }  // namespace key
 
 // --- key strings ------------------------------------------------------------
 
-// The key string of an extended key, for constexpr tables.
+// Key strings for constexpr tables: kCharacterKey<character::kEnter>,
+// kExtendedKey<scan::kUp>.
+template <std::uint8_t Character>
+inline constexpr char kCharacterKeyBytes[1] = {static_cast<char>(Character)};
+template <std::uint8_t Character>
+inline constexpr std::string_view kCharacterKey{kCharacterKeyBytes<Character>, 1};
 template <std::uint8_t Scan>
 inline constexpr char kExtendedKeyBytes[2] = {'\0', static_cast<char>(Scan)};
 template <std::uint8_t Scan>
@@ -112,9 +121,11 @@ inline std::string CharacterKey(std::uint8_t c) {
 inline std::string ExtendedKey(std::uint8_t scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
 }
-inline const std::string kEscKey = CharacterKey(character::kEsc);
-inline const std::string kEnterKey = CharacterKey(character::kEnter);
-inline const std::string kCtrlEnterKey = CharacterKey(character::kCtrlEnter);
+// The key strings the dialogs compare their ending key with, and build their
+// lists of exit keys from.
+inline const std::string kEscKey{kCharacterKey<character::kEsc>};
+inline const std::string kEnterKey{kCharacterKey<character::kEnter>};
+inline const std::string kCtrlEnterKey{kCharacterKey<character::kCtrlEnter>};
 
 // Whether a key string is an extended key: byte 00h and a scan byte.
 constexpr bool IsExtendedKey(std::string_view key) {

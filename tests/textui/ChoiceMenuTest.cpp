@@ -20,8 +20,9 @@ namespace {
 
 using platform::keys::BiosKey;
 using textui::ChoiceMenuArgs;
-using textui::ScanKey;
 namespace key = platform::keys::key;
+namespace scan = platform::keys::scan;
+using platform::keys::ExtendedKey;
 
 constexpr int kPage = 1;
 // Attributes (background * 16 + foreground).
@@ -32,7 +33,7 @@ constexpr int kSurroundDefAttr = 0x1E;  // 14 on 1: default surroundings
 constexpr char kLeadPointer = '\x10';
 constexpr char kTailPointer = '\x11';
 
-const std::string kEsc = "\x1b";
+const std::string kEsc = platform::keys::kEscKey;
 
 std::string Padded(std::string_view text, std::size_t width) {
   std::string out(text);
@@ -432,8 +433,8 @@ TEST_P(ChoiceMenuKeys, EndsWithTheExpectedChoice) {
   EXPECT_EQ(Beeps(), c.wantBeeps);
 }
 
-const std::string kUpEntry = ScanKey(72);   // byte 0 and "H"
-const std::string kDelEntry = ScanKey(83);  // byte 0 and "S"
+const std::string kUpEntry = ExtendedKey(scan::kUp);    // byte 0 and "H"
+const std::string kDelEntry = ExtendedKey(scan::kDel);  // byte 0 and "S"
 
 // Phonetic items: 1 Alpha, 2 Bravo, 3 Hotel, 4 Kilo, 5 Oscar, 6 Zulu.
 // Menu bar: 1 Kopie, 2 Otevři, 3 Nový, 4 Zaveď, 5 Konec, 6 Pomoc.
@@ -477,14 +478,61 @@ INSTANTIATE_TEST_SUITE_P(
                 {key::kEnd, key::kHome, key::kDown, key::kEnter},
                 2,
                 "\r"},
-        KeyCase{"ButtonLeftByUp", Layout::kButton, "", 1, kEsc, "", {key::kUp}, 0, ScanKey(72)},
-        KeyCase{"ButtonLeftByLeft", Layout::kButton, "", 1, kEsc, "", {key::kLeft}, 0, ScanKey(75)},
-        KeyCase{"ButtonLeftByDown", Layout::kButton, "", 1, kEsc, "", {key::kDown}, 2, ScanKey(80)},
-        KeyCase{
-            "ButtonLeftByRight", Layout::kButton, "", 1, kEsc, "", {key::kRight}, 2, ScanKey(77)},
+        KeyCase{"ButtonLeftByUp",
+                Layout::kButton,
+                "",
+                1,
+                kEsc,
+                "",
+                {key::kUp},
+                0,
+                ExtendedKey(scan::kUp)},
+        KeyCase{"ButtonLeftByLeft",
+                Layout::kButton,
+                "",
+                1,
+                kEsc,
+                "",
+                {key::kLeft},
+                0,
+                ExtendedKey(scan::kLeft)},
+        KeyCase{"ButtonLeftByDown",
+                Layout::kButton,
+                "",
+                1,
+                kEsc,
+                "",
+                {key::kDown},
+                2,
+                ExtendedKey(scan::kDown)},
+        KeyCase{"ButtonLeftByRight",
+                Layout::kButton,
+                "",
+                1,
+                kEsc,
+                "",
+                {key::kRight},
+                2,
+                ExtendedKey(scan::kRight)},
         KeyCase{"ButtonPressed", Layout::kButton, "", 1, kEsc, "", {key::kEnter}, 1, "\r"},
-        KeyCase{"PgUpPastTheTop", Layout::kHelp, "", 4, kEsc, "", {key::kPgUp}, -4, ScanKey(73)},
-        KeyCase{"PgDnPastTheEnd", Layout::kHelp, "", 4, kEsc, "", {key::kPgDn}, 12, ScanKey(81)},
+        KeyCase{"PgUpPastTheTop",
+                Layout::kHelp,
+                "",
+                4,
+                kEsc,
+                "",
+                {key::kPgUp},
+                -4,
+                ExtendedKey(scan::kPgUp)},
+        KeyCase{"PgDnPastTheEnd",
+                Layout::kHelp,
+                "",
+                4,
+                kEsc,
+                "",
+                {key::kPgDn},
+                12,
+                ExtendedKey(scan::kPgDn)},
         KeyCase{
             "CyclicPgUpWraps", Layout::kHelp, "c", 4, kEsc, "", {key::kPgUp, key::kEnter}, 7, "\r"},
         KeyCase{"CyclicPgUpThenPgDnReturns",
@@ -552,7 +600,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {key::kUp},
                 1,
-                ScanKey(72)},
+                ExtendedKey(scan::kUp)},
         KeyCase{"CtrlLeftUpperCasedMatchesDel",
                 Layout::kPhonetic,
                 "",
@@ -561,7 +609,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {key::kCtrlLeft},
                 2,
-                ScanKey(115)},
+                ExtendedKey(scan::kCtrlLeft)},
         KeyCase{"TypedLetterUpperCasedMatchesExitLetter",
                 Layout::kPhonetic,
                 "",

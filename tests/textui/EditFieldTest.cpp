@@ -14,9 +14,11 @@ namespace {
 using platform::keys::BiosKey;
 using testing_support::RecordingWorld;
 namespace key = platform::keys::key;
+namespace scan = platform::keys::scan;
+using platform::keys::ExtendedKey;
 
 constexpr int kRow = 5, kColumn = 10;
-const std::string kUp = textui::ScanKey(72), kDown = textui::ScanKey(80);
+const std::string kUp = ExtendedKey(scan::kUp), kDown = ExtendedKey(scan::kDown);
 
 std::vector<BiosKey> Typed(std::string_view text) {
   std::vector<BiosKey> keys;
@@ -92,7 +94,8 @@ void RunCases(const std::vector<KeyCase>& cases) {
   }
 }
 
-const std::string kEnterKey = "\r", kEscKey = "\x1b";
+using platform::keys::kEnterKey;
+using platform::keys::kEscKey;
 
 TEST(EditFieldKeys, NewFontNameEntry) {
   const auto name = [] { return Field(std::string(8, ' '), "cu", 1, kEscKey, "@N@L@U_"); };
@@ -134,16 +137,16 @@ TEST(EditFieldKeys, EdgesConfinementAndEnds) {
        Field("abc", ""),
        {key::kLeft},
        "abc",
-       textui::ScanKey(75)},
+       ExtendedKey(scan::kLeft)},
       {"Up leaves once at the first position",
        Field("abc", "", 2),
        {key::kUp, key::kUp},
        "abc",
        kUp},
       {"Right onto the visible width leaves", Field("abc", ""), std::vector(3, key::kRight), "abc",
-       textui::ScanKey(77)},
+       ExtendedKey(scan::kRight)},
       {"typing into the last position leaves", Field("abc", "", 3), Typed("x"), "abx", "x"},
-      {"PgDn leaves", Field("abc", ""), {key::kPgDn}, "abc", textui::ScanKey(81)},
+      {"PgDn leaves", Field("abc", ""), {key::kPgDn}, "abc", ExtendedKey(scan::kPgDn)},
       {"with c PgUp does nothing", Field("abc", "c"), {key::kPgUp, key::kEnter}, "abc", kEnterKey},
       {"with c Left wraps to the end", Field("abc", "c"),
        std::vector{key::kLeft} + Typed("z") + key::kEnter, "abz", kEnterKey},
@@ -215,15 +218,15 @@ TEST(EditFieldKeys, EditingKeys) {
 TEST(EditFieldKeys, ExitKeyMatching) {
   RunCases({
       {"a typed h matches H", Field("abc", "c", 1, "H"), Typed("h"), "abc", "h"},
-      {"but not the scan half of 0 H", Field("abc", "c", 1, textui::ScanKey('H')),
+      {"but not the scan half of 0 H", Field("abc", "c", 1, ExtendedKey('H')),
        Typed("h") + key::kEnter, "hab", kEnterKey},
-      {"only the first H is looked at", Field("abc", "c", 1, textui::ScanKey('H') + "H"),
+      {"only the first H is looked at", Field("abc", "c", 1, ExtendedKey('H') + "H"),
        Typed("h") + key::kEnter, "hab", kEnterKey},
       {"Ctrl+Right is searched as 0 T",
-       Field("abc", "c", 1, textui::ScanKey('T')),
+       Field("abc", "c", 1, ExtendedKey('T')),
        {key::kCtrlRight},
        "abc",
-       textui::ScanKey('t')},
+       ExtendedKey('t')},
       {"a one-byte key is matched after a two-byte one", Field("abc", "c", 1, kUp + "Q"),
        Typed("q"), "abc", "q"},
   });
@@ -265,7 +268,7 @@ TEST(EditFieldKeys, LeadingFixedCharacterDoesNotMakeTheCursorWrap) {
        field("", 2),
        {key::kLeft},
        "#ab",
-       textui::ScanKey(75)},
+       ExtendedKey(scan::kLeft)},
       {"Backspace there deletes nothing",
        field("c", 2),
        {key::kBackspace, key::kEnter},
@@ -416,10 +419,10 @@ TEST(EditField, ScrollsSidewaysWhenTheTextIsWiderThanTheField) {
 TEST(EditField, WideTextRightLeavesAtTheVisibleEdgeButNotBeyondTheEnd) {
   RunCases({
       {"Right at the visible edge", WithWidth(Field(std::string(20, ' '), ""), 10),
-       std::vector(10, key::kRight), std::string(20, ' '), textui::ScanKey(77)},
+       std::vector(10, key::kRight), std::string(20, ' '), ExtendedKey(scan::kRight)},
       {"Right at the end of a text wider than the field",
        WithWidth(Field(std::string(20, ' '), "p", 12), 10), std::vector(9, key::kRight),
-       std::string(20, ' '), textui::ScanKey(77)},
+       std::string(20, ' '), ExtendedKey(scan::kRight)},
   });
 }
 
