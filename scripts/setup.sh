@@ -27,6 +27,7 @@ test_packages=(
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
   desktop-file-utils         # desktop entry check in the package test
   libsixel-dev               # decoding the sixel images in the graphics tests
+  xterm x11-apps xdotool     # the sixel picture in a real xterm: screenshots (xwd), keys
 )
 
 install_missing() {

@@ -1,0 +1,163 @@
+// The real program in Debian's xterm speaking sixel (-ti vt340) under Xvfb:
+// the full screen is the VGA picture, pixel for pixel the window's. A glyph is
+// edited and installed through the menu in both, and the xterm's picture is
+// compared with the program's own window showing the same screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/display/ScreenRenderer.h"
+#include "tests/platform/display/graphics/XvfbSession.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/VgaPicture.h"
+
+namespace {
+
+using platform::display::kCellHeight;
+using platform::display::kCellWidth;
+using platform::display::kPictureHeight;
+using platform::display::kPictureWidth;
+using xvfb_test::Screenshot;
+using xvfb_test::XvfbSession;
+
+constexpr int kColumns = platform::machine::kScreenColumns;
+constexpr int kRows = platform::machine::kScreenRows;
+
+// Sixel keeps colours in whole percent: AAh comes back as 171, 55h as 84.
+bool SameColour(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(difference) > 2) return false;
+  }
+  return true;
+}
+
+// The 720x400 picture of a screenshot at (left, top).
+Screenshot Crop(const Screenshot& shot, int left, int top) {
+  Screenshot out{kPictureWidth, kPictureHeight, {}};
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x) out.pixels.push_back(shot.At(left + x, top + y));
+  }
+  return out;
+}
+
+// The cells (row * 80 + column) in which two pictures differ.
+std::vector<int> DifferingCells(const Screenshot& a, const Screenshot& b) {
+  std::vector<int> cells;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      bool same = true;
+      for (int y = 0; y < kCellHeight && same; ++y) {
+        for (int x = 0; x < kCellWidth && same; ++x) {
+          int px = column * kCellWidth + x, py = row * kCellHeight + y;
+          same = SameColour(a.At(px, py), b.At(px, py));
+        }
+      }
+      if (!same) cells.push_back(row * kColumns + column);
+    }
+  }
+  return cells;
+}
+
+// Where `picture` lies in `shot`: the offset at which every cell matches but
+// at most `spare` (the blinking cursor's).
+std::optional<std::pair<int, int>> Find(const Screenshot& shot, const Screenshot& picture,
+                                        int spare) {
+  for (int top = 0; top + kPictureHeight <= shot.height; ++top) {
+    for (int left = 0; left + kPictureWidth <= shot.width; ++left) {
+      // The menu bar's row first: it rules out nearly every offset at once.
+      bool rowMatches = true;
+      for (int x = 0; x < kPictureWidth && rowMatches; ++x) {
+        rowMatches = SameColour(shot.At(left + x, top + 4), picture.At(x, 4));
+      }
+      if (!rowMatches) continue;
+      if (static_cast<int>(DifferingCells(Crop(shot, left, top), picture).size()) <= spare) {
+        return std::make_pair(left, top);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Keys that pick code 'o' (in "Kopie", "Konec", "Fontový soubor" and the
+// strip), clear its glyph, set its top-left pixel and install the font with
+// F10 and "Zaveď".
+const std::vector<std::string> kEditKeys = {"F9", "o", "Return", "ctrl+r", "1"};
+const std::vector<std::string> kInstallKeys = {"F10", "Z"};
+
+class XtermSixel : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbSession::Available()) GTEST_SKIP() << "Xvfb, xterm, xdotool or xwd missing";
+  }
+  // Starts the program on its own copy of the font in a folder of its own.
+  std::vector<std::string> Program(const testing_support::TempFolder& folder) {
+    testing_support::WriteHostFile(folder.Path() / "T.FON", vga_picture::DistinctFont());
+    return {"sh", "-c", "cd '" + folder.Path().string() + "' && exec '" ZNAKOPIS_BINARY "' T"};
+  }
+  // Screenshots until two in a row are alike: the screen has settled.
+  static Screenshot Settled(const XvfbSession& x, const std::string& window) {
+    Screenshot last = x.Shoot(window);
+    for (int round = 0; round < 20; ++round) {
+      XvfbSession::Pause(250);
+      Screenshot now = x.Shoot(window);
+      if (now.pixels == last.pixels) return now;
+      last = std::move(now);
+    }
+    return last;
+  }
+};
+
+TEST_F(XtermSixel, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) {
+  XvfbSession x;
+  // The program's own window: the reference picture.
+  testing_support::TempFolder windowFolder;
+  pid_t windowProgram = x.Start(Program(windowFolder), {"ZNAKOPIS_DISPLAY=window"});
+  std::optional<std::string> window = x.FindWindow("name", "^ZNAKOPIS$");
+  ASSERT_TRUE(window) << "no window";
+  XvfbSession::Pause(500);
+  x.Keys(*window, kEditKeys);
+  Screenshot windowEdited = Settled(x, *window);
+  x.Keys(*window, kInstallKeys);
+  Screenshot windowInstalled = Settled(x, *window);
+  ASSERT_EQ(windowInstalled.width, kPictureWidth);
+  ASSERT_EQ(windowInstalled.height, kPictureHeight);
+  // Installing changed the places of 'o' (and the strip), at least four.
+  ASSERT_GE(DifferingCells(windowEdited, windowInstalled).size(), 4u);
+  x.End(windowProgram);
+
+  // The same in xterm, whose answers choose sixel by themselves.
+  testing_support::TempFolder xtermFolder;
+  std::vector<std::string> command = {"xterm", "-ti", "vt340", "-geometry", "130x34+0+0", "-e"};
+  for (const std::string& word : Program(xtermFolder)) command.push_back(word);
+  x.Start(command, {"ZNAKOPIS_DISPLAY=terminal"});
+  std::optional<std::string> xterm = x.FindWindow("class", "xterm");
+  ASSERT_TRUE(xterm) << "no xterm";
+  XvfbSession::Pause(1000);
+  x.Keys(*xterm, kEditKeys);
+  Screenshot xtermEdited = Settled(x, *xterm);
+  std::optional<std::pair<int, int>> at = Find(xtermEdited, windowEdited, 1);
+  if (!at) {
+    xvfb_test::WritePpm(windowEdited, testing::TempDir() + "window.ppm");
+    xvfb_test::WritePpm(xtermEdited, testing::TempDir() + "xterm.ppm");
+  }
+  ASSERT_TRUE(at) << "the window's picture is nowhere in the xterm (window.ppm, xterm.ppm in "
+                  << testing::TempDir() << ")";
+  x.Keys(*xterm, kInstallKeys);
+  Screenshot xtermInstalled = Crop(Settled(x, *xterm), at->first, at->second);
+  // Every cell as the window shows it, but for the cursor's blink.
+  EXPECT_LE(DifferingCells(xtermInstalled, windowInstalled).size(), 1u);
+  // Centred in the 780x429 pixels above the last row (130x33 cells of 6x13),
+  // with black around it.
+  Screenshot whole = x.Shoot(*xterm);
+  int areaLeft = at->first - 30, areaTop = at->second - 14;
+  for (int y = areaTop; y < areaTop + 429; y += 3) {
+    for (int x0 : {areaLeft, areaLeft + 29, areaLeft + 750, areaLeft + 779}) {
+      EXPECT_EQ(whole.At(x0, y), 0u) << x0 << "," << y;
+    }
+  }
+}
+
+}  // namespace
