@@ -1,0 +1,190 @@
+#include "convert/Converter.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "codepages/CodePages.h"
+#include "convert/ConvertError.h"
+#include "convert/FileKind.h"
+#include "convert/FontListing.h"
+#include "convert/GlyphHeight.h"
+#include "convert/GlyphSheet.h"
+#include "convert/HostFiles.h"
+#include "convert/InputFont.h"
+#include "convert/Options.h"
+#include "convert/PngFile.h"
+#include "fontformats/Bdf.h"
+#include "fontformats/CodePageOrder.h"
+#include "fontformats/FormatError.h"
+#include "fontformats/Gzip.h"
+#include "fontformats/Psf.h"
+#include "fontformats/RawFont.h"
+#include "fontformats/UnifontHex.h"
+#include "fontformats/Utf8.h"
+
+#ifndef ZNAKOPIS_VERSION
+#define ZNAKOPIS_VERSION "unknown"
+#endif
+
+namespace convert {
+
+namespace {
+
+struct Job {
+  const Options& options;
+  std::string input;
+  std::string output;
+  OutputKind kind;
+  std::ostream& err;
+};
+
+std::string ByteName(int byte) {
+  const char* digits = "0123456789ABCDEF";
+  return {digits[byte >> 4], digits[byte & 15], 'h'};
+}
+
+// The font in the code page the output needs, with that code page's Unicode
+// table: raw files and pictures always have a code page's order; the other
+// formats keep a Unicode font as it is unless --codepage asks for one.
+fontformats::Font InCodePage(const Job& job, fontformats::Font font) {
+  bool ordered = job.kind.kind == FileKind::kRaw || job.kind.kind == FileKind::kPng ||
+                 job.options.codePage || font.codePage;
+  if (!ordered) return font;
+  int target = job.options.codePage.value_or(font.codePage.value_or(kDefaultCodePage));
+  if (font.codePage == target && font.GlyphCount() >= 256) {
+    return fontformats::WithCodePageTable(std::move(font), target);
+  }
+  fontformats::CodePageFont result = fontformats::ToCodePage(font, target);
+  const codepages::CodePageTable& table = *codepages::FindCodePage(target);
+  for (int byte : result.missing) {
+    job.err << job.input << ": no glyph for " << ByteName(byte) << " ("
+            << fontformats::CodePointName(table[static_cast<std::size_t>(byte)])
+            << ") of code page " << target << ", left blank\n";
+  }
+  return std::move(result.font);
+}
+
+fontformats::Font InHeight(const Job& job, fontformats::Font font) {
+  if (job.options.height) return FitHeight(font, *job.options.height, job.options.fit);
+  if (!job.kind.impliedHeight || font.height == *job.kind.impliedHeight) return font;
+  if (font.height > *job.kind.impliedHeight) {
+    throw fontformats::FormatError("the glyphs are " + std::to_string(font.height) +
+                                   " rows high; this file's name promises " +
+                                   std::to_string(*job.kind.impliedHeight) + " (name it .f" +
+                                   std::to_string(font.height) + " or .fon)");
+  }
+  return FitHeight(font, *job.kind.impliedHeight, job.options.fit);
+}
+
+// The --text lines as bytes of the font's code page; characters it lacks
+// are reported and left blank.
+std::vector<std::vector<int>> TextLines(const Job& job, const fontformats::Font& font) {
+  const codepages::CodePageTable* table =
+      font.codePage ? codepages::FindCodePage(*font.codePage) : nullptr;
+  std::vector<std::vector<int>> lines;
+  for (const std::string& text : job.options.text) {
+    lines.emplace_back();
+    std::size_t at = 0;
+    while (at < text.size()) {
+      if (text[at] == '\n') {
+        lines.emplace_back();
+        ++at;
+        continue;
+      }
+      std::optional<char32_t> c = fontformats::DecodeUtf8(text, at);
+      if (!c) throw ConvertError("--text", "not UTF-8 text");
+      std::optional<std::uint8_t> byte;
+      if (table) byte = codepages::FromUnicode(*table, *c);
+      if (!table && *c < 0x80) byte = static_cast<std::uint8_t>(*c);
+      if (!byte) {
+        job.err << "--text: " << fontformats::CodePointName(*c) << " is not in code page "
+                << font.codePage.value_or(0) << ", left blank\n";
+      }
+      lines.back().push_back(byte ? *byte : kBlankCell);
+    }
+  }
+  return lines;
+}
+
+std::string Encode(const Job& job, const fontformats::Font& font) {
+  switch (job.kind.kind) {
+    case FileKind::kRaw:
+      return fontformats::WriteRawFont(font);
+    case FileKind::kPsf: {
+      std::string psf =
+          job.options.psf1 ? fontformats::WritePsf1(font) : fontformats::WritePsf2(font);
+      return job.kind.gzip ? fontformats::Gzip(psf) : psf;
+    }
+    case FileKind::kBdf: {
+      std::string name = std::filesystem::path(job.output).filename().string();
+      return fontformats::WriteBdf(font, name.substr(0, name.find('.')));
+    }
+    case FileKind::kHex:
+      return fontformats::WriteUnifontHex(font);
+    case FileKind::kPng:
+      return EncodePng(DrawSheet(font, TextLines(job, font), job.options.zoom));
+    case FileKind::kCpi:
+      break;
+  }
+  throw fontformats::FormatError("code-page files are read only, never written");
+}
+
+void Convert(const Options& options, std::ostream& err) {
+  const std::string& input = options.files[0];
+  const std::string& output = options.files[1];
+  std::optional<OutputKind> kind = OutputKindOf(output);
+  if (!kind) {
+    throw ConvertError(output,
+                       "unknown output format (name it .fon, .f16, .f14, .f08, .psf, .psf.gz, "
+                       ".bdf, .hex or .png)");
+  }
+  DecodedInput decoded = DecodeInput(input, ReadInputFile(input));
+  fontformats::Font font = ChooseFont(input, decoded, options);
+  Job job{options, input, output, *kind, err};
+  std::string bytes;
+  try {
+    bytes = Encode(job, InHeight(job, InCodePage(job, std::move(font))));
+  } catch (const fontformats::FormatError& e) {
+    throw ConvertError(output, e.what());
+  }
+  WriteFileAtomically(output, bytes);
+}
+
+}  // namespace
+
+int RunConverter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    Options options = ParseOptions(args);
+    if (options.help) {
+      out << UsageText();
+      return 0;
+    }
+    if (options.version) {
+      out << "znakopis-convert " ZNAKOPIS_VERSION "\n";
+      return 0;
+    }
+    if (options.list) {
+      // Every file is described, a damaged one by its error line.
+      int status = 0;
+      for (const std::string& path : options.files) {
+        try {
+          out << Describe(path, DecodeInput(path, ReadInputFile(path)));
+        } catch (const ConvertError& e) {
+          out.flush();
+          err << e.what() << "\n";
+          status = 1;
+        }
+      }
+      return status;
+    }
+    Convert(options, err);
+    return 0;
+  } catch (const UsageError& e) {
+    err << "znakopis-convert: " << e.what() << " (see --help)\n";
+  } catch (const ConvertError& e) {
+    err << e.what() << "\n";
+  }
+  return 1;
+}
+
+}  // namespace convert

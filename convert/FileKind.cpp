@@ -1,0 +1,86 @@
+#include "convert/FileKind.h"
+
+#include <array>
+
+#include "fontformats/Bdf.h"
+#include "fontformats/Cpi.h"
+#include "fontformats/Psf.h"
+#include "fontformats/RawFont.h"
+#include "fontformats/UnifontHex.h"
+
+namespace convert {
+
+namespace {
+
+struct Ending {
+  std::string_view suffix;
+  OutputKind kind;
+};
+
+// Longest endings first, so that ".psf.gz" is found before ".gz" would be.
+constexpr std::array<Ending, 11> kEndings = {{
+    {".psfu.gz", {FileKind::kPsf, true, std::nullopt}},
+    {".psf.gz", {FileKind::kPsf, true, std::nullopt}},
+    {".psfu", {FileKind::kPsf, false, std::nullopt}},
+    {".psf", {FileKind::kPsf, false, std::nullopt}},
+    {".fon", {FileKind::kRaw, false, 16}},
+    {".f16", {FileKind::kRaw, false, 16}},
+    {".f14", {FileKind::kRaw, false, 14}},
+    {".f08", {FileKind::kRaw, false, 8}},
+    {".bdf", {FileKind::kBdf, false, std::nullopt}},
+    {".hex", {FileKind::kHex, false, std::nullopt}},
+    {".png", {FileKind::kPng, false, std::nullopt}},
+}};
+static_assert(kEndings.size() == 11, "the output file name endings");
+
+bool EndsWithIgnoringCase(const std::string& s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    char c = s[s.size() - suffix.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<OutputKind> OutputKindOf(const std::string& path) {
+  for (const Ending& ending : kEndings) {
+    if (EndsWithIgnoringCase(path, ending.suffix)) return ending.kind;
+  }
+  return std::nullopt;
+}
+
+std::optional<FileKind> InputKindOf(std::string_view bytes, const std::string& path) {
+  if (fontformats::IsPsf1(bytes) || fontformats::IsPsf2(bytes)) return FileKind::kPsf;
+  if (fontformats::LooksLikeBdf(bytes)) return FileKind::kBdf;
+  if (fontformats::LooksLikeUnifontHex(bytes)) return FileKind::kHex;
+  // A bare code-page entry (console-data's .cp) could have a raw font's
+  // size; its name decides.
+  bool cpiName = EndsWithIgnoringCase(path, ".cpi") || EndsWithIgnoringCase(path, ".cp");
+  if (fontformats::LooksLikeCpi(bytes) && (cpiName || !fontformats::IsRawFontSize(bytes.size())))
+    return FileKind::kCpi;
+  if (fontformats::IsRawFontSize(bytes.size())) return FileKind::kRaw;
+  return std::nullopt;
+}
+
+const char* KindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::kRaw:
+      return "raw font";
+    case FileKind::kPsf:
+      return "PSF";
+    case FileKind::kBdf:
+      return "BDF";
+    case FileKind::kHex:
+      return "GNU Unifont .hex";
+    case FileKind::kCpi:
+      return "code-page file";
+    case FileKind::kPng:
+      return "PNG";
+  }
+  return "?";
+}
+
+}  // namespace convert

@@ -1,0 +1,85 @@
+#include "convert/FontListing.h"
+
+#include "codepages/CodePages.h"
+#include "fontformats/CodePageOrder.h"
+#include "fontformats/FormatError.h"
+
+namespace convert {
+
+namespace {
+
+std::string Size(int height) {
+  return "8x" + std::to_string(height);
+}
+
+std::string DescribeCpi(const fontformats::CpiFile& cpi) {
+  std::string out = " (" + cpi.layout + " layout), " + std::to_string(cpi.codePages.size()) +
+                    " code page" + (cpi.codePages.size() == 1 ? "" : "s") + "\n";
+  for (const auto& page : cpi.codePages) {
+    out += "  code page " + std::to_string(page.codePage);
+    if (!page.device.empty()) out += " " + page.device;
+    if (!page.isScreen) {
+      out += ": printer\n";
+      continue;
+    }
+    out += ":";
+    for (const auto& font : page.fonts) {
+      out += " " + std::to_string(font.width) + "x" + std::to_string(font.height);
+    }
+    out += page.fonts.empty() ? " no fonts\n" : "\n";
+  }
+  return out;
+}
+
+std::string DescribeTable(const fontformats::Font& font) {
+  if (!font.HasUnicodeTable()) return "  no Unicode table\n";
+  int characters = 0, sequences = 0, listed = 0;
+  for (const auto& entry : font.unicode) {
+    listed += !entry.empty();
+    for (const auto& s : entry) (s.size() == 1 ? characters : sequences) += 1;
+  }
+  return "  Unicode table: " + std::to_string(characters) + " characters" +
+         (sequences ? ", " + std::to_string(sequences) + " sequences" : std::string()) + " on " +
+         std::to_string(listed) + " glyphs\n";
+}
+
+std::string DescribeCoverage(const fontformats::Font& font) {
+  std::string out = "  code page coverage:";
+  for (const codepages::KnownCodePage& page : codepages::kKnownCodePages) {
+    try {
+      out += " " + std::to_string(page.number) + " " +
+             std::to_string(fontformats::CodePageCoverage(font, page.number)) + "/255";
+    } catch (const fontformats::FormatError&) {
+      return "  code page coverage: unknown (no Unicode table, no known code page)\n";
+    }
+  }
+  return out + "\n";
+}
+
+}  // namespace
+
+std::string Describe(const std::string& path, const DecodedInput& input) {
+  std::string out = path + ": ";
+  if (input.kind == FileKind::kPsf) {
+    out += "PSF" + std::to_string(input.psfVersion);
+  } else {
+    out += KindName(input.kind);
+  }
+  if (input.gzip) out += ", gzip-compressed";
+  if (input.cpi) return out + DescribeCpi(*input.cpi);
+  const fontformats::Font& font = *input.font;
+  out += ", " + std::to_string(font.GlyphCount()) + " glyphs of " + Size(font.height) + "\n";
+  if (input.wideGlyphsSkipped > 0) {
+    out += "  " + std::to_string(input.wideGlyphsSkipped) + " glyphs 16 pixels wide skipped\n";
+  }
+  if (font.codePage) {
+    out += "  code page " + std::to_string(*font.codePage) + "\n";
+  } else if (!font.HasUnicodeTable()) {
+    out += "  glyphs in byte order, code page not recorded (852 unless --codepage)\n";
+  }
+  out += DescribeTable(font);
+  if (font.HasUnicodeTable() || font.codePage) out += DescribeCoverage(font);
+  return out;
+}
+
+}  // namespace convert

@@ -1,0 +1,44 @@
+// The picture of a font as a VGA text screen shows it: each glyph in a cell
+// 9 pixels wide, the ninth column blank except for the line-drawing bytes
+// C0h..DFh, which repeat their eighth column there so that lines join.
+//
+// Pure drawing into a grey-scale image; PngFile.h encodes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fontformats/Font.h"
+
+namespace convert {
+
+inline constexpr int kCellWidth = 9;
+inline constexpr std::uint8_t kInk = 0x00;
+inline constexpr std::uint8_t kPaper = 0xFF;
+// A place in a text line that shows no glyph.
+inline constexpr int kBlankCell = -1;
+
+struct GrayImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // row after row, one byte a pixel
+
+  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// True when the VGA repeats the eighth column of `byte`'s glyph in the ninth.
+constexpr bool ExtendsIntoNinthColumn(int byte) {
+  return byte >= 0xC0 && byte <= 0xDF;
+}
+
+// The 256 glyphs of `font` (in its code page's order) as a 16 by 16 grid of
+// cells, glyph n in row n / 16 and column n % 16; under it, after one empty
+// row of cells, each line of `text` (bytes of the font, or kBlankCell), one
+// row of cells a line. Every pixel becomes `zoom` by `zoom` pixels. The
+// font has at least 256 glyphs; the picture is as wide as the grid or the
+// longest line.
+GrayImage DrawSheet(const fontformats::Font& font, const std::vector<std::vector<int>>& text,
+                    int zoom);
+
+}  // namespace convert

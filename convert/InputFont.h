@@ -1,0 +1,44 @@
+// Decoding an input file into a font: uncompressing it, recognising its
+// format, and for a code-page file choosing one of its fonts.
+//
+// Call DecodeInput on the file's bytes first; ChooseFont then gives the one
+// font to convert, and Describe in FontListing.h what --list prints.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "convert/FileKind.h"
+#include "convert/Options.h"
+#include "fontformats/Cpi.h"
+#include "fontformats/Font.h"
+
+namespace convert {
+
+// The code page a raw font is taken to follow, and a Unicode font is put in,
+// unless --codepage says otherwise: the editor's texts are CP852.
+inline constexpr int kDefaultCodePage = 852;
+
+struct DecodedInput {
+  FileKind kind = FileKind::kRaw;
+  bool gzip = false;
+  int psfVersion = 0;                     // 1 or 2 for PSF
+  std::optional<fontformats::Font> font;  // every format but a code-page file
+  std::optional<fontformats::CpiFile> cpi;
+  int wideGlyphsSkipped = 0;  // .hex glyphs 16 pixels wide
+};
+
+// ConvertError naming `path` when the bytes are no font the converter reads,
+// or are damaged.
+DecodedInput DecodeInput(const std::string& path, std::string_view fileBytes);
+
+// The font to convert: a code-page file's font of --cpi-page and --cpi-size
+// (by default the code page of --codepage when the file has it, else its
+// first; 16 rows when it has them, else its tallest); a raw font, or a PSF
+// font without a Unicode table, taken to follow --codepage (default 852).
+// ConvertError naming `path` when the file holds no such font.
+fontformats::Font ChooseFont(const std::string& path, const DecodedInput& input,
+                             const Options& options);
+
+}  // namespace convert
