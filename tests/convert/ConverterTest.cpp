@@ -1,0 +1,216 @@
+// The converter's command line, its conversions between heights and code
+// pages, and how it fails: one line naming the file, status 1, no output
+// written or changed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "fontformats/CodePageOrder.h"
+#include "fontformats/Psf.h"
+#include "fontformats/RawFont.h"
+#include "tests/convert/ConvertHarness.h"
+#include "tests/fontformats/FontSamples.h"
+
+namespace convert {
+namespace {
+
+using convert_testing::Convert;
+using testing_support::ReadHostFile;
+using testing_support::TempFolder;
+using testing_support::WriteHostFile;
+
+std::string Raw(int height) {
+  return fontformats::WriteRawFont(fontformats_testing::PatternFont(height));
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ConverterTest, HelpAndVersionGoToStandardOutput) {
+  convert_testing::Outcome help = Convert({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: znakopis-convert INPUT OUTPUT [options]\n", 0), 0u);
+  for (const char* option : {"--codepage", "--height", "--pad", "--scale", "--cpi-page",
+                             "--cpi-size", "--list", "--psf1", "--text", "--version"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(help.err, "");
+  convert_testing::Outcome version = Convert({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "znakopis-convert " ZNAKOPIS_TEST_VERSION "\n");
+}
+
+TEST(ConverterTest, CommandLineFaultsGiveOneLineAndStatusOne) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"a.fon"},
+      {"a.fon", "b.psf", "c.psf"},
+      {"--list"},
+      {"--bogus", "a.fon", "b.psf"},
+      {"a.fon", "b.psf", "--codepage"},
+      {"a.fon", "b.psf", "--codepage", "x"},
+      {"a.fon", "b.psf", "--height", "0"},
+      {"a.fon", "b.psf", "--height=33"},
+      {"a.fon", "b.psf", "--pad=1"},
+  };
+  for (const auto& args : cases) {
+    convert_testing::Outcome outcome = Convert(args);
+    EXPECT_EQ(outcome.status, 1);
+    ASSERT_EQ(outcome.ErrLines().size(), 1u) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("znakopis-convert: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+// Each failure names the file at fault; an output that existed is left as it
+// was, and no temporary file stays behind.
+TEST(ConverterTest, FailuresNameTheFileAndWriteNothing) {
+  TempFolder folder;
+  auto at = [&](const char* name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("font.fon"), Raw(16));
+  WriteHostFile(at("eight.f08"), Raw(8));
+  WriteHostFile(at("short.psf"),
+                fontformats::WritePsf2(fontformats_testing::PatternFont(16)).substr(0, 40));
+  WriteHostFile(at("text.txt"), "not a font\n");
+  WriteHostFile(at("uni.psf"), fontformats::WritePsf2(fontformats::WithCodePageTable(
+                                   fontformats_testing::PatternFont(16), 852)));
+  WriteHostFile(at("old.psf"), "previous contents");
+  std::filesystem::create_directory(at("folder"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;    // the file the line names
+    std::string reason;  // a part of the reason
+  };
+  const Case cases[] = {
+      {{at("missing.fon"), at("x.psf")}, at("missing.fon"), "No such file or directory"},
+      {{at("folder"), at("x.psf")}, at("folder"), "is a folder"},
+      {{"/dev/zero", at("x.psf")}, "/dev/zero", "not a regular file"},
+      {{at("short.psf"), at("old.psf")}, at("short.psf"), "cut short"},
+      {{at("text.txt"), at("old.psf")}, at("text.txt"), "not a font"},
+      {{at("font.fon"), at("x.doc")}, at("x.doc"), "unknown output format"},
+      {{at("font.fon"), at("nowhere/x.psf")}, at("nowhere/x.psf"), "No such file or directory"},
+      {{at("font.fon"), at("folder")}, at("folder"), "unknown output format"},
+      {{at("eight.f08"), at("old.hex")}, at("old.hex"), "16 rows"},
+      {{at("font.fon"), at("x.f08")}, at("x.f08"), "promises 8"},
+      {{at("font.fon"), at("old.psf"), "--height", "8"}, at("old.psf"), "never cut"},
+      {{at("eight.f08"), at("old.psf"), "--height", "14", "--scale"}, at("old.psf"), "multiple"},
+      {{at("uni.psf"), at("old.psf"), "--codepage", "737"}, at("old.psf"), "737"},
+      {{at("font.fon"), at("x.png"), "--text", "\xFF"}, "--text", "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    convert_testing::Outcome outcome = Convert(c.args);
+    EXPECT_EQ(outcome.status, 1) << c.args[0] << " " << c.args[1];
+    ASSERT_EQ(outcome.ErrLines().size(), 1u) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind(c.file + ": ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
+  }
+  EXPECT_EQ(ReadHostFile(at("old.psf")), "previous contents");
+  EXPECT_EQ(FilesIn(folder.Path()),
+            (std::vector<std::string>{"eight.f08", "folder", "font.fon", "old.psf", "short.psf",
+                                      "text.txt", "uni.psf"}));
+}
+
+TEST(ConverterTest, OutputReplacesTheOldFileKeepingItsModeAndFollowingLinks) {
+  TempFolder folder;
+  auto at = [&](const char* name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("font.fon"), Raw(16));
+  WriteHostFile(at("target.f16"), "old");
+  chmod(at("target.f16").c_str(), 0640);
+  std::filesystem::create_symlink("target.f16", at("link.f16"));
+  ASSERT_EQ(Convert({at("font.fon"), at("link.f16")}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(at("link.f16")));
+  EXPECT_EQ(ReadHostFile(at("target.f16")), Raw(16));
+  struct stat info {};
+  ASSERT_EQ(stat(at("target.f16").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  // Converting a file onto itself works: it is read whole first.
+  ASSERT_EQ(Convert({at("font.fon"), at("font.fon")}).status, 0);
+  EXPECT_EQ(ReadHostFile(at("font.fon")), Raw(16));
+  EXPECT_EQ(FilesIn(folder.Path()),
+            (std::vector<std::string>{"font.fon", "link.f16", "target.f16"}));
+}
+
+// 8- and 14-row fonts become 16-row files: centred by default, or each row
+// doubled; a .fon is always 16 rows, the editor's size.
+TEST(ConverterTest, HeightsArePaddedOrScaled) {
+  TempFolder folder;
+  auto at = [&](const char* name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("in.f08"), Raw(8));
+  WriteHostFile(at("in.f14"), Raw(14));
+  struct Case {
+    std::vector<std::string> args;
+    int sourceHeight, top, repeat;
+  };
+  const Case cases[] = {
+      {{at("in.f08"), at("out.fon")}, 8, 4, 1},
+      {{at("in.f14"), at("out.fon")}, 14, 1, 1},
+      {{at("in.f08"), at("out.fon"), "--scale"}, 8, 0, 2},
+      {{at("in.f08"), at("out.f16"), "--height", "16", "--pad"}, 8, 4, 1},
+      {{at("in.f08"), at("out.psf"), "--height", "16", "--scale"}, 8, 0, 2},
+      {{at("in.f14"), at("out.psf"), "--height=16"}, 14, 1, 1},
+  };
+  for (const Case& c : cases) {
+    convert_testing::Outcome outcome = Convert(c.args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::string written = ReadHostFile(c.args[1]);
+    fontformats::Font font = c.args[1].ends_with(".psf") ? fontformats::ReadPsf(written)
+                                                         : fontformats::ReadRawFont(written);
+    ASSERT_EQ(font.height, 16);
+    fontformats::Font source = fontformats_testing::PatternFont(c.sourceHeight);
+    for (int glyph = 0; glyph < 256; ++glyph) {
+      std::string expected(16, '\0');
+      for (int row = 0; row < c.sourceHeight; ++row) {
+        for (int k = 0; k < c.repeat; ++k)
+          expected[c.top + row * c.repeat + k] = source.Glyph(glyph)[row];
+      }
+      ASSERT_EQ(font.Glyph(glyph), expected) << c.args[1] << " glyph " << glyph;
+    }
+  }
+}
+
+// A raw font follows --codepage (852 by default); a Unicode font is put in
+// that order, its missing glyphs listed on stderr, one line each.
+TEST(ConverterTest, CodePagesOrderTheGlyphsAndMissingOnesAreListed) {
+  TempFolder folder;
+  auto at = [&](const char* name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("cp437.f16"), Raw(16));
+  ASSERT_EQ(Convert({at("cp437.f16"), at("u.psf"), "--codepage", "437"}).status, 0);
+  fontformats::Font unicode = fontformats::ReadPsf(ReadHostFile(at("u.psf")));
+  EXPECT_EQ(unicode.unicode[0x82], std::vector<std::u32string>{U"é"});  // CP437's é
+  // Into CP852: é is at 82h there too, Č (ACh) is not in CP437.
+  convert_testing::Outcome outcome = Convert({at("u.psf"), at("cp852.fon")});
+  ASSERT_EQ(outcome.status, 0);
+  fontformats::Font cp852 = fontformats::ReadRawFont(ReadHostFile(at("cp852.fon")));
+  fontformats::Font source = fontformats_testing::PatternFont(16);
+  EXPECT_EQ(cp852.Glyph(0x82), source.Glyph(0x82));
+  EXPECT_EQ(cp852.Glyph(0xAC), std::string(16, '\0'));
+  std::vector<std::string> lines = outcome.ErrLines();
+  std::string line = at("u.psf") + ": no glyph for ACh (U+010C) of code page 852, left blank";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << outcome.err;
+  int missing = static_cast<int>(
+      fontformats::ToCodePage(fontformats::WithCodePageTable(source, 437), 852).missing.size());
+  EXPECT_EQ(static_cast<int>(lines.size()), missing);
+}
+
+TEST(ConverterTest, ListDescribesEachFileAndGoesOnAfterADamagedOne) {
+  TempFolder folder;
+  auto at = [&](const char* name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("a.fon"), Raw(16));
+  ASSERT_EQ(Convert({at("a.fon"), at("b.psf.gz")}).status, 0);
+  convert_testing::Outcome outcome = Convert({"--list", at("a.fon"), at("none"), at("b.psf.gz")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, at("none") + ": No such file or directory\n");
+  EXPECT_NE(outcome.out.find(at("a.fon") + ": raw font, 256 glyphs of 8x16\n"), std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find(at("b.psf.gz") + ": PSF2, gzip-compressed, 256 glyphs of 8x16\n"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("852 255/255"), std::string::npos) << outcome.out;
+}
+
+}  // namespace
+}  // namespace convert
