@@ -13,6 +13,7 @@ run_packages=(
   libncurses-dev     # terminal display
   libsdl2-dev        # window display
   zlib1g-dev         # gzip'd console fonts for the window's start-up font
+  libpng-dev         # the converter's PNG sheets
   console-setup-linux console-data  # the console fonts themselves
 )
 # What only the tests, the benchmarks and the package check need, on top.
@@ -28,6 +29,7 @@ test_packages=(
   desktop-file-utils         # desktop entry check in the package test
   libsixel-dev               # decoding the sixel images in the graphics tests
   xterm x11-apps xdotool     # the sixel picture in a real xterm: screenshots (xwd), keys
+  kbd                        # psfxtable and setfont check the PSF files the converter writes
 )
 
 install_missing() {
