@@ -12,8 +12,9 @@ std::string GlyphName(int glyph) {
   return "the Unicode table entry of glyph " + std::to_string(glyph);
 }
 
-// PSF 1 table: per glyph, 16-bit characters up to FFFFh; each FFFEh starts
-// one sequence, which runs to the next FFFEh or the FFFFh.
+// PSF 1 table: per glyph, 16-bit characters up to FFFFh (surrogates
+// D800h..DFFFh refused); each FFFEh starts one sequence, which runs to the
+// next FFFEh or the FFFFh.
 void ReadPsf1Table(ByteReader& in, Font& font) {
   for (int glyph = 0; glyph < font.GlyphCount(); ++glyph) {
     std::vector<std::u32string>& entry = font.unicode[glyph];
@@ -22,6 +23,11 @@ void ReadPsf1Table(ByteReader& in, Font& font) {
       if (in.Remaining() < 2) throw FormatError(GlyphName(glyph) + " cut short");
       std::uint16_t value = in.Le16("Unicode table");
       if (value == kPsf1Separator) break;
+      if (value >= 0xD800 && value <= 0xDFFF) {
+        // Half of a UTF-16 pair is no character: no other format could
+        // carry it.
+        throw FormatError(GlyphName(glyph) + " holds a surrogate, which is no character");
+      }
       if (value == kPsf1StartSequence) {
         sequence = &entry.emplace_back();
       } else if (sequence) {
