@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a mode needs, then builds through the presets of
 # CMakePresets.json and either starts the editor ("run", further arguments go
-# to it), runs every test ("test"), runs every test built by clang++ ("clang")
-# or runs the tests under the sanitizers ("sanitize"). The build settings live in the presets only, so this script and
+# to it), runs every test ("test"), runs every test built by clang++ ("clang"),
+# runs the tests under the sanitizers ("sanitize") or runs each fuzz target
+# for a bounded time ("fuzz", seconds per target as its argument). The build settings live in the presets only, so this script and
 # an IDE or a developer calling cmake by hand cannot drift apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -79,8 +80,17 @@ case "$mode" in
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --preset sanitize -j "$(nproc)"
     ;;
+  fuzz)
+    # The libFuzzer programs (clang++, AddressSanitizer, UndefinedBehavior-
+    # Sanitizer), each run for a bounded time; a fault found fails and is
+    # saved under fuzz/regression/.
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz
+    bash scripts/fuzz.sh "$@"
+    ;;
   *)
-    echo "usage: scripts/setup.sh run [ARGS...] | test | clang | sanitize" >&2
+    echo "usage: scripts/setup.sh run [ARGS...] | test | clang | sanitize | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,70 @@
+// The terminal's input decoder over any bursts of characters and recognised
+// keys. Input bytes: FFh and two bytes is a key ncurses recognised (character,
+// scan); FEh ends a burst; FDh and three bytes is one character above the
+// byte range (big-endian, held below U+110000); any other byte is that
+// character.
+//
+// Invariants: no input makes the decoder give more than two keys per event
+// (an Esc and the key after it) and one for the end of a burst; and after the
+// end of a burst nothing is held, so a character then decodes as it would on
+// a fresh decoder.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/FuzzCheck.h"
+#include "platform/display/terminal/InputDecoder.h"
+
+namespace {
+
+using platform::display::terminal::InputDecoder;
+using platform::keys::BiosKey;
+
+constexpr std::uint8_t kKeyMark = 0xFF, kEndMark = 0xFE, kWideMark = 0xFD;
+
+// Feeds the events of the input; returns how many there were.
+std::size_t Feed(const std::uint8_t* data, std::size_t size, InputDecoder& decoder,
+                 std::vector<BiosKey>& out) {
+  std::size_t events = 0;
+  for (std::size_t i = 0; i < size; ++events) {
+    std::uint8_t byte = data[i++];
+    if (byte == kKeyMark && size - i >= 2) {
+      decoder.Key(BiosKey{data[i], data[i + 1]}, out);
+      i += 2;
+    } else if (byte == kEndMark) {
+      decoder.EndOfBurst(out);
+    } else if (byte == kWideMark && size - i >= 3) {
+      char32_t c = (char32_t{data[i]} << 16 | char32_t{data[i + 1]} << 8 | data[i + 2]) % 0x110000;
+      decoder.Character(c, out);
+      i += 3;
+    } else {
+      decoder.Character(byte, out);
+    }
+  }
+  return events;
+}
+
+// What a decoder gives for one character alone in its burst.
+std::vector<BiosKey> Alone(InputDecoder& decoder, char32_t c) {
+  std::vector<BiosKey> out;
+  decoder.Character(c, out);
+  decoder.EndOfBurst(out);
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  InputDecoder decoder;
+  std::vector<BiosKey> out;
+  std::size_t events = Feed(data, size, decoder, out);
+  decoder.EndOfBurst(out);
+  fuzz::Check(out.size() <= 2 * events + 1, "at most two keys per event");
+
+  InputDecoder fresh;
+  for (char32_t probe : {U'a', U'[', char32_t{0x1B}, U'\u010D'}) {
+    fuzz::Check(Alone(decoder, probe) == Alone(fresh, probe),
+                "nothing is held after the end of a burst");
+  }
+  return 0;
+}
