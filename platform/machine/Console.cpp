@@ -53,15 +53,14 @@ std::uint8_t Console::Attribute() const {
 }
 
 int Console::Row() const {
-  return pc_.CursorRow(activePage_);
+  return pc_.Video().CursorRow(activePage_);
 }
 int Console::Column() const {
-  return pc_.CursorColumn(activePage_);
+  return pc_.Video().CursorColumn(activePage_);
 }
 
 void Console::SetCursor(int row, int column) {
-  pc_.RawMemory().SetByte(bios::kCursorPositions + 2 * activePage_, column - 1);
-  pc_.RawMemory().SetByte(bios::kCursorPositions + 2 * activePage_ + 1, row - 1);
+  pc_.Video().SetCursor(activePage_, row, column);
 }
 
 void Console::Locate(std::optional<int> row, std::optional<int> column, std::optional<bool> visible,
@@ -74,29 +73,15 @@ void Console::Locate(std::optional<int> row, std::optional<int> column, std::opt
     SetCursor(row.value_or(Row()), column.value_or(Column()));
     pendingWrap_ = false;
   }
-  Memory& memory = pc_.RawMemory();
-  std::uint8_t start = memory.Byte(bios::kCursorShape + 1);
-  if (startLine) start = static_cast<std::uint8_t>((start & 0x20) | *startLine);
-  if (visible) start = static_cast<std::uint8_t>(*visible ? start & ~0x20 : start | 0x20);
-  memory.SetByte(bios::kCursorShape + 1, start);
-  if (stopLine) memory.SetByte(bios::kCursorShape, static_cast<std::uint8_t>(*stopLine));
+  pc_.Video().SetCursorShape(visible, startLine, stopLine);
+}
+
+CellRect Console::Window() const {
+  return {.top = windowTop_, .left = 1, .bottom = windowBottom_, .right = kScreenColumns};
 }
 
 void Console::ScrollWindowUp() {
-  Memory& memory = pc_.RawMemory();
-  for (int row = windowTop_; row < windowBottom_; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      std::uint32_t from = pc_.CellAddress(activePage_, row + 1, column);
-      std::uint32_t to = pc_.CellAddress(activePage_, row, column);
-      memory.SetByte(to, memory.Byte(from));
-      memory.SetByte(to + 1, memory.Byte(from + 1));
-    }
-  }
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    std::uint32_t at = pc_.CellAddress(activePage_, windowBottom_, column);
-    memory.SetByte(at, ' ');
-    memory.SetByte(at + 1, Attribute());
-  }
+  pc_.Video().ScrollRows(activePage_, Window(), 1, ScrollDirection::kUp, Attribute());
 }
 
 void Console::NewLine() {
@@ -113,9 +98,7 @@ void Console::NewLine() {
 void Console::PutByte(std::uint8_t byte) {
   pc_.NoteActivity();
   if (pendingWrap_) NewLine();
-  std::uint32_t at = pc_.CellAddress(activePage_, Row(), Column());
-  pc_.RawMemory().SetByte(at, byte);
-  pc_.RawMemory().SetByte(at + 1, Attribute());
+  pc_.Video().SetCell(activePage_, Row(), Column(), byte, Attribute());
   if (Column() == kScreenColumns) {
     pendingWrap_ = true;  // the next byte, or a line break, moves to the next row
   } else {
@@ -145,14 +128,7 @@ void Console::SetTextWindow(int top, int bottom) {
 
 void Console::Clear() {
   pc_.NoteActivity();
-  Memory& memory = pc_.RawMemory();
-  for (int row = windowTop_; row <= windowBottom_; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      std::uint32_t at = pc_.CellAddress(activePage_, row, column);
-      memory.SetByte(at, ' ');
-      memory.SetByte(at + 1, Attribute());
-    }
-  }
+  pc_.Video().ScrollRows(activePage_, Window(), 0, ScrollDirection::kUp, Attribute());
   SetCursor(windowTop_, 1);
   pendingWrap_ = false;
 }
@@ -162,17 +138,13 @@ void Console::SelectPages(int active, int visible) {
   if (visible < 0 || visible >= kPageCount) IllegalCall(pc_, "SCREEN", visible);
   activePage_ = active;
   pendingWrap_ = false;
-  Memory& memory = pc_.RawMemory();
-  int before = memory.Byte(bios::kVisiblePage);
-  memory.SetByte(bios::kVisiblePage, static_cast<std::uint8_t>(visible));
-  memory.SetWord(bios::kPageOffset, static_cast<std::uint16_t>(visible * kPageBytes));
-  if (before != visible) pc_.GetDisplay().VisiblePageChanged(pc_, visible);
+  if (pc_.Video().ShowPage(visible)) pc_.GetDisplay().VisiblePageChanged(pc_, visible);
 }
 
 int Console::ReadCellAttribute(int row, int column) {
   if (row < 1 || row > kScreenRows) IllegalCall(pc_, "SCREEN", row);
   if (column < 1 || column > kScreenColumns) IllegalCall(pc_, "SCREEN", column);
-  return pc_.CellAttribute(activePage_, row, column);
+  return pc_.Video().CellAttribute(activePage_, row, column);
 }
 
 std::string Console::PollKey() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine/VideoAdapter.h"
+
 namespace platform::machine {
 
 class Pc;
@@ -72,6 +74,7 @@ class Console {
  private:
   void NewLine();
   void PutByte(std::uint8_t byte);
+  CellRect Window() const;
   void ScrollWindowUp();
   void SetCursor(int row, int column);
 

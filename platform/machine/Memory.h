@@ -44,7 +44,15 @@ inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kPageCount = 3;
 
-// 1 MiB of real-mode memory plus the 64 KiB that FFFF:FFFF can reach.
+// The adapter's font memory: 256 glyph slots of 32 bytes, glyph n at 32*n,
+// rows top first, bit 7 leftmost.
+inline constexpr int kFontSlot = 32;
+inline constexpr int kFontGlyphs = 256;
+using FontPlane = std::array<std::uint8_t, kFontGlyphs * kFontSlot>;
+
+// 1 MiB of real-mode memory plus the 64 KiB that FFFF:FFFF can reach, and the
+// video adapter's font memory, which the processor does not address (on a
+// VGA it is plane 2 of the video memory).
 class Memory {
  public:
   Memory() : bytes_(0x110000, 0) {}
@@ -61,8 +69,12 @@ class Memory {
   const std::uint8_t* Data(std::uint32_t linear) const { return &bytes_.at(linear); }
   std::uint8_t* Data(std::uint32_t linear) { return &bytes_.at(linear); }
 
+  const FontPlane& Font() const { return font_; }
+  FontPlane& Font() { return font_; }
+
  private:
   std::vector<std::uint8_t> bytes_;
+  FontPlane font_{};
 };
 
 }  // namespace platform::machine

@@ -1,12 +1,17 @@
 // The emulated PC: one object that owns the whole machine the program runs on.
 //
-// It holds real-mode memory with the BIOS data area (keyboard ring, page
-// offset, equipment byte, cursor), the text video buffer with its pages at
-// B800h, the adapter's font memory, the CMOS diskette byte, the processor
-// flags that survive between calls, the DOS view of the host file system and
-// the open binary files. Emulated memory is the only copy of the emulated
-// state: screen, cursor, keyboard ring and BIOS data are read and written
-// there.
+// It holds real-mode memory with the BIOS data area, the processor flags that
+// survive between calls, the CMOS diskette byte, the DOS view of the host
+// file system and the open binary files, and it owns the devices that work
+// over that memory, each with one job:
+//   VideoAdapter  pages, cells, cursor and the adapter's font memory;
+//   KeyboardRing  the BIOS keyboard ring;
+//   Console       the language runtime's text console over both.
+// Emulated memory is the only copy of the emulated state: the devices read
+// and write it there and keep none of it themselves.
+//
+// The Pc is the interrupt dispatcher: int 10h goes to its video BIOS
+// (PcVideoBios.cpp), int 13h and 21h to its disk and DOS services.
 //
 // Ownership and call order: the entry point (or a test) creates a Display,
 // then a Pc on it; the Pc lives for the whole run and calls the display to
@@ -29,6 +34,7 @@
 #include "platform/machine/KeyboardRing.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/RegisterBlock.h"
+#include "platform/machine/VideoAdapter.h"
 
 namespace platform::display {
 class Display;
@@ -113,29 +119,33 @@ class Pc {
   MemoryBlock Allocate(std::uint32_t size);
 
   // --- video --------------------------------------------------------------
-  // B000h when the equipment byte says monochrome, else B800h.
-  std::uint16_t VideoSegment() const;
-  // Linear address of cell (row, column), 1-based, on page 0..2.
-  std::uint32_t CellAddress(int page, int row, int column) const;
-  // The page whose start the word at 0:044E holds (0..2).
-  int VisiblePage() const;
-  std::uint8_t CellCharacter(int page, int row, int column) const;
-  std::uint8_t CellAttribute(int page, int row, int column) const;
-  // Cursor of a page, 1-based, as stored in the BIOS data area.
-  int CursorRow(int page) const;
-  int CursorColumn(int page) const;
-  bool CursorVisible() const;
-  int CursorStartLine() const;  // without the hidden bit
-  int CursorStopLine() const;
+  // The adapter's cells, cursor and font memory (VideoAdapter); the reads
+  // below are its own, for short.
+  VideoAdapter& Video() { return video_; }
+  const VideoAdapter& Video() const { return video_; }
+  std::uint16_t VideoSegment() const { return video_.Segment(); }
+  std::uint32_t CellAddress(int page, int row, int column) const {
+    return video_.CellAddress(page, row, column);
+  }
+  int VisiblePage() const { return video_.VisiblePage(); }
+  std::uint8_t CellCharacter(int page, int row, int column) const {
+    return video_.CellCharacter(page, row, column);
+  }
+  std::uint8_t CellAttribute(int page, int row, int column) const {
+    return video_.CellAttribute(page, row, column);
+  }
+  int CursorRow(int page) const { return video_.CursorRow(page); }
+  int CursorColumn(int page) const { return video_.CursorColumn(page); }
+  bool CursorVisible() const { return video_.CursorVisible(); }
+  int CursorStartLine() const { return video_.CursorStartLine(); }
+  int CursorStopLine() const { return video_.CursorStopLine(); }
 
-  // Adapter font memory: 256 glyph slots of 32 bytes, glyph n at 32*n, rows
-  // top first, bit 7 leftmost. Only the first 16 bytes of a slot are shown.
-  static constexpr int kFontSlot = 32;
-  const std::array<std::uint8_t, 256 * kFontSlot>& FontMemory() const { return font_; }
-  // Loads 16-byte glyphs into the font memory (first code, data) and tells the display.
+  static constexpr int kFontSlot = machine::kFontSlot;
+  const FontPlane& FontMemory() const { return video_.FontMemory(); }
+  std::uint64_t FontGeneration() const { return video_.FontGeneration(); }
+  // Loads 16-byte glyphs into the font memory (first code, data) and tells
+  // the display, as int 10h AX=1100h does.
   void LoadFont(int firstCode, std::string_view glyphs16);
-  // Bumped whenever the font memory changes.
-  std::uint64_t FontGeneration() const { return fontGeneration_; }
 
   // --- keyboard -----------------------------------------------------------
   // Stores a key as the keyboard interrupt would (KeyboardRing::Store).
@@ -186,6 +196,9 @@ class Pc {
   friend class Console;
   void Free(std::uint16_t segment);
   void VideoInterrupt(RegisterBlock& r);
+  void LoadUserFont(const RegisterBlock& r);
+  void ScrollVisiblePage(const RegisterBlock& r, ScrollDirection direction);
+  void InstallGlyphs(int firstCode, int bytesPerGlyph, std::string_view glyphs);
   void DiskInterrupt(RegisterBlock& r);
   void DosInterrupt(RegisterBlock& r);
   void DosFind(RegisterBlock& r, bool first);
@@ -202,12 +215,11 @@ class Pc {
 
   display::Display& display_;
   Memory memory_;
+  VideoAdapter video_{memory_};
   KeyboardRing keyboard_{memory_};
   Console console_;
   dos::DosFileSystem fileSystem_;
   CpuState cpu_;
-  std::array<std::uint8_t, 256 * kFontSlot> font_{};
-  std::uint64_t fontGeneration_ = 0;
   std::map<std::uint16_t, std::uint32_t> allocations_;  // segment -> size
   std::map<int, OpenFileEntry> files_;
   int nextHandle_ = 5;
