@@ -13,13 +13,11 @@
 
 #include "app/StartUp.h"
 #include "platform/display/Display.h"
+#include "platform/display/WindowModule.h"
 #include "platform/display/terminal/TerminalDisplay.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
 #include "platform/text/TextCodec.h"
-#ifdef ZNAKOPIS_WINDOW
-#include "platform/display/window/WindowDisplay.h"
-#endif
 
 namespace {
 
@@ -33,9 +31,14 @@ std::string ArgumentText(int argc, char** argv) {
   return platform::text::Utf8ToCp852(text);
 }
 
+bool WindowAskedFor() {
+  const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
+  return choice && std::string(choice) == "window";
+}
+
 bool WantsWindow() {
   const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
-  if (choice && std::string(choice) == "window") return true;
+  if (WindowAskedFor()) return true;
   if (choice && std::string(choice) == "terminal") return false;
   if (isatty(STDIN_FILENO)) return false;
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -84,16 +87,17 @@ int Run(platform::display::Display& display, const std::string& arguments) {
 int main(int argc, char** argv) {
   std::string arguments = ArgumentText(argc, argv);
   if (WantsWindow()) {
-#ifdef ZNAKOPIS_WINDOW
-    platform::display::window::WindowDisplay display;
-    return Run(display, arguments);
-#else
-    const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
-    if (choice && std::string(choice) == "window") {
-      Report("ZNAKOPIS_DISPLAY=window: this build has no window display");
+    std::string problem;
+    if (std::unique_ptr<platform::display::Display> window =
+            platform::display::LoadWindowDisplay(problem)) {
+      return Run(*window, arguments);
+    }
+    // Asked for by name, the window must come or the run ends; chosen only
+    // because a desktop is there, it gives way to the terminal.
+    if (WindowAskedFor()) {
+      std::fputs(("znakopis: " + problem + "\n").c_str(), stderr);
       return 1;
     }
-#endif
   }
   platform::display::terminal::TerminalDisplay display;
   return Run(display, arguments);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package built from the build folder: its control fields, and,
 # unpacked into a temporary root with dpkg -x, a binary that runs, a manual
-# page man reads without a warning, a desktop entry whose icon is there, and
-# a bash completion that registers itself.
+# page man reads without a warning, a desktop entry whose icon is there, a
+# bash completion that registers itself, and a window module the installed
+# program finds (the program itself linking no graphics library) and whose
+# window shows on Xvfb.
 # Usage: debian_package.sh BUILD_DIR WINDOW (ON when the window display is built)
 set -euo pipefail
 build_dir="$(realpath "$1")"
@@ -39,6 +41,36 @@ run() { (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$binary" "$@" </dev/nu
 usage="$(run '/?')" || fail "znakopis /? ends with status $?"
 grep -q '^Použití: ZNAKOPIS \[název fontového souboru bez koncovky \[/i\]\]$' <<<"$usage" ||
   fail "znakopis /? prints: $usage"
+
+# The window comes from its module: the installed program links no graphics
+# library, finds the module in the unpacked tree, and shows its window there.
+if [ "$window" = ON ]; then
+  module="$(find "$root/usr/lib" -name znakopis-window.so -print -quit)"
+  [ -n "$module" ] || fail "no window module under usr/lib"
+  graphical='libSDL|libX11|libxcb|libwayland|libpulse|libasound|libdbus'
+  ! ldd "$binary" | grep -E "$graphical" >/dev/null || fail "the installed program links: $(ldd "$binary")"
+  [ -z "$module" ] || ldd "$module" | grep -q 'libSDL2' || fail "the module links no SDL"
+  window_usage="$(ZNAKOPIS_DISPLAY=window run '/?' 2>"$work/window.err")" ||
+    fail "ZNAKOPIS_DISPLAY=window znakopis /? ends with $?: $(cat "$work/window.err")"
+  grep -q '^Použití: ZNAKOPIS' <<<"$window_usage" || fail "with the window, /? prints: $window_usage"
+  if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    # The editor on a private X server: its window appears.
+    Xvfb -displayfd 1 -nolisten tcp >"$work/display" 2>/dev/null &
+    server=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    x_display=":$(head -n1 "$work/display")"
+    printf 'A%.0s' $(seq 4096) >"$work/T.FON"
+    (cd "$work" && DISPLAY="$x_display" ZNAKOPIS_DISPLAY=window SDL_AUDIODRIVER=dummy \
+      exec "$binary" T </dev/null >"$work/editor.log" 2>&1) &
+    editor=$!
+    DISPLAY="$x_display" timeout 20 xdotool search --sync --onlyvisible --pid "$editor" >/dev/null ||
+      fail "the installed program shows no window: $(cat "$work/editor.log")"
+    kill -TERM "$editor" 2>/dev/null || true
+    wait "$editor" 2>/dev/null || true
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+fi
 
 page="$root/usr/share/man/man1/znakopis.1.gz"
 gzip -t "$page" || fail "manual page is not gzip'd"
