@@ -8,6 +8,7 @@
 #include "app/Commands.h"
 #include "app/HelpScreen.h"
 #include "app/MainScreen.h"
+#include "platform/machine/Memory.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
 #include "textui/FileDialog.h"
@@ -22,7 +23,7 @@ void RepaintMenuBar(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   console.SetColour(7, 0);
   console.Locate(1, 1);
-  console.Write(services::PadRight("F10:", 80));
+  console.Write(services::PadRight("F10:", platform::machine::kScreenColumns));
   PaintMenuItems(ed);
 }
 
@@ -74,7 +75,7 @@ void RunCommandMenu(EditorState& ed) {
 
 void ChooseFontFile(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, platform::machine::kScreenRows);
   DrawDialogBackground(console);
 
   textui::FileDialogArgs dialog{.directory = ed.StartDir,

@@ -12,10 +12,12 @@
 
 #include "app/Commands.h"
 #include "app/MainScreen.h"
+#include "platform/machine/Memory.h"
 #include "platform/text/Text.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
 #include "textui/EditField.h"
+#include "textui/RefusalTone.h"
 
 namespace app {
 namespace {
@@ -102,12 +104,12 @@ void DrawDialogRow(EditorState& ed, const std::string& countText, const std::str
 
 void ShowCodeError(EditorState& ed, const std::string& codeText) {
   auto& console = ed.pc.GetConsole();
-  console.Sound(5000, 1);
+  textui::RefusalTone(console);
   console.SetColour(12, 0);
   console.Locate(1, 1, false);
   console.Write(services::PadRight(
       std::string("Ascii kód "_cp) + codeText + std::string(" neexistuje ! (stiskni cokoliv)"_cp),
-      80));
+      platform::machine::kScreenColumns));
   while (console.PollKey().empty()) {
   }
 }

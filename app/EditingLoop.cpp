@@ -17,6 +17,7 @@
 #include "platform/machine/Errors.h"
 #include "services/Justify.h"
 #include "services/KeyBuffer.h"
+#include "textui/RefusalTone.h"
 #include "textui/Toolkit.h"
 
 namespace app {
@@ -56,10 +57,6 @@ void StepRow(EditorState& ed) {
 }
 
 // --- code moves -----------------------------------------------------------
-
-void RefusalTone(EditorState& ed) {
-  ed.pc.GetConsole().Sound(5000, 1);
-}
 
 void GoToCode(EditorState& ed, int code) {
   ed.CurrentCode = code;
@@ -109,7 +106,7 @@ constexpr std::array<KeyBinding, 30> kKeyTable = {{
        if (ed.CurrentCode > 0)
          GoToCode(ed, ed.CurrentCode - 1);
        else
-         RefusalTone(ed);
+         textui::RefusalTone(ed.pc.GetConsole());
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kCtrlRight>,  // stops at code 255
@@ -117,7 +114,7 @@ constexpr std::array<KeyBinding, 30> kKeyTable = {{
        if (ed.CurrentCode < 255)
          GoToCode(ed, ed.CurrentCode + 1);
        else
-         RefusalTone(ed);
+         textui::RefusalTone(ed.pc.GetConsole());
        return Pass::kGoOn;
      }},
     {kCharacterKey<character::kEnter>,  // invert and go right

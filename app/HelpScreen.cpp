@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/machine/Memory.h"
 #include "platform/text/Text.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
@@ -14,6 +15,9 @@
 namespace app {
 
 namespace {
+
+using platform::machine::kScreenColumns;
+using platform::machine::kScreenRows;
 
 using namespace std::string_view_literals;
 
@@ -104,15 +108,15 @@ std::string DialogTitleLine() {
 void DrawDialogBackground(platform::machine::Console& console) {
   console.Locate(1, 1);
   console.SetColour(14, 3);
-  console.Write(services::CenterText(DialogTitleLine(), 80));
+  console.Write(services::CenterText(DialogTitleLine(), kScreenColumns));
   console.SetColour(7, 0);
-  console.Write(std::string(1920, '\xB0'));  // rows 2..25
+  console.Write(std::string((kScreenRows - 1) * kScreenColumns, '\xB0'));  // rows 2..25
 }
 
 void ShowHelp(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   console.SelectPages(2, 2);
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, kScreenRows);
   DrawDialogBackground(console);
   DrawHelpText(ed);
   if (ed.HelpItems.empty()) ed.HelpItems = BuildHelpItems();
@@ -154,7 +158,7 @@ void ConfirmQuit(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   console.SetColour(7, 0);
   console.Locate(1, 1);
-  console.Write(services::PadRight("Chceš opravdu skončit ?"_cp, 80));
+  console.Write(services::PadRight("Chceš opravdu skončit ?"_cp, kScreenColumns));
 
   textui::ChoiceMenuArgs question{.firstRow = 1,
                                   .firstCol = 28,
@@ -178,7 +182,7 @@ void ConfirmQuit(EditorState& ed) {
   // the command menu repaints the whole bar.
   console.SetColour(7, 0);
   console.Locate(1, 1);
-  console.Write(services::PadRight("", 80));
+  console.Write(services::PadRight("", kScreenColumns));
   PaintMenuItems(ed);
 }
 

@@ -5,6 +5,8 @@
 #include "app/EditingLoop.h"
 #include "app/EditorState.h"
 #include "app/HelpScreen.h"
+#include "platform/machine/Memory.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Text.h"
 #include "services/DiskServices.h"
 #include "services/FileServices.h"
@@ -13,13 +15,6 @@
 namespace app {
 
 namespace {
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 void WriteUsage(platform::machine::Console& console) {
   console.SetColour(3, 0);
@@ -72,7 +67,7 @@ std::string BuildCommandLine(const std::string& raw) {
   if (first == std::string::npos) return "";
   text = text.substr(first);
   text.erase(text.find_last_not_of(' ') + 1);
-  return UpperAscii(text);
+  return platform::text::UpperAscii(text);
 }
 
 int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
@@ -116,7 +111,7 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
   ed.YesNoItems = "AnoNe ";
 
   console.SelectPages(1, 1);
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, platform::machine::kScreenRows);
 
   if (commandLine.empty()) {
     ChooseFontFile(ed);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text/AsciiCase.h"
 #include "services/DosSearch.h"
 
 namespace services {
@@ -28,13 +29,6 @@ constexpr std::uint8_t kStatusChanged = 6;  // diskette changed: one is in the d
 constexpr std::uint32_t kDirectoryBufferBytes = 0x8000;
 
 using NameField = std::array<char, kDtaNameBytes>;
-
-char ToUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-char ToLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 void BlankNameField(platform::machine::Pc& pc, const DtaScope& dta) {
   platform::machine::FarPtr name = dta.Address();
@@ -73,7 +67,7 @@ void SortNames(std::vector<NameField>& names) {
 }  // namespace
 
 std::string CurrentDir(platform::machine::Pc& pc, std::string& drive) {
-  std::transform(drive.begin(), drive.end(), drive.begin(), ToUpper);
+  drive = platform::text::UpperAscii(drive);
   std::string prefix;
   if (drive.empty()) {
     platform::machine::RegisterBlock r;
@@ -129,7 +123,7 @@ std::string ListDirectory(platform::machine::Pc& pc, std::string& path, std::str
     while (true) {
       if (ax == 0) {
         NameField name = TidyNameField(pc, dta);
-        std::transform(name.begin(), name.end(), name.begin(), ToLower);
+        for (char& c : name) c = platform::text::LowerAscii(c);
         files.push_back(name);
       }
       BlankNameField(pc, dta);
@@ -184,7 +178,7 @@ void DriveReady(platform::machine::Pc& pc, const std::string& drive, int& ready)
     pc.Interrupt(0x21, r);
     n = platform::machine::Low(r.ax);
   } else {
-    n = static_cast<unsigned char>(ToUpper(drive[0])) - 65;
+    n = static_cast<unsigned char>(platform::text::UpperAscii(drive[0])) - 65;
   }
   if (n < 0) {
     ready = 0;  // not a drive letter at all

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Text.h"
 #include "services/InstructionTable.h"
 #include "services/X86Alu.h"
@@ -9,15 +10,9 @@
 namespace services {
 namespace {
 
-std::string InCapitals(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 void ReportUnknown(platform::machine::Pc& pc, const std::string& mnemonic) {
   std::string line("Instrukce "_cp);
-  line += InCapitals(mnemonic);
+  line += platform::text::UpperAscii(mnemonic);
   line += " není známa."_cp;
   pc.GetConsole().WriteLine(line);
 }

@@ -2,8 +2,7 @@
 // and tail words relative to segment 0040h, sixteen 2-byte slots from 041Eh.
 #include "services/KeyBuffer.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/text/AsciiCase.h"
 
 namespace services {
 
@@ -22,9 +21,7 @@ int ReadQueueWord(platform::machine::Pc& pc, std::uint16_t address) {
 
 void ReadKeyBuffer(platform::machine::Pc& pc, int& scan, int& character, std::string& key,
                    const std::string& mode) {
-  std::string upper = mode;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const std::string upper = platform::text::UpperAscii(mode);
   bool wait = upper.find('W') != std::string::npos;
   bool dropRest = upper.find('R') != std::string::npos;
 

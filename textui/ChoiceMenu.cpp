@@ -3,7 +3,10 @@
 
 #include <array>
 
+#include "platform/machine/Memory.h"
+#include "platform/text/AsciiCase.h"
 #include "textui/ChoiceMenuSession.h"
+#include "textui/FloorModulo.h"
 
 namespace textui {
 namespace choice_menu {
@@ -32,13 +35,6 @@ static_assert(kColourSlots.size() == 8, "one entry per colour character");
 
 constexpr char kBlank = ' ';
 
-std::string LowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 void PadWithBlanks(std::string& text, int length) {
   if (static_cast<int>(text.size()) < length) text.resize(static_cast<std::size_t>(length), kBlank);
 }
@@ -56,7 +52,7 @@ MenuColours DecodeMenuColours(std::string_view colours) {
 }
 
 MenuOptions ReadMenuOptions(std::string_view options) {
-  const std::string lower = LowerCase(options);
+  const std::string lower = platform::text::LowerAscii(options);
   auto has = [&lower](char letter) { return lower.find(letter) != std::string::npos; };
   MenuOptions o;
   o.cyclic = has('c');
@@ -85,7 +81,7 @@ void Session::SetUp() {
   PadWithBlanks(menu.colours, 8);
   colours = DecodeMenuColours(menu.colours);
 
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, platform::machine::kScreenRows);
   HideCursor();
 
   if (menu.visibleCount < 1) menu.visibleCount = 1;
@@ -93,7 +89,7 @@ void Session::SetUp() {
   // Towards minus infinity, so 0 names the last item and itemCount+1 the first.
   // Worked in 64 bits: initialItem-1 must not overflow for the lowest int.
   const long long count = menu.itemCount;
-  current = static_cast<int>(((menu.initialItem - 1LL) % count + count) % count);
+  current = FloorModulo(menu.initialItem - 1LL, count);
   menu.initialItem = current + 1;
 
   if (current > menu.visibleCount - 1) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "textui/ChoiceMenuSession.h"
+#include "textui/RefusalTone.h"
 
 namespace textui::choice_menu {
 namespace {
@@ -133,7 +134,7 @@ void Session::HideCursor() {
 }
 
 void Session::Beep() {
-  console.Sound(5000, 1);
+  RefusalTone(console);
 }
 
 }  // namespace textui::choice_menu

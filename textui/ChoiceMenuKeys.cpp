@@ -5,7 +5,9 @@
 // completely before the next poll; only the slots that change are redrawn.
 #include <string>
 
+#include "platform/text/AsciiCase.h"
 #include "textui/ChoiceMenuSession.h"
+#include "textui/FloorModulo.h"
 
 namespace textui::choice_menu {
 namespace {
@@ -15,20 +17,7 @@ namespace scan = keys::scan;
 namespace character = keys::character;
 
 // Only "a".."z" change; the code page's accented letters stay as they are.
-char UpperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = UpperCase(c);
-  return out;
-}
-
-// Floor modulo: -1 names the last item, count the first.
-int Wrap(int index, int count) {
-  return (index % count + count) % count;
-}
+using platform::text::UpperAscii;
 
 }  // namespace
 
@@ -112,7 +101,7 @@ void Session::Step(int delta) {
     ended = true;
     return;
   }
-  current = Wrap(current, menu.itemCount);
+  current = FloorModulo(current, menu.itemCount);
   ScrollIntoView();
 }
 
@@ -148,18 +137,18 @@ void Session::CharacterStep(unsigned char key) {
 bool Session::ItemStartsWith(int item, std::string_view text) const {
   const std::string_view field = ItemText(item);
   if (field.size() < text.size()) return false;
-  return UpperCase(field.substr(0, text.size())) == UpperCase(text);
+  return UpperAscii(field.substr(0, text.size())) == UpperAscii(text);
 }
 
 void Session::HotLetterSearch(unsigned char key) {
   // The current item is tried last, so a letter moves on to the next item
   // that starts with it, wrapping to the top.
-  const char wanted = UpperCase(static_cast<char>(key));
+  const char wanted = UpperAscii(static_cast<char>(key));
   for (int k = 1; k <= menu.itemCount; ++k) {
-    const int j = Wrap(current + k, menu.itemCount);
+    const int j = FloorModulo(current + k, menu.itemCount);
     const std::string_view text = ItemText(j);
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos || UpperCase(text[first]) != wanted) continue;
+    if (first == std::string_view::npos || UpperAscii(text[first]) != wanted) continue;
     MoveHighlightTo(j);
     if (options.hotLetterChooses && !IsMarked(j)) {
       menu.chosenItem = j + 1;
@@ -172,9 +161,9 @@ void Session::HotLetterSearch(unsigned char key) {
 void Session::TypeAheadSearch(unsigned char key) {
   // The current item is tried first, so typing on along the highlighted item
   // keeps the highlight where it is.
-  const std::string candidate = searchPrefix + UpperCase(static_cast<char>(key));
+  const std::string candidate = searchPrefix + UpperAscii(static_cast<char>(key));
   for (int k = 0; k < menu.itemCount; ++k) {
-    const int j = Wrap(current + k, menu.itemCount);
+    const int j = FloorModulo(current + k, menu.itemCount);
     if (!ItemStartsWith(j, candidate)) continue;
     const int typedAt = static_cast<int>(searchPrefix.size());
     MoveHighlightTo(j);
@@ -192,7 +181,7 @@ void Session::TypeAheadSearch(unsigned char key) {
 void Session::FindNext() {
   const int last = static_cast<int>(searchPrefix.size()) - 1;
   for (int k = 1; k <= menu.itemCount; ++k) {
-    const int j = Wrap(current + k, menu.itemCount);
+    const int j = FloorModulo(current + k, menu.itemCount);
     if (!ItemStartsWith(j, searchPrefix)) continue;
     MoveHighlightTo(j);
     ShowCursorInSlot(last);

@@ -9,6 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine/Memory.h"
+#include "platform/text/AsciiCase.h"
+#include "textui/FloorModulo.h"
+#include "textui/RefusalTone.h"
+
 namespace textui {
 namespace {
 
@@ -23,26 +28,15 @@ constexpr int kInsertStartLine = 8;
 constexpr int kOverwriteStartLine = 0;
 constexpr int kCursorStopLine = 8;
 
-constexpr int kRejectHertz = 5000;
-
-constexpr int kScreenRows = 25;
-constexpr int kScreenColumns = 80;
+using platform::machine::kScreenColumns;
+using platform::machine::kScreenRows;
 
 namespace keys = platform::keys;
 namespace scan = keys::scan;
 namespace character = keys::character;
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-int Modulo(int value, int n) {
-  const int rest = value % n;
-  return rest < 0 ? rest + n : rest;
-}
+using platform::text::LowerAscii;
+using platform::text::UpperAscii;
 
 // The first occurrence of each shorthand becomes its character class.
 void ExpandMask(std::string& mask) {
@@ -69,7 +63,7 @@ struct Options {
 Options DecodeOptions(const std::string& options) {
   auto has = [&](char letter) {
     for (char c : options)
-      if (Lower(c) == letter) return true;
+      if (LowerAscii(c) == letter) return true;
     return false;
   };
   return {has('c'), has('i'), has('e'), has('s'), has('r'), has('p'), has('y'), has('l'), has('u')};
@@ -157,13 +151,13 @@ void FieldSession::ClearText() {
 // wrapping round the text; p stays (modulo n) when there is none.
 void FieldSession::Settle(int direction) {
   for (int k = 0; k <= n_; ++k) {
-    const int index = Modulo(p_ + direction * k, n_);
+    const int index = FloorModulo(p_ + direction * k, n_);
     if (Editable(index)) {
       p_ = index;
       return;
     }
   }
-  p_ = Modulo(p_, n_);
+  p_ = FloorModulo(p_, n_);
 }
 
 // Scrolls so that the cursor is visible, then draws the visible stretch.
@@ -213,7 +207,7 @@ void FieldSession::Setup() {
   highlightFg_ = DecodeColour(field_.colours[2], 0, 31, kDefaultHighlightForeground);
   highlightBg_ = DecodeColour(field_.colours[3], 0, 15, kDefaultHighlightBackground);
 
-  console_.SetTextWindow(1, 25);
+  console_.SetTextWindow(1, kScreenRows);
   ExpandMask(field_.mask);
 
   buffer_ = field_.text;
@@ -264,7 +258,7 @@ void FieldSession::HandleScanKey(unsigned char scanCode) {
       if (!options_.confine && !EditableBefore(p_)) {
         done_ = true;
       } else {
-        p_ = Modulo(p_ - 1, n_);
+        p_ = FloorModulo(p_ - 1, n_);
         Redraw(-1);
       }
       break;
@@ -276,7 +270,7 @@ void FieldSession::HandleScanKey(unsigned char scanCode) {
       if (!options_.confine && (p_ + 1 == field_.width || !EditableAfter(p_))) {
         done_ = true;
       } else {
-        p_ = Modulo(p_ + 1, n_);
+        p_ = FloorModulo(p_ + 1, n_);
         Redraw();
       }
       break;
@@ -348,13 +342,13 @@ void FieldSession::HandleCharacter(unsigned char code) {
   }
 
   char byte = static_cast<char>(code);
-  if (options_.lowerCase) byte = Lower(byte);
-  if (options_.upperCase) byte = Upper(byte);
+  if (options_.lowerCase) byte = LowerAscii(byte);
+  if (options_.upperCase) byte = UpperAscii(byte);
   const bool accepted = static_cast<unsigned char>(byte) >= 32 &&
                         (field_.mask.empty() || field_.mask.find(byte) != std::string::npos);
   if (!accepted) {
     // A refused byte changes nothing, a highlighted text included.
-    console_.Sound(kRejectHertz, 1);
+    RefusalTone(console_);
     return;
   }
   if (highlight_) ClearText();
@@ -368,7 +362,7 @@ void FieldSession::HandleCharacter(unsigned char code) {
     done_ = true;
     Redraw();
   } else {
-    p_ = Modulo(p_ + 1, n_);
+    p_ = FloorModulo(p_ + 1, n_);
     Redraw();
   }
 }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/machine/Memory.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Text.h"
 #include "services/DiskServices.h"
 #include "services/Justify.h"
@@ -38,12 +40,6 @@ const std::string kRightKey = platform::keys::ExtendedKey(platform::keys::scan::
 
 std::string TrimRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
 
@@ -229,12 +225,12 @@ void ChangeDrive(Toolkit& ui, const Layout& layout, std::string& directory, bool
 std::string FileDialog(Toolkit& ui, FileDialogArgs& dialog) {
   platform::machine::Pc& pc = ui.pc;
   const Layout layout = DecodeLayout(dialog);
-  pc.GetConsole().SetTextWindow(1, 25);
+  pc.GetConsole().SetTextWindow(1, platform::machine::kScreenRows);
   ui.MenuExitKey.clear();
 
   dialog.pattern = TrimRight(dialog.pattern);
   std::string& directory = dialog.directory;
-  directory = UpperCase(TrimRight(directory));
+  directory = platform::text::UpperAscii(TrimRight(directory));
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   if (directory.size() < 2) {
     // No drive given: start at the root of the current drive, so that the
@@ -274,7 +270,7 @@ std::string FileDialog(Toolkit& ui, FileDialogArgs& dialog) {
   }
 
   if (ui.MenuExitKey == kEscKey) return "";
-  return UpperCase(directory + "\\" + TrimRight(pick.entry));
+  return platform::text::UpperAscii(directory + "\\" + TrimRight(pick.entry));
 }
 
 }  // namespace textui

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine/Memory.h"
+#include "platform/text/AsciiCase.h"
 #include "textui/DirectVideo.h"
 #include "textui/StridedCopy.h"
 
@@ -31,11 +33,6 @@ struct Frame {
 
 Frame FrameFrom(std::string_view six) {
   return {six[0], six[1], six[2], six[3], six[4], six[5]};
-}
-
-void LowerCase(std::string& text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
 bool Has(const std::string& options, char letter) {
@@ -127,8 +124,8 @@ void GrowBox(platform::machine::Console& console, const Frame& frame, int top, i
   DrawFrame(console, frame, top, left, bottom, right);
 }
 
-constexpr int kScreenRows = 25;
-constexpr int kScreenColumns = 80;
+using platform::machine::kScreenColumns;
+using platform::machine::kScreenRows;
 
 // Console writes past column 80 wrap onto the next row (and scroll the page
 // from row 25), so a box or shadow that leaves the screen ends the program
@@ -170,7 +167,7 @@ void SeeThroughShadow(platform::machine::Pc& pc, const BoxArgs& box) {
 
 void DrawBox(platform::machine::Pc& pc, BoxArgs& box) {
   platform::machine::Console& console = pc.GetConsole();
-  LowerCase(box.options);
+  box.options = platform::text::LowerAscii(box.options);
   CorrectCorners(box);
   if (!Has(box.options, 'n'))
     RequireOnScreen(pc, "DrawBox", box.top, box.left, box.bottom, box.right);
@@ -193,7 +190,7 @@ void DrawBox(platform::machine::Pc& pc, BoxArgs& box) {
 
 void FrameOutline(platform::machine::Pc& pc, BoxArgs& box) {
   platform::machine::Console& console = pc.GetConsole();
-  LowerCase(box.options);
+  box.options = platform::text::LowerAscii(box.options);
   const Frame frame = ChooseFrame(box);
   CorrectCorners(box);
   RequireOnScreen(pc, "FrameOutline", box.top, box.left, box.bottom, box.right);

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "platform/machine/Memory.h"
 #include "platform/machine/RegisterBlock.h"
+#include "platform/text/AsciiCase.h"
 
 namespace textui {
 namespace {
@@ -21,8 +23,8 @@ std::uint8_t Byte(int value) {
   return static_cast<std::uint8_t>(value);
 }
 
-constexpr int kScreenRows = 25;
-constexpr int kScreenColumns = 80;
+using platform::machine::kScreenColumns;
+using platform::machine::kScreenRows;
 
 // Console writes past column 80 wrap onto the next row (and scroll the page
 // from row 25), so a fill or shadow that leaves the screen ends the program
@@ -63,8 +65,7 @@ void ScrollRect(platform::machine::Pc& pc, int& top, int& left, int& bottom, int
 
 void FillRect(platform::machine::Pc& pc, int top, int left, int bottom, int right, int foreground,
               int background, std::string& options, std::string& fill) {
-  for (char& c : options)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  options = platform::text::LowerAscii(options);
   fill = fill.empty() ? std::string(" ") : fill.substr(0, 1);
   platform::machine::Console& console = pc.GetConsole();
   const auto width = static_cast<std::size_t>(right - left + 1 > 0 ? right - left + 1 : 0);

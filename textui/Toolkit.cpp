@@ -1,5 +1,7 @@
 #include "textui/Toolkit.h"
 
+#include "platform/text/AsciiCase.h"
+
 namespace textui {
 
 int DecodeColour(char c, int low, int high, int fallback) {
@@ -9,15 +11,8 @@ int DecodeColour(char c, int low, int high, int fallback) {
   return value < low || value > high ? fallback : value;
 }
 
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool IsExitKey(const std::string& key, const std::string& exitKeys) {
-  const std::size_t at = exitKeys.find(UpperAscii(key));
+  const std::size_t at = exitKeys.find(platform::text::UpperAscii(key));
   if (at == std::string::npos) return false;
   return at == 0 || exitKeys[at - 1] != '\0';
 }

@@ -20,9 +20,6 @@ struct Toolkit {
   std::string KnownDrives;
 };
 
-// The letters a..z of a text as A..Z; every other byte unchanged.
-std::string UpperAscii(std::string text);
-
 // Whether a key ends a menu or a field: the key, upper-cased in both bytes,
 // is looked for in exitKeys. Only its first occurrence counts, and it counts
 // when it starts the list or follows a byte other than 0: a hit right after a

@@ -7,6 +7,7 @@
 #include "platform/dos/DosNames.h"
 #include "platform/dos/FolderCache.h"
 #include "platform/dos/HostFolder.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/text/TextCodec.h"
 
 namespace platform::dos {
@@ -28,7 +29,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 int DriveOfLetter(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = text::UpperAscii(letter);
   if (letter < 'A' || letter > 'Z') return -1;
   return letter - 'A';
 }

@@ -32,6 +32,9 @@ inline constexpr std::uint8_t kEsc = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnte
 // and Alt from kShiftF1, kCtrlF1 and kAltF1.
 inline constexpr std::uint8_t kF1 = 0x3B, kF3 = 0x3D, kF9 = 0x43, kF10 = 0x44;
 inline constexpr std::uint8_t kShiftF1 = 0x54, kCtrlF1 = 0x5E, kAltF1 = 0x68;
+static_assert(kF3 == kF1 + 2 && kF9 == kF1 + 8 && kF10 == kF1 + 9, "F1..F10 in a row");
+static_assert(kCtrlF1 == kShiftF1 + 10 && kAltF1 == kCtrlF1 + 10,
+              "the modified F1..F10 in blocks of ten");
 inline constexpr std::uint8_t kF11 = 0x85, kF12 = 0x86, kShiftF11 = 0x87, kShiftF12 = 0x88,
                               kCtrlF11 = 0x89, kCtrlF12 = 0x8A, kAltF11 = 0x8B, kAltF12 = 0x8C;
 // The cursor block.
