@@ -67,8 +67,13 @@ std::string WritePsf1(const Font& font) {
                       std::to_string(font.GlyphCount()) + " (write PSF2)");
   }
   std::uint8_t mode = font.GlyphCount() == 512 ? kPsf1Mode512 : 0;
-  if (font.HasUnicodeTable()) mode |= kPsf1ModeHasTable;
-  if (HasSequences(font)) mode |= kPsf1ModeHasSequences;
+  // A table with sequences is marked by its own mode alone: kbd refuses the
+  // two bits together (its largest mode is 5).
+  if (HasSequences(font)) {
+    mode |= kPsf1ModeHasSequences;
+  } else if (font.HasUnicodeTable()) {
+    mode |= kPsf1ModeHasTable;
+  }
   std::string out(kPsf1Magic.begin(), kPsf1Magic.end());
   out += static_cast<char>(mode);
   out += static_cast<char>(font.height);

@@ -1,0 +1,88 @@
+// The PNG sheet, decoded again with libpng, against a rendering of the same
+// glyphs worked out pixel by pixel here: the 16 by 16 grid of VGA cells 9
+// pixels wide, the ninth column repeating the eighth for C0h..DFh only, the
+// sample text lines under it, every pixel zoomed.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "fontformats/RawFont.h"
+#include "tests/convert/ConvertHarness.h"
+#include "tests/fontformats/FontSamples.h"
+
+namespace convert {
+namespace {
+
+using testing_support::ReadHostFile;
+using testing_support::TempFolder;
+
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> grey;
+};
+
+Decoded DecodePng(const std::string& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  EXPECT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+      << image.message;
+  image.format = PNG_FORMAT_GRAY;
+  Decoded decoded{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  decoded.grey.resize(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, decoded.grey.data(), 0, nullptr))
+      << image.message;
+  return decoded;
+}
+
+// Whether the VGA lights pixel (x, y), 0..8 by 0..15, of the cell of `byte`.
+bool Lit(const std::string& font, int byte, int x, int y) {
+  auto row = static_cast<unsigned char>(font[static_cast<std::size_t>(byte) * 16 + y]);
+  if (x == 8) return byte >= 0xC0 && byte <= 0xDF && (row & 1);
+  return (row >> (7 - x)) & 1;
+}
+
+TEST(PngSheetTest, SheetOfARealFontEqualsTheVgaRenderingPixelByPixel) {
+  std::string source = std::string(ZNAKOPIS_SHARED_FONTS) + "/DOSV-437.F16";
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << "no shared fonts";
+  std::string font = ReadHostFile(source);
+  TempFolder folder;
+  std::string png = (folder.Path() / "sheet.png").string();
+  // CP437: ╔ C9h, ═ CDh, ╗ BBh; "é" 82h; the euro sign is not in it.
+  convert_testing::Outcome outcome = convert_testing::Convert(
+      {source, png, "--codepage", "437", "--zoom", "3", "--text", "Ahoj ╔═╗", "--text",
+       "café €\nsecond line, longer than the sixteen cells"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "--text: U+20AC is not in code page 437, left blank\n");
+  const std::vector<std::vector<int>> lines = {
+      {'A', 'h', 'o', 'j', ' ', 0xC9, 0xCD, 0xBB},
+      {'c', 'a', 'f', 0x82, ' ', -1},
+      {},
+  };
+  std::string longLine = "second line, longer than the sixteen cells";
+  std::vector<std::vector<int>> text = lines;
+  text[2].assign(longLine.begin(), longLine.end());
+
+  Decoded decoded = DecodePng(ReadHostFile(png));
+  const int zoom = 3;
+  int columns = static_cast<int>(longLine.size());
+  ASSERT_EQ(decoded.width, columns * 9 * zoom);
+  ASSERT_EQ(decoded.height, (16 + 1 + 3) * 16 * zoom);
+  int wrong = 0;
+  for (int y = 0; y < decoded.height; ++y) {
+    for (int x = 0; x < decoded.width; ++x) {
+      int cellX = x / zoom / 9, cellY = y / zoom / 16;
+      int px = x / zoom % 9, py = y / zoom % 16;
+      int byte = -1;
+      if (cellY < 16 && cellX < 16) byte = cellY * 16 + cellX;
+      if (cellY > 16) {
+        const auto& line = text[static_cast<std::size_t>(cellY - 17)];
+        if (cellX < static_cast<int>(line.size())) byte = line[static_cast<std::size_t>(cellX)];
+      }
+      std::uint8_t expected = byte >= 0 && Lit(font, byte, px, py) ? 0x00 : 0xFF;
+      wrong += decoded.grey[static_cast<std::size_t>(y) * decoded.width + x] != expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace convert

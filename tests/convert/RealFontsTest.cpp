@@ -1,0 +1,165 @@
+// The converter on files no one here wrote: every font of the shared
+// collection there and back through each format, Debian's console fonts
+// into .FON files, and the PSF files it writes read by kbd's psfxtable.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "fontformats/CodePageOrder.h"
+#include "fontformats/FormatError.h"
+#include "fontformats/Gzip.h"
+#include "fontformats/Psf.h"
+#include "fontformats/RawFont.h"
+#include "tests/convert/ConvertHarness.h"
+#include "tests/fontformats/FontSamples.h"
+
+namespace convert {
+namespace {
+
+using convert_testing::Convert;
+using fontformats_testing::FilesEndingWith;
+using testing_support::ReadHostFile;
+using testing_support::TempFolder;
+using testing_support::WriteHostFile;
+
+using Table = std::map<int, std::vector<std::u32string>>;
+
+// A Unicode table as kbd's psfxtable reads it from `psf`: one line per glyph,
+// "0x041<TAB>U+0041 U+0391 U+0041, U+0301", a comma joining a sequence.
+std::optional<Table> PsfxtableOf(const std::string& psf, const TempFolder& folder) {
+  std::string table = (folder.Path() / "table.txt").string();
+  std::string command = "psfxtable -i '" + psf + "' -ot '" + table + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  Table result;
+  std::istringstream in(ReadHostFile(table));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string glyph, word;
+    words >> glyph;
+    std::vector<std::u32string> entry;
+    bool continues = false;
+    while (words >> word) {
+      bool comma = word.back() == ',';
+      if (comma) word.pop_back();
+      auto c = static_cast<char32_t>(std::stoul(word.substr(2), nullptr, 16));
+      if (continues) {
+        entry.back() += c;
+      } else {
+        entry.emplace_back(1, c);
+      }
+      continues = comma;
+    }
+    if (!entry.empty()) result[std::stoi(glyph, nullptr, 16)] = entry;
+  }
+  return result;
+}
+
+Table TableOf(const fontformats::Font& font) {
+  Table table;
+  for (int glyph = 0; glyph < static_cast<int>(font.unicode.size()); ++glyph) {
+    if (!font.unicode[glyph].empty()) table[glyph] = font.unicode[glyph];
+  }
+  return table;
+}
+
+bool HavePsfxtable() {
+  return std::system("command -v psfxtable >/dev/null 2>&1") == 0;
+}
+
+// raw -> PSF2 -> raw, raw -> BDF -> raw and raw -> hex -> raw give every
+// byte back, through the real command line and real files.
+TEST(RealFontsTest, EveryFontOfTheCollectionComesBackFromEachFormat) {
+  std::vector<std::filesystem::path> fonts = FilesEndingWith(ZNAKOPIS_SHARED_FONTS, ".F16");
+  if (fonts.empty()) GTEST_SKIP() << "no shared fonts at " << ZNAKOPIS_SHARED_FONTS;
+  TempFolder folder;
+  for (const auto& path : fonts) {
+    std::string raw = ReadHostFile(path);
+    for (const char* through : {"via.psf", "via.bdf", "via.hex"}) {
+      std::string middle = (folder.Path() / through).string();
+      std::string back = (folder.Path() / "back.fon").string();
+      convert_testing::Outcome there = Convert({path.string(), middle});
+      ASSERT_EQ(there.status, 0) << path << ": " << there.err;
+      convert_testing::Outcome again = Convert({middle, back});
+      ASSERT_EQ(again.status, 0) << path << ": " << again.err;
+      EXPECT_EQ(again.err, "") << path;
+      ASSERT_EQ(ReadHostFile(back), raw) << path << " through " << through;
+    }
+  }
+  EXPECT_GE(fonts.size(), 600u);
+}
+
+// Each Debian console font of 16 rows or fewer becomes an editable 16-row
+// .FON file in CP852 order.
+TEST(RealFontsTest, DebianConsoleFontsBecomeFonFiles) {
+  std::vector<std::filesystem::path> files =
+      FilesEndingWith(fontformats_testing::kConsoleFonts, ".psf.gz");
+  if (files.empty()) GTEST_SKIP() << "no console fonts installed";
+  TempFolder folder;
+  std::string fon = (folder.Path() / "MUJ.FON").string();
+  int converted = 0;
+  for (const auto& path : files) {
+    fontformats::Font font;
+    try {
+      font = fontformats::ReadPsf(fontformats::Gunzip(ReadHostFile(path)));
+    } catch (const fontformats::FormatError&) {
+      continue;  // wider than 8 pixels: the font-format tests see to those
+    }
+    convert_testing::Outcome outcome = Convert({path.string(), fon});
+    if (font.height > 16) {
+      EXPECT_EQ(outcome.status, 1) << path;
+      continue;
+    }
+    ASSERT_EQ(outcome.status, 0) << path << ": " << outcome.err;
+    ASSERT_EQ(std::filesystem::file_size(fon), 4096u) << path;
+    // Every line on stderr is a glyph the source lacks.
+    for (const std::string& line : outcome.ErrLines()) {
+      EXPECT_NE(line.find(": no glyph for "), std::string::npos) << line;
+    }
+    ++converted;
+  }
+  EXPECT_GT(converted, 100);
+}
+
+// The tables written for each code page, in PSF 2 and PSF 1, are the tables
+// psfxtable reads; a font's own table, sequences and all, survives too.
+TEST(RealFontsTest, PsfxtableReadsTheWrittenTablesBack) {
+  if (!HavePsfxtable()) GTEST_SKIP() << "kbd's psfxtable is not installed";
+  TempFolder folder;
+  std::string raw = (folder.Path() / "font.f16").string();
+  WriteHostFile(raw, fontformats::WriteRawFont(fontformats_testing::PatternFont(16)));
+  for (int codePage : {437, 850, 852, 866}) {
+    for (bool psf1 : {false, true}) {
+      std::string psf = (folder.Path() / "font.psf").string();
+      std::vector<std::string> args = {raw, psf, "--codepage", std::to_string(codePage)};
+      if (psf1) args.push_back("--psf1");
+      ASSERT_EQ(Convert(args).status, 0);
+      fontformats::Font written = fontformats::ReadPsf(ReadHostFile(psf));
+      EXPECT_EQ(
+          written.unicode,
+          fontformats::WithCodePageTable(fontformats_testing::PatternFont(16), codePage).unicode);
+      std::optional<Table> read = PsfxtableOf(psf, folder);
+      ASSERT_TRUE(read) << "psfxtable refused " << codePage << (psf1 ? " PSF1" : " PSF2");
+      EXPECT_EQ(*read, TableOf(written)) << codePage << (psf1 ? " PSF1" : " PSF2");
+    }
+  }
+  fontformats::Font sequences = fontformats_testing::PatternFont(16, 512);
+  sequences.unicode.resize(512);
+  sequences.unicode[65] = {U"A", U"\u0391", U"A\u0301", U"A\u0302"};
+  sequences.unicode[300] = {U"e\u0301"};
+  std::string source = (folder.Path() / "sequences.psf").string();
+  WriteHostFile(source, fontformats::WritePsf1(sequences));
+  for (const char* name : {"copy.psf", "copy1.psf"}) {
+    std::string copy = (folder.Path() / name).string();
+    std::vector<std::string> args = {source, copy};
+    if (std::string(name) == "copy1.psf") args.push_back("--psf1");
+    ASSERT_EQ(Convert(args).status, 0);
+    std::optional<Table> read = PsfxtableOf(copy, folder);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, TableOf(sequences)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace convert
