@@ -73,7 +73,10 @@ TEST(ConsoleFontsTest, Latin2FontHasEveryCzechLetterAtItsCodePage852Byte) {
                                               {0xFD, U'ř'}, {0xDE, U'Ů'}, {0x85, U'ů'},
                                               {0xA6, U'Ž'}, {0xA7, U'ž'}};
   std::vector<std::pair<char32_t, int>> glyphs = CharacterGlyphs(font);
-  for (auto [byte, c] : letters) {
+  for (const auto& letter : letters) {
+    // By name, not as a structured binding: clang 14 cannot capture those.
+    int byte = letter.first;
+    char32_t c = letter.second;
     auto found = std::find_if(glyphs.begin(), glyphs.end(), [&](auto& p) { return p.first == c; });
     ASSERT_NE(found, glyphs.end());
     EXPECT_EQ(cp852.font.Glyph(byte), font.Glyph(found->second)) << std::hex << byte;
