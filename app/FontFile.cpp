@@ -15,24 +15,46 @@ void FontFile::OpenAsIs(platform::machine::Pc& pc, const std::string& name) {
   handle_ = pc.OpenFile(name, platform::machine::FileMode::kReadWrite);
 }
 
+void FontFile::FillToFullSize() {
+  // A longer file is left alone.
+  std::uint32_t size = pc_->FileLength(handle_);
+  if (size < kFontBytes) pc_->WriteFile(handle_, size, std::string(kFontBytes - size, '\0'));
+}
+
+void FontFile::ReleaseLock() {
+  if (lock_ >= 0) lockPc_->ReleaseLock(lock_);
+  lock_ = -1;
+  lockPc_ = nullptr;
+}
+
 void FontFile::Open(platform::machine::Pc& pc, const std::string& name) {
+  // The file edited so far goes first: it may be this one under another name,
+  // and a second lock of one file would find the first.
+  ReleaseLock();
   OpenAsIs(pc, name);
-  // A short file is brought to a whole font with zero bytes; a longer one is left alone.
-  std::uint32_t size = pc.FileLength(handle_);
-  if (size < kFontBytes) pc.WriteFile(handle_, size, std::string(kFontBytes - size, '\0'));
+  std::optional<int> lock = pc.LockFile(handle_);
+  if (!lock) {
+    Close();
+    pc.Fatal(name, "open in another editor");
+  }
+  lock_ = *lock;
+  lockPc_ = &pc;
+  FillToFullSize();
 }
 
 void FontFile::OpenToRead(platform::machine::Pc& pc, const std::string& name) {
-  // A missing file is created by the ordinary opening steps.
+  // A missing file is created and filled as for editing, but not locked.
   if (!pc.FileSystem().Resolve(name).exists) {
-    Open(pc, name);
+    OpenAsIs(pc, name);
+    FillToFullSize();
     return;
   }
   pc_ = &pc;
   handle_ = pc.OpenFile(name, platform::machine::FileMode::kReadOnly);
   if (pc.FileLength(handle_) >= kFontBytes) return;
   Close();
-  Open(pc, name);
+  OpenAsIs(pc, name);
+  FillToFullSize();
 }
 
 void FontFile::Close() {

@@ -31,16 +31,27 @@ ColumnBitTable BuildColumnBit();
 
 class FontFile {
  public:
-  // Opens the file for binary reading and writing, creating it when missing,
-  // and brings a file shorter than 4096 bytes to 4096 bytes with zero bytes.
+  FontFile() = default;
+  ~FontFile() { ReleaseLock(); }
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+
+  // Opens the file for editing: for binary reading and writing, creating it
+  // when missing, and brings a file shorter than 4096 bytes to 4096 bytes
+  // with zero bytes. The file is locked (flock) from before the first byte is
+  // written until another file is opened for editing or the FontFile goes, so
+  // that two editors never write into one font; a font another editor holds
+  // ends the program ("NAME: open in another editor") with nothing written.
   void Open(platform::machine::Pc& pc, const std::string& name);
-  // Opens a font only to read it whole (installing): a file of full size is
-  // opened read-only, so a write-protected font can still be installed or
-  // copied from; a shorter or missing one is opened as by Open (created, and
-  // brought to full size).
+  // Opens a font only to read it whole (installing, the copy source), without
+  // a lock: a file of full size is opened read-only, so a write-protected
+  // font can still be installed or copied from; a shorter or missing one is
+  // opened for writing, created, and brought to full size.
   void OpenToRead(platform::machine::Pc& pc, const std::string& name);
-  // Opens without the size steps (the copy command reopens its own file).
+  // Opens without the size steps and without touching the lock (the copy
+  // command reopens its own file, still locked).
   void OpenAsIs(platform::machine::Pc& pc, const std::string& name);
+  // Closes the handle; the lock of the file under edit stays.
   void Close();
   bool IsOpen() const { return handle_ >= 0; }
 
@@ -53,8 +64,14 @@ class FontFile {
   void Write(std::uint32_t offset, const std::string& bytes);
 
  private:
+  // A short file is brought to a whole font with zero bytes.
+  void FillToFullSize();
+  void ReleaseLock();
+
   platform::machine::Pc* pc_ = nullptr;
   int handle_ = -1;
+  platform::machine::Pc* lockPc_ = nullptr;
+  int lock_ = -1;  // the lock of the file under edit, or -1
 };
 
 // Fills the grid from 16 row bytes (column 1 = bit 7).

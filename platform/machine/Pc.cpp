@@ -57,6 +57,7 @@ Pc::~Pc() {
   for (auto& [handle, file] : files_) {
     if (file.fd >= 0) ::close(file.fd);
   }
+  for (auto& [lock, fd] : locks_) ::close(fd);
 }
 
 // --- memory ----------------------------------------------------------------

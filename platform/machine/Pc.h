@@ -186,6 +186,13 @@ class Pc {
   void CloseFile(int handle);
   // The DOS name a handle was opened under.
   const std::string& FileName(int handle) const;
+  // Takes an exclusive advisory lock (flock) on the file open under handle
+  // and holds it, also after the handle is closed, until ReleaseLock or the
+  // end of the Pc; gives the lock's number. Nothing, and no lock, when
+  // another opening of the file (another process) holds a lock on it. On a
+  // host file system without such locks it succeeds without one.
+  std::optional<int> LockFile(int handle);
+  void ReleaseLock(int lock);
 
   // --- the end ------------------------------------------------------------
   // Ends the program with the platform's error report (one line: what, why).
@@ -223,6 +230,8 @@ class Pc {
   std::map<std::uint16_t, std::uint32_t> allocations_;  // segment -> size
   std::map<int, OpenFileEntry> files_;
   int nextHandle_ = 5;
+  std::map<int, int> locks_;  // lock number -> the descriptor that holds it
+  int nextLock_ = 1;
   std::map<std::uint32_t, Search> searches_;  // by id kept in the DTA's reserved bytes
   std::uint32_t nextSearchId_ = 1;
   FarPtr dta_{0, 0x80};

@@ -2,6 +2,7 @@
 // written at explicit offsets. Every failure ends the program through Fatal
 // with the file's DOS name and the host's reason.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +140,40 @@ const std::string& Pc::FileName(int handle) const {
   auto it = files_.find(handle);
   if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
   return it->second.dosName;
+}
+
+std::optional<int> Pc::LockFile(int handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
+  const OpenFileEntry& file = it->second;
+  // An opening of its own carries the lock (flock belongs to an opening), so
+  // that it outlives the handle and goes exactly when released. It is opened
+  // through the handle, so that it is the very file even if the name has
+  // been given to another one meanwhile.
+  std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+  int fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) fd = ::open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) Fatal(file.dosName, HostReason(errno));
+  int result;
+  do {
+    result = flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // Any other failure: the file system keeps no such locks (some network
+  // ones); editing goes on without.
+  int lock = nextLock_++;
+  locks_[lock] = fd;
+  return lock;
+}
+
+void Pc::ReleaseLock(int lock) {
+  auto it = locks_.find(lock);
+  if (it == locks_.end()) return;
+  ::close(it->second);  // the lock goes with its opening
+  locks_.erase(it);
 }
 
 }  // namespace platform::machine

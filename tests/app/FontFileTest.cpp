@@ -1,8 +1,12 @@
 // The font file: opening brings it to a whole font, glyph reads and writes
 // touch exactly their 16 bytes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "app/EditorState.h"
@@ -129,4 +133,67 @@ TEST(FontFile, OnlyARegularFileServesAsFontOrSourceAndNothingIsWrittenElsewhere)
       EXPECT_FALSE(font.IsOpen());
     }
   }
+}
+
+TEST(FontFile, AFontOpenInAnotherEditorEndsTheProgramBeforeAnythingIsWritten) {
+  TestWorld w;
+  const std::string shortFont(100, '\x5A');
+  WriteHostFile(w.HostPath("SHORT.FON"), shortFont);
+  // Another editor's lock: an opening of the file of its own.
+  int other = open(w.HostPath("SHORT.FON").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  app::FontFile font;
+  try {
+    font.Open(w.pc, "SHORT.FON");
+    ADD_FAILURE() << "a locked font opened for editing";
+  } catch (const platform::machine::FatalError& error) {
+    EXPECT_STREQ(error.what(), "SHORT.FON: open in another editor");
+  }
+  EXPECT_FALSE(font.IsOpen());
+  EXPECT_EQ(ReadHostFile(w.HostPath("SHORT.FON")), shortFont);
+  close(other);
+  font.Open(w.pc, "SHORT.FON");
+  EXPECT_EQ(ReadHostFile(w.HostPath("SHORT.FON")).size(), 4096u);
+}
+
+TEST(FontFile, TheFontUnderEditStaysLockedUntilAnotherIsOpenedForEditing) {
+  TestWorld w;
+  const std::string image = Pattern(4096);
+  WriteHostFile(w.HostPath("A.FON"), image);
+  WriteHostFile(w.HostPath("B.FON"), image);
+  auto lockedElsewhere = [&](const char* name) {
+    int fd = open(w.HostPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return locked;
+  };
+  app::FontFile font;
+  font.Open(w.pc, "A.FON");
+  EXPECT_TRUE(lockedElsewhere("A.FON"));
+  // The copy command: the handle closes, the source is read, the font reopens.
+  font.Close();
+  EXPECT_TRUE(lockedElsewhere("A.FON"));
+  font.OpenToRead(w.pc, "B.FON");
+  EXPECT_FALSE(lockedElsewhere("B.FON"));  // reading takes no lock
+  font.Close();
+  font.OpenAsIs(w.pc, "A.FON");
+  EXPECT_TRUE(lockedElsewhere("A.FON"));
+  // The same file under another name is no other editor.
+  font.Close();
+  font.Open(w.pc, "C:\\A.FON");
+  EXPECT_TRUE(lockedElsewhere("A.FON"));
+  font.Close();
+  font.Open(w.pc, "B.FON");
+  EXPECT_FALSE(lockedElsewhere("A.FON"));
+  EXPECT_TRUE(lockedElsewhere("B.FON"));
+  {
+    // A second editor of the same font, in this process as in another.
+    app::FontFile second;
+    EXPECT_THROW(second.Open(w.pc, "B.FON"), platform::machine::FatalError);
+    second.OpenToRead(w.pc, "B.FON");
+    EXPECT_EQ(second.ReadImage(), image);
+    second.Close();
+  }
+  font.Close();
+  EXPECT_TRUE(lockedElsewhere("B.FON"));
 }

@@ -287,5 +287,51 @@ TEST(FailingFileRoad, ANameLeadingToADeviceFifoOrFolderEndsWithOneLineAndWritesN
   EXPECT_TRUE(std::filesystem::is_empty(tmux.Folder() / "DIR.FON"));
 }
 
+// Two real editors on one font: the second one, started while the first
+// edits, ends with one line and writes nothing; installing the font (only
+// reading it) works meanwhile; once the first has ended, the font is free.
+TEST(FailingFileRoad, ASecondEditorOfAFontEndsWithOneLineAndWritesNothing) {
+  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  TmuxHarness first("xterm-256color");
+  TmuxHarness second("xterm-256color");
+  const std::filesystem::path path = first.Folder() / "SHARED.FON";
+  std::string font(4096, '\0');
+  font[16 * 66] = '\x3C';
+  testing_support::WriteHostFile(path, font);
+  const std::string bin = Quoted(TmuxHarness::Binary());
+  first.Type(bin + " shared; echo EXIT=$?");
+  ASSERT_TRUE(
+      first.WaitFor([](const Screen& s) { return TmuxHarness::Text(s, 1).starts_with("F10:"); }));
+  first.Keys({"Space"});  // glyph 0 changed, not stored yet
+  ASSERT_TRUE(
+      first.WaitFor([](const Screen& s) { return TmuxHarness::At(s, 9, 25).background == 1; }));
+
+  second.Type("cd " + Quoted(first.Folder().string()) + " && clear");
+  second.Type(bin + " shared 2>err.txt; echo EXIT=$?");
+  ASSERT_TRUE(second.WaitForText("EXIT="));
+  EXPECT_TRUE(second.WaitForText("EXIT=1"));
+  EXPECT_EQ(testing_support::ReadHostFile(first.Folder() / "err.txt"),
+            "znakopis: SHARED.FON: open in another editor\n");
+  EXPECT_EQ(testing_support::ReadHostFile(path), font);
+  second.Type("clear; " + bin + " shared /i; echo INSTALL=$?");
+  EXPECT_TRUE(second.WaitForText("INSTALL=0"));
+  EXPECT_TRUE(second.WaitForText("Font SHARED.FON instalován."));
+
+  first.Keys({"Escape"});
+  ASSERT_TRUE(first.WaitFor([](const Screen& s) {
+    return TmuxHarness::Text(s, 1).starts_with("Chceš opravdu skončit ?");
+  }));
+  first.Keys({"a"});
+  ASSERT_TRUE(first.WaitForText("EXIT=0"));
+  font[0] = '\x80';
+  EXPECT_EQ(testing_support::ReadHostFile(path), font);
+
+  second.Type("clear; " + bin + " shared; echo AGAIN=$?");
+  ASSERT_TRUE(
+      second.WaitFor([](const Screen& s) { return TmuxHarness::Text(s, 1).starts_with("F10:"); }));
+  second.Keys({"F10", "k"});  // Konec
+  EXPECT_TRUE(second.WaitForText("AGAIN=0"));
+}
+
 }  // namespace
 }  // namespace terminal_e2e
