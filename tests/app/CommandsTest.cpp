@@ -15,6 +15,7 @@
 #include "platform/machine/Errors.h"
 #include "platform/text/Text.h"
 #include "tests/app/MenuBarRow.h"
+#include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -265,12 +266,8 @@ TEST_F(CommandsTest, AWriteProtectedFontEndsTheProgramWithItsNameAndLosesNothing
   WriteHostFile(locked, otherFont);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
   ed.FontFileName = "LOCKED.FON";
-  try {
-    app::SwitchFontFile(ed);
-    FAIL() << "a write-protected font was opened for writing";
-  } catch (const platform::machine::FatalError& error) {
-    EXPECT_EQ(std::string(error.what()), "LOCKED.FON: Permission denied");
-  }
+  ASSERT_EQ(testing_support::FatalReport([&] { app::SwitchFontFile(ed); }),
+            "LOCKED.FON: Permission denied");
   EXPECT_EQ(Glyph(File("TEST.FON"), 66), EditedGlyph(testFont, 66));
   EXPECT_EQ(File("LOCKED.FON"), otherFont);
 }

@@ -15,6 +15,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ToneCount.h"
 
 namespace editor_test {
 
@@ -106,11 +107,7 @@ class EditorSession {
   int StripAttr(int code) const { return w.Attr(1, 3 + code / 64, 7 + code % 64); }
   std::string Text(int row, int first, int last) const { return w.Text(1, row, first, last); }
 
-  int TonesOf(int hertz) const {
-    int count = 0;
-    for (const auto& tone : w.display.Tones()) count += tone.hertz == hertz && tone.ticks == 1;
-    return count;
-  }
+  int TonesOf(int hertz) const { return testing_support::CountTones(w.display, hertz); }
 
   testing_support::TestWorld w;
   textui::Toolkit ui{w.pc, "", ""};

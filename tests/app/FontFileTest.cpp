@@ -11,7 +11,7 @@
 
 #include "app/EditorState.h"
 #include "app/FontFile.h"
-#include "platform/machine/Errors.h"
+#include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::ReadHostFile;
@@ -98,12 +98,9 @@ TEST(FontFile, WriteGlyphStoresTheGridAtGridCodeAndNothingElse) {
 TEST(FontFile, ANameTheFileSystemRefusesEndsTheProgramWithAReportNamingIt) {
   TestWorld w;
   app::FontFile font;
-  try {
-    font.Open(w.pc, "NOSUCHDIR\\F.FON");
-    FAIL() << "opening succeeded";
-  } catch (const platform::machine::FatalError& error) {
-    EXPECT_NE(std::string(error.what()).find("F.FON"), std::string::npos) << error.what();
-  }
+  const std::string report =
+      testing_support::FatalReport([&] { font.Open(w.pc, "NOSUCHDIR\\F.FON"); });
+  EXPECT_NE(report.find("F.FON"), std::string::npos) << report;
 }
 
 TEST(FontFile, OnlyARegularFileServesAsFontOrSourceAndNothingIsWrittenElsewhere) {
@@ -124,12 +121,8 @@ TEST(FontFile, OnlyARegularFileServesAsFontOrSourceAndNothingIsWrittenElsewhere)
     std::filesystem::create_directory(w.HostPath("DIR.FON"));
     for (const char* name : {"DEV.FON", "FIFO.FON", "DIR.FON"}) {
       app::FontFile font;
-      try {
-        (font.*o.open)(w.pc, name);
-        ADD_FAILURE() << name << " opened";
-      } catch (const platform::machine::FatalError& error) {
-        EXPECT_EQ(std::string(error.what()), std::string(name) + ": not a regular file");
-      }
+      EXPECT_EQ(testing_support::FatalReport([&] { (font.*o.open)(w.pc, name); }),
+                std::string(name) + ": not a regular file");
       EXPECT_FALSE(font.IsOpen());
     }
   }

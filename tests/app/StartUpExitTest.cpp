@@ -8,6 +8,7 @@
 
 #include "app/StartUp.h"
 #include "platform/machine/Errors.h"
+#include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -117,12 +118,8 @@ TEST(StartUpExit, ANameTakenByAFolderOrADeviceEndsWithAReportBeforeAnyQuestion) 
     std::filesystem::create_symlink("/dev/zero", w.HostPath("dev.fon"));
     ASSERT_EQ(mkfifo(w.HostPath("FIFO.FON").c_str(), 0600), 0);
     std::filesystem::create_directory(w.HostPath("FOLDER.FON"));
-    std::string report;
-    try {
-      app::RunProgram(w.pc, c.arguments);
-    } catch (const platform::machine::FatalError& error) {
-      report = error.what();
-    }
+    const std::string report =
+        testing_support::FatalReport([&] { app::RunProgram(w.pc, c.arguments); });
     std::string name = app::BuildCommandLine(c.arguments);
     EXPECT_EQ(report, name.substr(0, name.find(' ')) + ".FON: not a regular file");
     // No question was asked: the user's screen never gave way to page 1.

@@ -6,22 +6,14 @@
 
 #include "platform/machine/Errors.h"
 #include "services/FileServices.h"
+#include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
+using testing_support::FatalReport;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
-
-template <class Action>
-std::string FatalReport(Action&& action) {
-  try {
-    action();
-  } catch (const platform::machine::FatalError& error) {
-    return error.what();
-  }
-  return "(no fatal error)";
-}
 
 TEST(FileExists, FilesMatchButDirectoriesAndBadPathsDoNot) {
   testing_support::TempFolder other;

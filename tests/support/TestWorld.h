@@ -16,6 +16,7 @@
 
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/machine/Pc.h"
+#include "tests/support/ScreenText.h"
 #include "tests/support/TempFolder.h"
 
 namespace testing_support {
@@ -38,15 +39,10 @@ class TestWorld {
   platform::machine::Pc pc;
 
   // The 80 characters of a row (1-based) of a page.
-  std::string Text(int page, int row) const {
-    std::string out;
-    for (int column = 1; column <= 80; ++column)
-      out += static_cast<char>(pc.CellCharacter(page, row, column));
-    return out;
-  }
+  std::string Text(int page, int row) const { return RowText(pc, page, row); }
   // Characters of a row from column first to last, inclusive.
   std::string Text(int page, int row, int first, int last) const {
-    return Text(page, row).substr(first - 1, last - first + 1);
+    return RowText(pc, page, row, first, last);
   }
   int Attr(int page, int row, int column) const { return pc.CellAttribute(page, row, column); }
 

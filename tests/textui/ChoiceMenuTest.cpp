@@ -13,6 +13,7 @@
 #include "platform/machine/Errors.h"
 #include "platform/text/Text.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ToneCount.h"
 #include "textui/ChoiceMenu.h"
 #include "textui/Toolkit.h"
 
@@ -134,11 +135,7 @@ class ChoiceMenuTest : public ::testing::Test {
       if (Attr(row, c) != attr) return false;
     return true;
   }
-  int Beeps() const {
-    int n = 0;
-    for (const auto& tone : world.display.Tones()) n += tone.hertz == 5000 && tone.ticks == 1;
-    return n;
-  }
+  int Beeps() const { return testing_support::RefusalTones(world.display); }
   // Rows of a vertical list (first..last) whose slot carries the highlight.
   std::vector<int> HighlightedRows(int first, int last, int leadColumn) const {
     std::vector<int> rows;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/textui/RecordingWorld.h"
+#include "tests/support/RecordingWorld.h"
+#include "tests/support/ToneCount.h"
 #include "textui/EditField.h"
 
 namespace {
@@ -45,11 +46,7 @@ struct FieldRun {
     for (BiosKey k : keys) world.display.AddKey(k);
     return textui::EditField(ui, args);
   }
-  int Tones5000() const {
-    int count = 0;
-    for (const auto& tone : world.display.Tones()) count += tone.hertz == 5000 && tone.ticks == 1;
-    return count;
-  }
+  int Tones5000() const { return testing_support::RefusalTones(world.display); }
 };
 
 textui::EditFieldArgs Field(std::string text, std::string options, int start = 1,

@@ -235,10 +235,7 @@ TEST_F(FileDialogTest, AnArrowKeyMovesToTheCurrentDirectoryThatDosHoldsForTheDri
                                 .title = "T"};
   EXPECT_EQ(textui::FileDialog(toolkit, dialog), "");
   EXPECT_EQ(dialog.directory, "C:\\" + deep);
-  std::string pathLine;
-  for (int column = 22; column <= 61; ++column)
-    pathLine += static_cast<char>(pc.CellCharacter(2, 20, column));
-  EXPECT_EQ(pathLine, "<" + dialog.directory.substr(6));
+  EXPECT_EQ(testing_support::RowText(pc, 2, 20, 22, 61), "<" + dialog.directory.substr(6));
   // A folder with nothing in it offers ".." alone.
   EXPECT_EQ(pc.CellCharacter(2, 6, 23), '.');
   EXPECT_EQ(pc.CellCharacter(2, 7, 23), ' ');

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/machine/Errors.h"
-#include "tests/textui/RecordingWorld.h"
+#include "tests/support/RecordingWorld.h"
 #include "textui/Frames.h"
 
 namespace {

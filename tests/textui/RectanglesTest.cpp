@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/machine/Errors.h"
-#include "tests/textui/RecordingWorld.h"
+#include "tests/support/RecordingWorld.h"
 #include "textui/Rectangles.h"
 
 namespace {

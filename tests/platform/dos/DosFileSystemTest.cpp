@@ -17,6 +17,7 @@
 #include "platform/dos/DosNames.h"
 #include "platform/dos/HostFolder.h"
 #include "platform/machine/Errors.h"
+#include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -26,21 +27,12 @@ using platform::machine::FarPtr;
 using platform::machine::FileMode;
 using platform::machine::Pc;
 using platform::machine::RegisterBlock;
+using testing_support::FatalReport;
 using testing_support::ReadHostFile;
 using testing_support::TempFolder;
 using testing_support::TestWorld;
 using testing_support::WriteHostFile;
 namespace dos = platform::dos;
-
-template <class Action>
-std::string FatalReport(Action&& action) {
-  try {
-    action();
-  } catch (const platform::machine::FatalError& error) {
-    return error.what();
-  }
-  return "(no fatal error)";
-}
 
 std::vector<std::string> Names(const std::vector<DosEntry>& entries) {
   std::vector<std::string> names;

@@ -12,6 +12,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
+#include "tests/support/ScreenText.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
@@ -36,14 +37,9 @@ struct Snapshot {
 inline Snapshot TakeSnapshot(const platform::machine::Pc& pc) {
   Snapshot shot;
   const int page = pc.VisiblePage();
-  for (int row = 1; row <= 25; ++row) {
-    std::string text, attributes;
-    for (int column = 1; column <= 80; ++column) {
-      text += static_cast<char>(pc.CellCharacter(page, row, column));
-      attributes += static_cast<char>(pc.CellAttribute(page, row, column));
-    }
-    shot.rows.push_back(text);
-    shot.attributes.push_back(attributes);
+  for (int row = 1; row <= platform::machine::kScreenRows; ++row) {
+    shot.rows.push_back(RowText(pc, page, row));
+    shot.attributes.push_back(RowAttributes(pc, page, row));
   }
   shot.cursorRow = pc.CursorRow(page);
   shot.cursorColumn = pc.CursorColumn(page);
