@@ -4,7 +4,7 @@
 # page man reads without a warning, a desktop entry whose icon is there, a
 # bash completion that registers itself, and a window module the installed
 # program finds (the program itself linking no graphics library) and whose
-# window shows on Xvfb.
+# window shows on Xvfb; the converter beside it runs and has its page.
 # Usage: debian_package.sh BUILD_DIR WINDOW (ON when the window display is built)
 set -euo pipefail
 build_dir="$(realpath "$1")"
@@ -25,7 +25,7 @@ field() { dpkg-deb -f "$package" "$1"; }
 [ "$(field Package)" = znakopis ] || fail "package name $(field Package)"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Section)" ] || fail "no section"
-libraries=(libc6 libstdc++6 libncursesw6)
+libraries=(libc6 libstdc++6 libncursesw6 libpng16-16)
 [ "$window" = ON ] && libraries+=(libsdl2-2.0-0 zlib1g)
 for library in "${libraries[@]}"; do
   [[ ", $(field Depends)," == *", $library "* ]] || fail "Depends lacks $library: $(field Depends)"
@@ -77,6 +77,18 @@ gzip -t "$page" || fail "manual page is not gzip'd"
 warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$work/man.txt")" || fail "man -l fails"
 [ -z "$warnings" ] || fail "man warns: $warnings"
 grep -q '^GLOSSARY$' "$work/man.txt" || fail "manual page lacks its glossary"
+
+# The converter comes along: it runs, converts, and has its manual page.
+converter="$root/usr/bin/znakopis-convert"
+[ -x "$converter" ] || fail "no usr/bin/znakopis-convert"
+[ "$("$converter" --version)" = "znakopis-convert $(field Version)" ] ||
+  fail "znakopis-convert --version prints: $("$converter" --version)"
+printf 'A%.0s' $(seq 4096) >"$work/C.FON"
+"$converter" "$work/C.FON" "$work/c.psf" && [ -s "$work/c.psf" ] || fail "the converter converts nothing"
+convert_page="$root/usr/share/man/man1/znakopis-convert.1.gz"
+warnings="$(MANWIDTH=80 man --warnings -l "$convert_page" 2>&1 >/dev/null)" ||
+  fail "man -l fails on znakopis-convert.1.gz"
+[ -z "$warnings" ] || fail "man warns on znakopis-convert.1.gz: $warnings"
 
 entry="$root/usr/share/applications/znakopis.desktop"
 [ -f "$entry" ] || fail "no desktop entry"

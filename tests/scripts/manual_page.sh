@@ -3,6 +3,8 @@
 # glossary holds every Czech screen text of the program, byte for byte: each
 # text literal of the editor and the toolkit (split at runs of blanks, which
 # only pad or space them on the screen) must appear in the GLOSSARY section.
+# The converter's page formats as cleanly and describes every option its
+# usage text names.
 # Usage: manual_page.sh SOURCE_DIR
 set -euo pipefail
 source_dir="$1"
@@ -35,5 +37,21 @@ while IFS= read -r text; do
 done < <(grep -rhoP '"[^"]*"(?=_cp)' "$source_dir/app" "$source_dir/textui" |
   sed 's/^"//; s/"$//; s/   */\n/g' | sed 's/^ *//; s/ *$//')
 [ "$checked" -gt 40 ] || fail "found only $checked screen texts in the sources"
-[ "$status" -eq 0 ] && echo "manual page clean; glossary holds all $checked screen texts"
+
+convert_page="$source_dir/doc/znakopis-convert.1"
+warnings="$(groff -k -man -Tutf8 -ww -z "$convert_page" 2>&1)"
+[ -z "$warnings" ] || fail "groff warns on znakopis-convert.1: $warnings"
+warnings="$(MANWIDTH=80 man --warnings -l "$convert_page" 2>&1 >/dev/null)"
+[ -z "$warnings" ] || fail "man warns on znakopis-convert.1: $warnings"
+convert_options="$(groff -k -man -Tutf8 -rLL=4000n -rHY=0 -P-cbou "$convert_page" |
+  sed -n '/^OPTIONS$/,/^EXIT STATUS$/p')"
+options=0
+while IFS= read -r option; do
+  options=$((options + 1))
+  grep -qE -- "^ +$option( |,|$)" <<<"$convert_options" ||
+    fail "znakopis-convert.1 does not describe $option"
+done < <(grep -oP '^\s*"\s+\K--[a-z0-9-]+' "$source_dir/convert/Options.cpp")
+[ "$options" -ge 10 ] || fail "found only $options options in the converter's usage text"
+[ "$status" -eq 0 ] &&
+  echo "manual pages clean; glossary holds all $checked screen texts; all $options converter options described"
 exit "$status"
