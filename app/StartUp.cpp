@@ -1,6 +1,9 @@
 // The program's entry: the command line, its three roads and the common exit.
 #include "app/StartUp.h"
 
+#include <string>
+#include <string_view>
+
 #include "app/Commands.h"
 #include "app/EditingLoop.h"
 #include "app/EditorState.h"
@@ -15,6 +18,16 @@
 namespace app {
 
 namespace {
+
+// The font file a name on the command line means: the name with ".FON"
+// added, unless it already ends in ".FON" (the command line is upper-cased, so
+// any case), as shell completion gives it. A second extension would name a
+// file that DOS cannot create.
+std::string FontFileNameFor(const std::string& fontName) {
+  constexpr std::string_view kExtension = ".FON";
+  if (platform::text::UpperAscii(fontName).ends_with(kExtension)) return fontName;
+  return fontName + std::string(kExtension);
+}
 
 void WriteUsage(platform::machine::Console& console) {
   console.SetColour(3, 0);
@@ -91,7 +104,7 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
   EditorState ed(ui);
 
   if (optionText == "/I") {
-    ed.FontFileName = fontName + ".FON";
+    ed.FontFileName = FontFileNameFor(fontName);
     if (services::FileExists(pc, ed.FontFileName) != 0) {
       ed.Font.OpenToRead(pc, ed.FontFileName);
       InstallFont(ed);
@@ -104,7 +117,7 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
 
   // A name taken by a folder or a device is neither a font to install nor one
   // to create: say so before the screen changes.
-  if (!commandLine.empty()) pc.RequireRegularFile(fontName + ".FON");
+  if (!commandLine.empty()) pc.RequireRegularFile(FontFileNameFor(fontName));
 
   std::string currentDrive;
   ed.StartDir = services::CurrentDir(pc, currentDrive);
@@ -116,7 +129,7 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
   if (commandLine.empty()) {
     ChooseFontFile(ed);
   } else {
-    ed.FontFileName = fontName + ".FON";
+    ed.FontFileName = FontFileNameFor(fontName);
     if (services::FileExists(pc, ed.FontFileName) != -1 && !AskToCreate(ed)) {
       console.SelectPages(0, 0);
       return 0;

@@ -112,13 +112,46 @@ TEST(StartUp, AnsweringAnoCreatesTheFileAndOpensTheEditorOnIt) {
   EXPECT_EQ(w.Text(1, 1, 1, 4), "F10:");
 }
 
-TEST(StartUp, TheExtensionTypedIsKeptAndGetsASecondOne) {
+// A name that already ends in ".FON", in any case, names the file itself;
+// only a name without it gets the extension.
+TEST(StartUp, ANameWithItsExtensionEditsThatFile) {
+  struct Case {
+    const char* arguments;
+    const char* shownName;  // the panel's "Fontový soubor:" line
+  };
+  const Case cases[] = {
+      {"name.fon", "NAME.FON"},
+      {"Name.Fon", "NAME.FON"},
+      {"NAME.FON", "NAME.FON"},
+      {"fonts/name.fon", "FONTS/NAME.FON"},
+      {"fonts\\NAME.fon", "FONTS\\NAME.FON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TestWorld w;
+    WriteHostFile(w.HostPath("NAME.FON"), Font('\0'));
+    std::filesystem::create_directory(w.HostPath("FONTS"));
+    WriteHostFile(w.HostPath("FONTS/NAME.FON"), Font('\0'));
+    EXPECT_EQ(RunWith(w, c.arguments), -100);  // the editor waits for keys, no question
+    EXPECT_EQ(w.Text(1, 1, 1, 4), "F10:");
+    EXPECT_EQ(w.Text(1, 10, 60, 59 + static_cast<int>(std::string(c.shownName).size())),
+              c.shownName);
+    EXPECT_FALSE(std::filesystem::exists(w.HostPath("NAME.FON.FON")));
+  }
+}
+
+TEST(StartUp, ANameWithItsExtensionInstallsThatFileAndIsOfferedWhenMissing) {
   TestWorld w;
-  WriteHostFile(w.HostPath("NAME.FON"), Font('\0'));
-  w.display.AddKey(kEsc);  // decline creating NAME.FON.FON
-  EXPECT_EQ(RunWith(w, "name.fon"), 0);
-  std::string question = std::string("Soubor NAME.FON.FON neexistuje, založit?"_cp);
-  EXPECT_EQ(w.Text(1, 5).substr(1, question.size()), question);
+  WriteHostFile(w.HostPath("NAME.FON"), Font('\x55'));
+  EXPECT_EQ(RunWith(w, "name.fon /i"), 0);
+  EXPECT_EQ(w.display.Stream(), std::string("Font NAME.FON instalován."_cp) + "\n");
+  EXPECT_EQ(w.pc.FontMemory()[100 * 32 + 3], 0x55);
+
+  TestWorld missing;
+  missing.display.AddKey(kEsc);
+  EXPECT_EQ(RunWith(missing, "novy.fon"), 0);
+  std::string question = std::string("Soubor NOVY.FON neexistuje, založit?"_cp);
+  EXPECT_EQ(missing.Text(1, 5).substr(1, question.size()), question);
 }
 
 TEST(StartUp, OtherOptionsOrAFurtherWordStartTheEditorInstead) {
