@@ -5,8 +5,10 @@
 // The display always gives the terminal back first.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +36,19 @@ std::string ArgumentText(int argc, char** argv) {
 bool WindowAskedFor() {
   const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
   return choice && std::string(choice) == "window";
+}
+
+// What a Linux user types out of habit, seen before the DOS command line: a
+// lone --help or -h asks for the usage text, as /? does; a lone --version
+// for the program's name and version.
+enum class LinuxOption { kNone, kHelp, kVersion };
+
+LinuxOption FindLinuxOption(int argc, char** argv) {
+  if (argc != 2) return LinuxOption::kNone;
+  const std::string word = argv[1];
+  if (word == "--help" || word == "-h") return LinuxOption::kHelp;
+  if (word == "--version") return LinuxOption::kVersion;
+  return LinuxOption::kNone;
 }
 
 bool WantsWindow() {
@@ -82,10 +97,21 @@ int Run(platform::display::Display& display, const std::string& arguments) {
   return 1;
 }
 
+// "znakopis 1.0" on standard output; a failed write is reported as any
+// other failed file operation.
+int PrintVersion() {
+  std::fputs("znakopis " ZNAKOPIS_VERSION "\n", stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  Report(std::string("standard output: ") + std::strerror(errno));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string arguments = ArgumentText(argc, argv);
+  const LinuxOption option = FindLinuxOption(argc, argv);
+  if (option == LinuxOption::kVersion) return PrintVersion();
+  std::string arguments = option == LinuxOption::kHelp ? "/?" : ArgumentText(argc, argv);
   if (WantsWindow()) {
     std::string problem;
     if (std::unique_ptr<platform::display::Display> window =

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package built from the build folder: its control fields, and,
-# unpacked into a temporary root with dpkg -x, a binary that runs, a manual
-# page man reads without a warning, a desktop entry whose icon is there, a
-# bash completion that registers itself, and a window module the installed
-# program finds (the program itself linking no graphics library) and whose
-# window shows on Xvfb; the converter beside it runs and has its page.
+# unpacked into a temporary root with dpkg -x, a binary that runs (its
+# --version naming the package's version, its --help the usage text), a
+# manual page man reads without a warning, a desktop entry whose icon is
+# there, a bash completion that registers itself, and a window module the
+# installed program finds (the program itself linking no graphics library)
+# and whose window shows on Xvfb; the converter beside it runs and has its
+# page.
 # Usage: debian_package.sh BUILD_DIR WINDOW (ON when the window display is built)
 set -euo pipefail
 build_dir="$(realpath "$1")"
@@ -38,7 +40,11 @@ binary="$root/usr/bin/znakopis"
 
 # The installed program, away from any display and terminal.
 run() { (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$binary" "$@" </dev/null); }
+version="$(run --version)" || fail "znakopis --version ends with status $?"
+[ "$version" = "znakopis $(field Version)" ] ||
+  fail "znakopis --version prints \"$version\", the package is $(field Version)"
 usage="$(run '/?')" || fail "znakopis /? ends with status $?"
+[ "$(run --help)" = "$usage" ] || fail "znakopis --help differs from znakopis /?"
 grep -q '^Použití: ZNAKOPIS \[název fontového souboru bez koncovky \[/i\]\]$' <<<"$usage" ||
   fail "znakopis /? prints: $usage"
 

@@ -23,6 +23,13 @@ warnings="$(groff -k -man -Tutf8 -ww -z "$page" 2>&1)"
 warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
 [ -z "$warnings" ] || fail "man warns: $warnings"
 
+# The page's header carries the version the project builds and
+# znakopis --version prints.
+version="$(sed -n 's/^project(znakopis VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")"
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+grep -q "^\.TH ZNAKOPIS 1 [0-9]* \"znakopis $version\"" "$page" ||
+  fail "the page's .TH line does not name version $version"
+
 # Unbroken lines, no hyphenation and single blanks, so a text can be found
 # whole wherever it stands.
 glossary="$(groff -k -man -Tutf8 -rLL=4000n -rHY=0 -dAD=l -P-cbou "$page" |

@@ -54,10 +54,18 @@ CursesScreen::CursesScreen() {
     }
   }
   outputFd_ = fileno(output);
+  // A terminal that cannot put the cursor on a cell or clear the screen would
+  // show a blind editor that still changes the font.
+  const char* type = std::getenv("TERM");
+  if (const TerminfoFacts facts = ReadTerminfo(outputFd_);
+      type && facts.known && !facts.fullScreen) {
+    if (ownOutput_) std::fclose(ownOutput_);
+    throw machine::FatalError("terminal: a terminal of type \"" + std::string(type) +
+                              "\" cannot address the cursor or clear the screen");
+  }
   screen_ = newterm(nullptr, output, stdin);
   if (!screen_) {
     if (ownOutput_) std::fclose(ownOutput_);
-    const char* type = std::getenv("TERM");
     throw machine::FatalError(type ? "terminal: cannot drive a terminal of type \"" +
                                          std::string(type) + "\""
                                    : std::string("terminal: TERM is not set"));

@@ -3,6 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "platform/display/ScreenRenderer.h"
 #include "platform/display/StartupFont.h"
 #include "platform/display/VgaTiming.h"
@@ -43,7 +47,10 @@ std::optional<terminal::ColourDepth> TerminalDisplay::UserScreenColours() {
   if (!userScreenColours_) {
     userScreenColours_.emplace();
     if (isatty(STDOUT_FILENO) == 1) {
-      *userScreenColours_ = terminal::TerminfoColourDepth(STDOUT_FILENO);
+      // Colour sequences only for a terminal known to understand them: a
+      // dumb one would print them as they are.
+      const terminal::TerminfoFacts facts = terminal::ReadTerminfo(STDOUT_FILENO);
+      if (facts.known && facts.fullScreen) *userScreenColours_ = facts.colours;
     }
   }
   return *userScreenColours_;
@@ -178,8 +185,12 @@ void TerminalDisplay::StreamText(std::string_view cp852, std::uint8_t attribute,
         terminal::FormatUserScreenText(cp852, attribute, lineBreak, UserScreenColours());
     return;
   }
-  terminal::WriteAll(STDOUT_FILENO, terminal::FormatUserScreenText(cp852, attribute, lineBreak,
-                                                                   UserScreenColours()));
+  // The usage text and the install message are the whole answer of their
+  // roads: one that cannot be written is a failed run.
+  if (!terminal::WriteAll(STDOUT_FILENO, terminal::FormatUserScreenText(cp852, attribute, lineBreak,
+                                                                        UserScreenColours()))) {
+    throw machine::FatalError(std::string("standard output: ") + std::strerror(errno));
+  }
 }
 
 void TerminalDisplay::FontChanged(const machine::Pc& pc) {

@@ -7,17 +7,32 @@
 
 namespace platform::display::terminal {
 
-ColourDepth TerminfoColourDepth(int fd) {
+namespace {
+
+bool HasString(const char* capability) {
+  char* value = tigetstr(capability);
+  return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+}  // namespace
+
+TerminfoFacts ReadTerminfo(int fd) {
   // setupterm makes its entry the current one; the full screen's (if any)
   // becomes current again afterwards.
   TERMINAL* previous = cur_term;
   int error = 0;
-  if (setupterm(nullptr, fd, &error) != OK) return ColourDepth::kNone;
+  if (setupterm(nullptr, fd, &error) != OK) return {};
+  TerminfoFacts facts{.known = true,
+                      .fullScreen = HasString("cup") && HasString("clear"),
+                      .colours = ColourDepth::kNone};
   int colours = tigetnum("colors");
   del_curterm(set_curterm(previous));
-  if (colours >= 16) return ColourDepth::kSixteen;
-  if (colours >= 8) return ColourDepth::kEight;
-  return ColourDepth::kNone;
+  if (colours >= 16) {
+    facts.colours = ColourDepth::kSixteen;
+  } else if (colours >= 8) {
+    facts.colours = ColourDepth::kEight;
+  }
+  return facts;
 }
 
 }  // namespace platform::display::terminal

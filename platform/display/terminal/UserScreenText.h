@@ -5,7 +5,9 @@
 // UTF-8, each line ended by "\n". On a terminal the attribute becomes an SGR
 // sequence before the text and a reset after it, so that the line break and
 // whatever the shell prints next keep the user's colours. When standard
-// output is a file or a pipe the text is written without escape sequences.
+// output is a file or a pipe, or a terminal that cannot address the cursor
+// (a dumb terminal, or one TERM does not name), the text is written without
+// escape sequences.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +20,22 @@
 namespace platform::display::terminal {
 
 // terminal: the colour depth of the terminal on standard output, or nothing
-// when it is a file or a pipe.
+// for plain text.
 std::string FormatUserScreenText(std::string_view cp852, std::uint8_t attribute, bool lineBreak,
                                  std::optional<ColourDepth> terminal);
 
-// The colour depth the terminfo entry of TERM gives the terminal on fd, read
-// without taking the terminal; kNone when TERM is unknown.
-ColourDepth TerminfoColourDepth(int fd);
+// What the terminfo entry of TERM tells of the terminal on fd, read without
+// taking the terminal.
+struct TerminfoFacts {
+  bool known = false;       // TERM names an entry
+  bool fullScreen = false;  // it can address the cursor and clear the screen
+  ColourDepth colours = ColourDepth::kNone;
+};
+TerminfoFacts ReadTerminfo(int fd);
 
 // Writes all bytes to a file descriptor, going on after interrupted writes;
-// gives up silently when the descriptor refuses them (a closed pipe).
-void WriteAll(int fd, std::string_view bytes);
+// false (errno telling why) when the descriptor refuses them (a full disk, a
+// closed pipe). Writes to the terminal itself may ignore that.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace platform::display::terminal

@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -269,6 +272,11 @@ void WindowDisplay::StreamText(std::string_view cp852, std::uint8_t, bool lineBr
   if (lineBreak) utf8 += '\n';
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   if (lineBreak) std::fflush(stdout);
+  // The usage text and the install message are the whole answer of their
+  // roads: one that cannot be written is a failed run.
+  if (std::ferror(stdout)) {
+    throw machine::FatalError(std::string("standard output: ") + std::strerror(errno));
+  }
 }
 
 void WindowDisplay::FontChanged(const machine::Pc& pc) {
