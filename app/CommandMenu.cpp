@@ -11,6 +11,7 @@
 #include "platform/machine/Memory.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
+#include "textui/ColourPairs.h"
 #include "textui/FileDialog.h"
 
 namespace app {
@@ -21,7 +22,7 @@ enum MenuItem { kCopy = 1, kOpen, kNew, kInstall, kQuit, kHelp };
 
 void RepaintMenuBar(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 1);
   console.Write(services::PadRight("F10:", platform::machine::kScreenColumns));
   PaintMenuItems(ed);
@@ -100,7 +101,7 @@ void ChooseFontFileOnPage2(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   console.SelectPages(2, 2);
   ChooseFontFile(ed);
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Clear();
   console.SelectPages(1, 1);
 }
@@ -116,7 +117,7 @@ void SwitchFontFile(EditorState& ed) {
 
   auto& console = ed.pc.GetConsole();
   console.Locate(10, 60);
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.WriteLine(services::PadRight(ShortPanelName(ed.FontFileName), 21));
   ed.CopySourceName = ed.FontFileName;
   SelectGlyph(ed);

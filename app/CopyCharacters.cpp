@@ -16,6 +16,7 @@
 #include "platform/text/Text.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
+#include "textui/ColourPairs.h"
 #include "textui/EditField.h"
 #include "textui/RefusalTone.h"
 
@@ -89,7 +90,7 @@ std::string RunField(EditorState& ed, int column, const std::string& text, const
 
 void DrawDialogRow(EditorState& ed, const std::string& countText, const std::string& codeText) {
   auto& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 1);
   // The label's byte 96h is "ů" of the Kamenický code page, written unchanged.
   const std::string row = std::string(15, ' ') + "znak\x96" + std::string(" od kódu"_cp) +
@@ -105,7 +106,7 @@ void DrawDialogRow(EditorState& ed, const std::string& countText, const std::str
 void ShowCodeError(EditorState& ed, const std::string& codeText) {
   auto& console = ed.pc.GetConsole();
   textui::RefusalTone(console);
-  console.SetColour(12, 0);
+  textui::SetColours(console, textui::colours::kRefusal);
   console.Locate(1, 1, false);
   console.Write(services::PadRight(
       std::string("Ascii kód "_cp) + codeText + std::string(" neexistuje ! (stiskni cokoliv)"_cp),
@@ -145,7 +146,7 @@ void ChooseSource(EditorState& ed) {
   ed.FontFileName = ed.OpenFileName;
 
   auto& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 48);
   console.Write(services::PadRight(ShownSourceName(ed.CopySourceName), 32));
 }

@@ -17,6 +17,7 @@
 #include "platform/machine/Errors.h"
 #include "services/Justify.h"
 #include "services/KeyBuffer.h"
+#include "textui/ColourPairs.h"
 #include "textui/RefusalTone.h"
 #include "textui/Toolkit.h"
 
@@ -206,7 +207,7 @@ static_assert(kKeyTable.size() == 30);
 
 void ShowCurrentCode(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(12, 72);
   console.WriteLine(services::PadLeft(" " + std::to_string(ed.CurrentCode), 3));
 }

@@ -10,6 +10,7 @@
 #include "platform/text/Text.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
+#include "textui/ColourPairs.h"
 #include "textui/Frames.h"
 
 namespace app {
@@ -79,14 +80,14 @@ void DrawHelpText(EditorState& ed) {
                       .left = 5,
                       .bottom = 23,
                       .right = 75,
-                      .fg = 14,
-                      .bg = 1,
+                      .fg = textui::colours::kBox.foreground,
+                      .bg = textui::colours::kBox.background,
                       .options = "se",
                       .frameChars = ""};
   textui::DrawBox(ed.pc, box);
   console.Locate(3, 30);
   console.WriteLine(" Hlavní nápověda "_cp);
-  console.SetColour(15, 1);
+  textui::SetColours(console, textui::colours::kBoxText);
   for (std::size_t i = 0; i < kHelpText.size(); ++i) {
     console.Locate(4 + static_cast<int>(i), 7);
     console.WriteLine(kHelpText[i]);
@@ -107,9 +108,9 @@ std::string DialogTitleLine() {
 
 void DrawDialogBackground(platform::machine::Console& console) {
   console.Locate(1, 1);
-  console.SetColour(14, 3);
+  textui::SetColours(console, textui::colours::kHighlight);
   console.Write(services::CenterText(DialogTitleLine(), kScreenColumns));
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Write(std::string((kScreenRows - 1) * kScreenColumns, '\xB0'));  // rows 2..25
 }
 
@@ -139,7 +140,7 @@ void ShowHelp(EditorState& ed) {
   textui::ChoiceMenu(ed.ui, list);
   ed.HelpChoice = list.chosenItem;
 
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Clear();
   console.SelectPages(1, 1);
 
@@ -156,7 +157,7 @@ void ShowHelp(EditorState& ed) {
 
 void ConfirmQuit(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 1);
   console.Write(services::PadRight("Chceš opravdu skončit ?"_cp, kScreenColumns));
 
@@ -180,7 +181,7 @@ void ConfirmQuit(EditorState& ed) {
 
   // Row 1 goes back to the menu items; the label "F10:" comes back only when
   // the command menu repaints the whole bar.
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 1);
   console.Write(services::PadRight("", kScreenColumns));
   PaintMenuItems(ed);

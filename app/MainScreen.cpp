@@ -8,6 +8,7 @@
 
 #include "app/HelpScreen.h"
 #include "platform/text/Text.h"
+#include "textui/ColourPairs.h"
 #include "textui/DirectVideo.h"
 #include "textui/Frames.h"
 
@@ -35,14 +36,14 @@ constexpr CellLook kClearPixel{7, 0, "  "};
 constexpr CellLook kSetCursor{12, 4, "\xDB\xDB"};
 constexpr CellLook kClearCursor{4, 5, "\xDB\xDB"};
 
-// A double-line frame on black, without options.
-textui::BoxArgs PlainBox(int top, int left, int bottom, int right, int fg) {
+// A double-line frame without options.
+textui::BoxArgs PlainBox(int top, int left, int bottom, int right, textui::ColourPair colours) {
   return {.top = top,
           .left = left,
           .bottom = bottom,
           .right = right,
-          .fg = fg,
-          .bg = 0,
+          .fg = colours.foreground,
+          .bg = colours.background,
           .options = "",
           .frameChars = ""};
 }
@@ -90,7 +91,7 @@ void SetInitialState(EditorState& ed) {
 
 void DrawMenuBar(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 1);
   console.Write("F10:");
   PaintMenuItems(ed);
@@ -99,22 +100,25 @@ void DrawMenuBar(EditorState& ed) {
 
 void DrawStrip(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(2, 1);
   console.Write(" F9:");
-  textui::BoxArgs frame = PlainBox(2, 6, 7, 71, 3);
+  textui::BoxArgs frame = PlainBox(2, 6, 7, 71, textui::colours::kFrame);
   textui::DrawBox(ed.pc, frame);
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   for (int i = 0; i < 4; ++i) {
     std::string_view row =
         std::string_view(ed.CharTable).substr(kStripCodesPerRow * i, kStripCodesPerRow);
-    textui::WriteCells(ed.pc, kStripFirstRow + i, kStripFirstColumn, 7, 0, 0, row);
+    textui::WriteCells(ed.pc, kStripFirstRow + i, kStripFirstColumn,
+                       textui::colours::kText.foreground, textui::colours::kText.background,
+                       textui::colours::kText.background, row);
   }
 }
 
 void DrawGlyphBoxFrames(EditorState& ed) {
   for (int i = 0; i < 3; ++i) {
-    textui::BoxArgs frame = PlainBox(8, 6 + kBoxSpacing * i, 25, 23 + kBoxSpacing * i, 3);
+    textui::BoxArgs frame =
+        PlainBox(8, 6 + kBoxSpacing * i, 25, 23 + kBoxSpacing * i, textui::colours::kFrame);
     textui::DrawBox(ed.pc, frame);
   }
   SetActiveFrame(ed, 2);
@@ -122,7 +126,7 @@ void DrawGlyphBoxFrames(EditorState& ed) {
 
 void DrawPanel(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(9, 60);
   console.Write("Fontový soubor:"_cp);
   console.Locate(10, 60);
@@ -133,8 +137,9 @@ void DrawPanel(EditorState& ed) {
   console.WriteLine("F1 = Pomoc"_cp);
 }
 
-void OutlineFrame(EditorState& ed, int top, int left, int bottom, int right, int fg) {
-  textui::BoxArgs frame = PlainBox(top, left, bottom, right, fg);
+void OutlineFrame(EditorState& ed, int top, int left, int bottom, int right,
+                  textui::ColourPair colours) {
+  textui::BoxArgs frame = PlainBox(top, left, bottom, right, colours);
   textui::FrameOutline(ed.pc, frame);
 }
 
@@ -198,24 +203,30 @@ void DrawGridCell(EditorState& ed, int flag) {
 }
 
 void HighlightStripCode(EditorState& ed) {
+  // The special foreground equals the background: codes 0 and 255 look empty.
   auto charOf = [&](int code) { return std::string_view(ed.CharTable).substr(code, 1); };
-  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn, 7, 0,
-                     0, charOf(ed.GridCode));
+  using textui::colours::kText;
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn,
+                     kText.foreground, kText.background, kText.background, charOf(ed.GridCode));
   ed.StripColumn = ed.CurrentCode % kStripCodesPerRow;
   ed.StripRow = (ed.CurrentCode - ed.StripColumn) / kStripCodesPerRow;
-  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn, 14, 3,
-                     3, charOf(ed.CurrentCode));
+  using textui::colours::kHighlight;
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn,
+                     kHighlight.foreground, kHighlight.background, kHighlight.background,
+                     charOf(ed.CurrentCode));
   ed.GridCode = ed.CurrentCode;
 }
 
 void SetActiveFrame(EditorState& ed, int which) {
-  // The frame in 11 on 0 is the one that has the keyboard.
+  // The frame in the active colours is the one that has the keyboard.
+  using textui::colours::kActiveFrame;
+  using textui::colours::kFrame;
   if (which == 1) {
-    OutlineFrame(ed, 2, 6, 7, 71, 11);
-    OutlineFrame(ed, 8, 24, 25, 41, 3);
+    OutlineFrame(ed, 2, 6, 7, 71, kActiveFrame);
+    OutlineFrame(ed, 8, 24, 25, 41, kFrame);
   } else if (which == 2) {
-    OutlineFrame(ed, 2, 6, 7, 71, 3);
-    OutlineFrame(ed, 8, 24, 25, 41, 11);
+    OutlineFrame(ed, 2, 6, 7, 71, kFrame);
+    OutlineFrame(ed, 8, 24, 25, 41, kActiveFrame);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "platform/text/Text.h"
 #include "services/Justify.h"
+#include "textui/ColourPairs.h"
 #include "textui/EditField.h"
 
 namespace app {
@@ -21,7 +22,7 @@ std::string Trim(const std::string& text) {
 
 void NewFontCommand(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 1);
   console.Write(services::PadRight("Založení nového fontu:           ( zadej název )"_cp, 79));
 

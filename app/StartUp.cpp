@@ -14,6 +14,7 @@
 #include "services/DiskServices.h"
 #include "services/FileServices.h"
 #include "textui/ChoiceMenu.h"
+#include "textui/ColourPairs.h"
 
 namespace app {
 
@@ -30,7 +31,7 @@ std::string FontFileNameFor(const std::string& fontName) {
 }
 
 void WriteUsage(platform::machine::Console& console) {
-  console.SetColour(3, 0);
+  textui::SetColours(console, textui::colours::kUsage);
   console.WriteLine(UsageTitleLine());
   console.WriteLine("Umožňuje přepisování a instalaci uživatelských fontů.        "_cp);
   console.WriteLine("Použití: ZNAKOPIS [název fontového souboru bez koncovky [/i]]"_cp);
@@ -43,7 +44,7 @@ void WriteUsage(platform::machine::Console& console) {
 // Asks on page 1 whether to create the missing font file; true for "Ano".
 bool AskToCreate(EditorState& ed) {
   platform::machine::Console& console = ed.pc.GetConsole();
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Clear();
   console.Locate(5, 2);
   console.WriteLine(std::string("Soubor "_cp) + ed.FontFileName +
@@ -67,7 +68,7 @@ bool AskToCreate(EditorState& ed) {
 
 // Leaves page 1 blank and gives the user's screen back.
 void CommonExit(platform::machine::Console& console) {
-  console.SetColour(7, 0);
+  textui::SetColours(console, textui::colours::kText);
   console.Clear();
   console.SelectPages(0, 0);
 }
@@ -109,7 +110,7 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
       ed.Font.OpenToRead(pc, ed.FontFileName);
       InstallFont(ed);
       ed.Font.Close();
-      console.SetColour(14, 1);
+      textui::SetColours(console, textui::colours::kBox);
       console.WriteLine(std::string("Font "_cp) + ed.FontFileName + std::string(" instalován."_cp));
       return 0;
     }
@@ -137,7 +138,7 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
   }
 
   if (!ed.FontFileName.empty()) {
-    console.SetColour(7, 0);
+    textui::SetColours(console, textui::colours::kText);
     console.Clear();
     ed.Font.Open(pc, ed.FontFileName);
     RunEditor(ed);
