@@ -17,6 +17,11 @@ class FatalError : public std::runtime_error {
   explicit FatalError(const std::string& report) : std::runtime_error(report) {}
 };
 
+// Ends the program with the report "what: why".
+[[noreturn]] inline void Fatal(const std::string& what, const std::string& why) {
+  throw FatalError(what + ": " + why);
+}
+
 // An orderly end of the program ("end program" of the console).
 struct ProgramExit {
   int status = 0;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::machine {
@@ -50,12 +53,14 @@ inline constexpr int kFontSlot = 32;
 inline constexpr int kFontGlyphs = 256;
 using FontPlane = std::array<std::uint8_t, kFontGlyphs * kFontSlot>;
 
+inline constexpr std::uint32_t kMemoryBytes = 0x110000;
+
 // 1 MiB of real-mode memory plus the 64 KiB that FFFF:FFFF can reach, and the
 // video adapter's font memory, which the processor does not address (on a
 // VGA it is plane 2 of the video memory).
 class Memory {
  public:
-  Memory() : bytes_(0x110000, 0) {}
+  Memory() : bytes_(kMemoryBytes, 0) {}
 
   std::uint8_t Byte(std::uint32_t linear) const { return bytes_.at(linear); }
   void SetByte(std::uint32_t linear, std::uint8_t value) { bytes_.at(linear) = value; }
@@ -68,6 +73,13 @@ class Memory {
   }
   const std::uint8_t* Data(std::uint32_t linear) const { return &bytes_.at(linear); }
   std::uint8_t* Data(std::uint32_t linear) { return &bytes_.at(linear); }
+
+  // count bytes from a far address, and bytes written to one; either running
+  // past the end of memory is a fatal error.
+  std::string Read(FarPtr from, std::size_t count) const;
+  void Write(FarPtr to, std::string_view bytes);
+  // A zero-terminated string at ptr (without the zero).
+  std::string ReadString(FarPtr ptr) const;
 
   const FontPlane& Font() const { return font_; }
   FontPlane& Font() { return font_; }

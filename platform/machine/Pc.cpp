@@ -1,9 +1,7 @@
 // The emulated PC: memory, key input, the interrupt dispatcher, ports and
-// the error report. The video BIOS is in PcVideoBios.cpp; DOS, disk and file
-// services are in PcDos.cpp.
+// the error report. The video BIOS is in PcVideoBios.cpp, the disk BIOS in
+// PcDiskBios.cpp; DOS services are the DOS kernel's.
 #include "platform/machine/Pc.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -45,20 +43,16 @@ MemoryBlock::~MemoryBlock() {
 // --- construction ----------------------------------------------------------
 
 Pc::Pc(display::Display& display, const PcSettings& settings)
-    : display_(display), console_(*this), fileSystem_(settings.drives, settings.hostCwd) {
+    : display_(display), console_(*this), dos_(memory_, cpu_, settings.drives, settings.hostCwd) {
   video_.PowerOn(settings.monochrome);
   keyboard_.PowerOn();
   // The one diskette drive of a machine configured with B: alone acts as B:.
-  bool onlyB = fileSystem_.IsDisketteDrive(1) && !fileSystem_.IsDisketteDrive(0);
+  const dos::DosFileSystem& fileSystem = dos_.FileSystem();
+  bool onlyB = fileSystem.IsDisketteDrive(1) && !fileSystem.IsDisketteDrive(0);
   memory_.SetByte(bios::kSingleDiskette, onlyB ? 1 : 0);
 }
 
-Pc::~Pc() {
-  for (auto& [handle, file] : files_) {
-    if (file.fd >= 0) ::close(file.fd);
-  }
-  for (auto& [lock, fd] : locks_) ::close(fd);
-}
+Pc::~Pc() = default;
 
 // --- memory ----------------------------------------------------------------
 
@@ -91,26 +85,16 @@ void Pc::PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t val
 }
 
 std::string Pc::ReadBytes(FarPtr from, std::size_t count) const {
-  std::uint32_t at = Linear(from.segment, from.offset);
-  if (at + count > 0x110000) Fatal("memory", "read beyond the end of memory");
-  return {reinterpret_cast<const char*>(memory_.Data(at)), count};
+  return memory_.Read(from, count);
 }
 
 void Pc::WriteBytes(FarPtr to, std::string_view bytes) {
   NoteActivity();
-  std::uint32_t at = Linear(to.segment, to.offset);
-  if (at + bytes.size() > 0x110000) Fatal("memory", "write beyond the end of memory");
-  std::copy(bytes.begin(), bytes.end(), memory_.Data(at));
+  memory_.Write(to, bytes);
 }
 
 std::string Pc::ReadString(FarPtr ptr) const {
-  std::string out;
-  for (std::uint32_t at = Linear(ptr.segment, ptr.offset); at < 0x110000; ++at) {
-    std::uint8_t byte = memory_.Byte(at);
-    if (byte == 0) break;
-    out += static_cast<char>(byte);
-  }
-  return out;
+  return memory_.ReadString(ptr);
 }
 
 MemoryBlock Pc::Allocate(std::uint32_t size) {
@@ -167,7 +151,9 @@ void Pc::Interrupt(std::uint8_t number, RegisterBlock& registers) {
       DiskInterrupt(registers);
       break;
     case 0x21:
-      DosInterrupt(registers);
+      dos_.Interrupt(registers);
+      // A DOS call is the program doing something other than polling keys.
+      NoteActivity();
       break;
     default:
       break;  // no such service on this machine: nothing happens
@@ -188,7 +174,7 @@ std::uint8_t Pc::InPort(std::uint16_t port) {
 // --- the end ---------------------------------------------------------------
 
 void Pc::Fatal(const std::string& what, const std::string& why) const {
-  throw FatalError(what + ": " + why);
+  machine::Fatal(what, why);
 }
 
 }  // namespace platform::machine

@@ -1,17 +1,19 @@
 // The emulated PC: one object that owns the whole machine the program runs on.
 //
 // It holds real-mode memory with the BIOS data area, the processor flags that
-// survive between calls, the CMOS diskette byte, the DOS view of the host
-// file system and the open binary files, and it owns the devices that work
-// over that memory, each with one job:
+// survive between calls and the CMOS diskette byte, and it owns the devices
+// that work over that memory, each with one job:
 //   VideoAdapter  pages, cells, cursor and the adapter's font memory;
 //   KeyboardRing  the BIOS keyboard ring;
-//   Console       the language runtime's text console over both.
+//   DosKernel     int 21h, the disk transfer area, directory searches and open
+//                 files, over the DOS file system it owns;
+//   Console       the language runtime's text console over the first two.
 // Emulated memory is the only copy of the emulated state: the devices read
 // and write it there and keep none of it themselves.
 //
 // The Pc is the interrupt dispatcher: int 10h goes to its video BIOS
-// (PcVideoBios.cpp), int 13h and 21h to its disk and DOS services.
+// (PcVideoBios.cpp), int 13h to its disk BIOS (PcDiskBios.cpp), int 21h to
+// the DOS kernel.
 //
 // Ownership and call order: the entry point (or a test) creates a Display,
 // then a Pc on it; the Pc lives for the whole run and calls the display to
@@ -31,6 +33,7 @@
 #include "platform/dos/DosFileSystem.h"
 #include "platform/keys/BiosKey.h"
 #include "platform/machine/Console.h"
+#include "platform/machine/DosKernel.h"
 #include "platform/machine/KeyboardRing.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/RegisterBlock.h"
@@ -66,17 +69,6 @@ class MemoryBlock {
   std::uint32_t size_ = 0;
 };
 
-// The processor state that outlives one call: the flags (the instruction
-// executor takes carry and leaves flags here) and the data segment registers.
-struct CpuState {
-  std::uint16_t flags = 0x0002;  // bit 1 always set
-  std::uint16_t ds = 0;
-  std::uint16_t es = 0;
-};
-
-// Open modes of binary files.
-enum class FileMode { kReadWrite, kReadOnly };
-
 // Settings of a new Pc.
 struct PcSettings {
   const char* drives = nullptr;  // ZNAKOPIS_DRIVES text
@@ -94,7 +86,9 @@ class Pc {
   display::Display& GetDisplay() const { return display_; }
   Console& GetConsole() { return console_; }
   const Console& GetConsole() const { return console_; }
-  dos::DosFileSystem& FileSystem() { return fileSystem_; }
+  DosKernel& Dos() { return dos_; }
+  const DosKernel& Dos() const { return dos_; }
+  dos::DosFileSystem& FileSystem() { return dos_.FileSystem(); }
   CpuState& Cpu() { return cpu_; }
   KeyboardRing& Keyboard() { return keyboard_; }
   const KeyboardRing& Keyboard() const { return keyboard_; }
@@ -169,30 +163,22 @@ class Pc {
   std::uint8_t CmosDisketteTypes() const;
 
   // --- binary files -------------------------------------------------------
-  // Failures end the program with a report naming the file and the reason.
-  // Only regular files open (a symbolic link to one counts): a directory, a
-  // device (NUL too), a FIFO or a socket ends the program with
-  // "NAME: not a regular file" before anything is written.
-  int OpenFile(std::string_view dosName, FileMode mode = FileMode::kReadWrite);
-  // Ends the program as OpenFile would when the name leads to something that
-  // exists but is no regular file; a missing name passes (it can be created),
-  // as does one that does not resolve (opening it reports why).
-  void RequireRegularFile(std::string_view dosName);
-  std::uint32_t FileLength(int handle);
-  // Reads count bytes at offset; reading past the end is a fatal error.
-  std::string ReadFile(int handle, std::uint32_t offset, std::uint32_t count);
-  // Writes at offset, extending the file as needed.
-  void WriteFile(int handle, std::uint32_t offset, std::string_view bytes);
-  void CloseFile(int handle);
-  // The DOS name a handle was opened under.
-  const std::string& FileName(int handle) const;
-  // Takes an exclusive advisory lock (flock) on the file open under handle
-  // and holds it, also after the handle is closed, until ReleaseLock or the
-  // end of the Pc; gives the lock's number. Nothing, and no lock, when
-  // another opening of the file (another process) holds a lock on it. On a
-  // host file system without such locks it succeeds without one.
-  std::optional<int> LockFile(int handle);
-  void ReleaseLock(int lock);
+  // The DOS kernel's (DosKernel), for short.
+  int OpenFile(std::string_view dosName, FileMode mode = FileMode::kReadWrite) {
+    return dos_.OpenFile(dosName, mode);
+  }
+  void RequireRegularFile(std::string_view dosName) { dos_.RequireRegularFile(dosName); }
+  std::uint32_t FileLength(int handle) { return dos_.FileLength(handle); }
+  std::string ReadFile(int handle, std::uint32_t offset, std::uint32_t count) {
+    return dos_.ReadFile(handle, offset, count);
+  }
+  void WriteFile(int handle, std::uint32_t offset, std::string_view bytes) {
+    dos_.WriteFile(handle, offset, bytes);
+  }
+  void CloseFile(int handle) { dos_.CloseFile(handle); }
+  const std::string& FileName(int handle) const { return dos_.FileName(handle); }
+  std::optional<int> LockFile(int handle) { return dos_.LockFile(handle); }
+  void ReleaseLock(int lock) { dos_.ReleaseLock(lock); }
 
   // --- the end ------------------------------------------------------------
   // Ends the program with the platform's error report (one line: what, why).
@@ -207,34 +193,15 @@ class Pc {
   void ScrollVisiblePage(const RegisterBlock& r, ScrollDirection direction);
   void InstallGlyphs(int firstCode, int bytesPerGlyph, std::string_view glyphs);
   void DiskInterrupt(RegisterBlock& r);
-  void DosInterrupt(RegisterBlock& r);
-  void DosFind(RegisterBlock& r, bool first);
-
-  struct OpenFileEntry {
-    std::string dosName;
-    std::string hostPath;
-    int fd = -1;
-  };
-  struct Search {
-    std::vector<dos::DosEntry> entries;
-    std::size_t next = 0;
-  };
 
   display::Display& display_;
   Memory memory_;
   VideoAdapter video_{memory_};
   KeyboardRing keyboard_{memory_};
   Console console_;
-  dos::DosFileSystem fileSystem_;
   CpuState cpu_;
+  DosKernel dos_;
   std::map<std::uint16_t, std::uint32_t> allocations_;  // segment -> size
-  std::map<int, OpenFileEntry> files_;
-  int nextHandle_ = 5;
-  std::map<int, int> locks_;  // lock number -> the descriptor that holds it
-  int nextLock_ = 1;
-  std::map<std::uint32_t, Search> searches_;  // by id kept in the DTA's reserved bytes
-  std::uint32_t nextSearchId_ = 1;
-  FarPtr dta_{0, 0x80};
   std::uint8_t cmosIndex_ = 0;
   int emptyLooks_ = 0;  // how often the program found the ring empty with nothing done between
 };

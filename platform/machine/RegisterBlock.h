@@ -1,4 +1,5 @@
-// The register block of one BIOS or DOS interrupt call.
+// The register block of one BIOS or DOS interrupt call, and the processor
+// state kept between calls.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,24 @@ struct RegisterBlock {
 };
 
 inline constexpr std::uint16_t kCarryFlag = 0x0001;
+
+inline void SetCarry(RegisterBlock& r, bool carry) {
+  r.flags = static_cast<std::uint16_t>(carry ? (r.flags | kCarryFlag) : (r.flags & ~kCarryFlag));
+}
+
+// The call failed: AX holds the error code, and carry is set.
+inline void Fail(RegisterBlock& r, std::uint16_t error) {
+  r.ax = error;
+  SetCarry(r, true);
+}
+
+// The processor state that outlives one call: the flags (the instruction
+// executor takes carry and leaves flags here) and the data segment registers.
+struct CpuState {
+  std::uint16_t flags = 0x0002;  // bit 1 always set
+  std::uint16_t ds = 0;
+  std::uint16_t es = 0;
+};
 
 inline std::uint8_t High(std::uint16_t word) {
   return static_cast<std::uint8_t>(word >> 8);

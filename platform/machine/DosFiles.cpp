@@ -1,4 +1,4 @@
-// Binary files of the emulated PC: DOS names resolved to host files, read and
+// The DOS kernel's binary files: DOS names resolved to host files, read and
 // written at explicit offsets. Every failure ends the program through Fatal
 // with the file's DOS name and the host's reason.
 #include <fcntl.h>
@@ -11,7 +11,8 @@
 #include <string>
 
 #include "platform/dos/HostFolder.h"
-#include "platform/machine/Pc.h"
+#include "platform/machine/DosKernel.h"
+#include "platform/machine/Errors.h"
 
 namespace platform::machine {
 
@@ -41,14 +42,14 @@ std::string ReasonOfDosError(std::uint16_t error) {
 
 }  // namespace
 
-void Pc::RequireRegularFile(std::string_view dosName) {
+void DosKernel::RequireRegularFile(std::string_view dosName) {
   dos::ResolvedName resolved = fileSystem_.Resolve(dosName);
   if (!resolved.error && resolved.exists && !resolved.regular) {
     Fatal(std::string(dosName), kNotRegularFile);
   }
 }
 
-int Pc::OpenFile(std::string_view dosName, FileMode mode) {
+int DosKernel::OpenFile(std::string_view dosName, FileMode mode) {
   std::string name(dosName);
   dos::ResolvedName resolved = fileSystem_.Resolve(dosName);
   if (resolved.error) Fatal(name, ReasonOfDosError(resolved.error));
@@ -85,7 +86,7 @@ int Pc::OpenFile(std::string_view dosName, FileMode mode) {
   return handle;
 }
 
-std::uint32_t Pc::FileLength(int handle) {
+std::uint32_t DosKernel::FileLength(int handle) {
   auto it = files_.find(handle);
   if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
   const OpenFileEntry& file = it->second;
@@ -95,7 +96,7 @@ std::uint32_t Pc::FileLength(int handle) {
   return static_cast<std::uint32_t>(status.st_size);
 }
 
-std::string Pc::ReadFile(int handle, std::uint32_t offset, std::uint32_t count) {
+std::string DosKernel::ReadFile(int handle, std::uint32_t offset, std::uint32_t count) {
   auto it = files_.find(handle);
   if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
   const OpenFileEntry& file = it->second;
@@ -112,7 +113,7 @@ std::string Pc::ReadFile(int handle, std::uint32_t offset, std::uint32_t count) 
   return bytes;
 }
 
-void Pc::WriteFile(int handle, std::uint32_t offset, std::string_view bytes) {
+void DosKernel::WriteFile(int handle, std::uint32_t offset, std::string_view bytes) {
   auto it = files_.find(handle);
   if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
   const OpenFileEntry& file = it->second;
@@ -127,7 +128,7 @@ void Pc::WriteFile(int handle, std::uint32_t offset, std::string_view bytes) {
   }
 }
 
-void Pc::CloseFile(int handle) {
+void DosKernel::CloseFile(int handle) {
   auto it = files_.find(handle);
   if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
   OpenFileEntry file = std::move(it->second);
@@ -136,13 +137,13 @@ void Pc::CloseFile(int handle) {
   if (::close(file.fd) != 0 && errno != EINTR) Fatal(file.dosName, HostReason(errno));
 }
 
-const std::string& Pc::FileName(int handle) const {
+const std::string& DosKernel::FileName(int handle) const {
   auto it = files_.find(handle);
   if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
   return it->second.dosName;
 }
 
-std::optional<int> Pc::LockFile(int handle) {
+std::optional<int> DosKernel::LockFile(int handle) {
   auto it = files_.find(handle);
   if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
   const OpenFileEntry& file = it->second;
@@ -169,7 +170,7 @@ std::optional<int> Pc::LockFile(int handle) {
   return lock;
 }
 
-void Pc::ReleaseLock(int lock) {
+void DosKernel::ReleaseLock(int lock) {
   auto it = locks_.find(lock);
   if (it == locks_.end()) return;
   ::close(it->second);  // the lock goes with its opening

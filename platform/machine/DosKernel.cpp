@@ -1,0 +1,61 @@
+// The DOS kernel: its int 21h dispatch and the services of drives,
+// directories and the disk transfer area. Directory searches are in
+// DosSearches.cpp, binary files in DosFiles.cpp.
+#include "platform/machine/DosKernel.h"
+
+#include <unistd.h>
+
+namespace platform::machine {
+
+namespace {
+constexpr std::uint16_t kInvalidFunction = 1;
+}  // namespace
+
+DosKernel::DosKernel(Memory& memory, CpuState& cpu, const char* drives, const std::string& hostCwd)
+    : memory_(memory), cpu_(cpu), fileSystem_(drives, hostCwd) {}
+
+DosKernel::~DosKernel() {
+  for (auto& [handle, file] : files_) {
+    if (file.fd >= 0) ::close(file.fd);
+  }
+  for (auto& [lock, fd] : locks_) ::close(fd);
+}
+
+void DosKernel::Interrupt(RegisterBlock& r) {
+  switch (High(r.ax)) {
+    case 0x19:  // current drive
+      r.ax = Word(High(r.ax), static_cast<std::uint8_t>(fileSystem_.CurrentDrive()));
+      break;
+    case 0x1A:  // set the disk transfer area
+      dta_ = {cpu_.ds, r.dx};
+      break;
+    case 0x2F:  // get the disk transfer area
+      cpu_.es = dta_.segment;
+      r.bx = dta_.offset;
+      break;
+    case 0x47:
+      CurrentDirectory(r);
+      break;
+    case 0x4E:
+      FindFirst(r);
+      break;
+    case 0x4F:
+      FindNext(r);
+      break;
+    default:
+      Fail(r, kInvalidFunction);
+      break;
+  }
+}
+
+// Current directory of drive DL (0 = current, 1 = A:) into the buffer at DS:SI.
+void DosKernel::CurrentDirectory(RegisterBlock& r) {
+  int drive = Low(r.dx) == 0 ? fileSystem_.CurrentDrive() : Low(r.dx) - 1;
+  auto directory = fileSystem_.CurrentDirectory(drive);
+  if (!directory) return Fail(r, dos::kInvalidDrive);
+  memory_.Write({cpu_.ds, r.si}, *directory + '\0');
+  r.ax = 0x0100;
+  SetCarry(r, false);
+}
+
+}  // namespace platform::machine
