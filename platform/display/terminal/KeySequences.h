@@ -111,9 +111,9 @@ inline constexpr auto kKeySequences = std::to_array<KeySequence>({
     {"\x1b[27;5;13~", keys::key::kCtrlEnter},
     {"\x1b[13;5u", keys::key::kCtrlEnter},
     // Ctrl+Tab and Ctrl+Backspace of the CSI u protocol.
-    {"\x1b[9;5u", {0x00, 0x94}},
+    {"\x1b[9;5u", keys::Extended(keys::scan::kCtrlTab)},
     {"\x1b[127;5u", {keys::character::kCtrlBackspace, keys::scan::kBackspace}},
-    {"\x1b[27;5;9~", {0x00, 0x94}},
+    {"\x1b[27;5;9~", keys::Extended(keys::scan::kCtrlTab)},
 });
 static_assert(kKeySequences.size() == 78, "one entry per known sequence");
 

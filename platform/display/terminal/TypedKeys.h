@@ -44,7 +44,7 @@ static_assert(kAsciiScan.size() == 128, "one entry per ASCII code");
 constexpr keys::BiosKey KeyForControlCharacter(std::uint8_t c) {
   switch (c) {
     case 0x00:
-      return {0x00, 0x03};  // Ctrl+@ (Ctrl+2)
+      return {0x00, kAsciiScan['@']};  // Ctrl+@ (Ctrl+2)
     case 0x08:
     case 0x7F:
       return keys::key::kBackspace;

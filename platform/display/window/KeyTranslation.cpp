@@ -12,6 +12,8 @@ namespace {
 // PC scan code (set 1) of each SDL key position up to the ISO key left of Z
 // (SDL_SCANCODE_NONUSBACKSLASH = 100); 0 where a PC key has none. The keypad
 // keys carry their own codes, the grey keys those of their keypad twins.
+// These are the keys' own codes, by position (F11 and F12 are 57h and 58h
+// here, while the BIOS stores scan::kF11 and scan::kF12 for them).
 constexpr std::array<std::uint8_t, 101> kPcScanOfSdl = {
     0x00, 0x00, 0x00, 0x00,                                      // 0..3: none
     0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24,  // A..J
