@@ -43,6 +43,18 @@ TEST(HelpScreen, PageTwoLayout) {
   EXPECT_EQ(s.Text(1, 1, 4), "F10:");
 }
 
+// The help box grows at columns 38-42, 33-47, ..., 8-72, one clock tick
+// apart: seven ticks from F1 to the whole box, on a clock that moves only
+// while the program waits for it.
+TEST(HelpScreen, TheBoxGrowsInSevenTicks) {
+  EditorSession s;
+  s.w.display.StopClockBetweenWaits();
+  s.Keys({key::kF1});
+  EXPECT_FALSE(s.Run());
+  EXPECT_EQ(s.w.pc.VisiblePage(), 2);
+  EXPECT_EQ(s.w.display.CurrentTicks(), 7u);
+}
+
 GlyphRows Rows(std::initializer_list<std::pair<int, int>> rowBytes) {
   GlyphRows rows{};
   for (auto [row, byte] : rowBytes) rows[row] = static_cast<std::uint8_t>(byte);
