@@ -20,7 +20,7 @@ constexpr std::uint32_t kWatchMask = IN_ATTRIB | IN_MODIFY | IN_CREATE | IN_DELE
 
 }  // namespace
 
-FolderCache::FolderCache() : notify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+FolderCache::FolderCache() = default;
 
 FolderCache::~FolderCache() {
   if (notify_ >= 0) close(notify_);
@@ -55,6 +55,12 @@ void FolderCache::DropChanged() {
 
 FolderCache::Listing* FolderCache::List(const std::string& hostPath) {
   describer_.reset();
+  // The watch is made with the first listing: a run that lists no folder
+  // (the usage text, installing a font) never pays for it.
+  if (!notifyMade_) {
+    notifyMade_ = true;
+    notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  }
   DropChanged();
   ++uses_;
   struct stat status {};

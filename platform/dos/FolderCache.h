@@ -60,7 +60,8 @@ class FolderCache {
   void DropChanged();
   void Drop(std::map<std::string, Kept>::iterator it);
 
-  int notify_ = -1;
+  int notify_ = -1;  // the inotify instance, made by the first List
+  bool notifyMade_ = false;
   std::map<std::string, Kept> kept_;
   // Every alias given in a folder, by host folder, kept for the whole run
   // (also when the listing itself is dropped), so that a DOS path handed out

@@ -4,9 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform::machine {
 
@@ -60,10 +63,12 @@ inline constexpr std::uint32_t kMemoryBytes = 0x110000;
 // VGA it is plane 2 of the video memory).
 class Memory {
  public:
-  Memory() : bytes_(kMemoryBytes, 0) {}
+  Memory() : bytes_(static_cast<std::uint8_t*>(std::calloc(kMemoryBytes, 1))) {
+    if (!bytes_) throw std::bad_alloc();
+  }
 
-  std::uint8_t Byte(std::uint32_t linear) const { return bytes_.at(linear); }
-  void SetByte(std::uint32_t linear, std::uint8_t value) { bytes_.at(linear) = value; }
+  std::uint8_t Byte(std::uint32_t linear) const { return bytes_[Checked(linear)]; }
+  void SetByte(std::uint32_t linear, std::uint8_t value) { bytes_[Checked(linear)] = value; }
   std::uint16_t Word(std::uint32_t linear) const {
     return static_cast<std::uint16_t>(Byte(linear) | Byte(linear + 1) << 8);
   }
@@ -71,8 +76,8 @@ class Memory {
     SetByte(linear, value & 0xFF);
     SetByte(linear + 1, value >> 8);
   }
-  const std::uint8_t* Data(std::uint32_t linear) const { return &bytes_.at(linear); }
-  std::uint8_t* Data(std::uint32_t linear) { return &bytes_.at(linear); }
+  const std::uint8_t* Data(std::uint32_t linear) const { return &bytes_[Checked(linear)]; }
+  std::uint8_t* Data(std::uint32_t linear) { return &bytes_[Checked(linear)]; }
 
   // count bytes from a far address, and bytes written to one; either running
   // past the end of memory is a fatal error.
@@ -85,7 +90,17 @@ class Memory {
   FontPlane& Font() { return font_; }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  static std::uint32_t Checked(std::uint32_t linear) {
+    if (linear >= kMemoryBytes) throw std::out_of_range("address beyond the emulated memory");
+    return linear;
+  }
+  struct Free {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+  };
+  // Zeroed by calloc, which takes fresh pages the kernel zeroes when first
+  // touched: a run pays only for the pages it uses (the BIOS data area and
+  // the video pages), not for writing zeros over the whole megabyte.
+  std::unique_ptr<std::uint8_t[], Free> bytes_;
   FontPlane font_{};
 };
 

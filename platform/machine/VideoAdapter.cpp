@@ -3,6 +3,7 @@
 #include "platform/machine/VideoAdapter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::machine {
 
@@ -56,13 +57,37 @@ void VideoAdapter::SetCell(int page, int row, int column, std::uint8_t character
   memory_.SetByte(at + 1, attribute);
 }
 
+// The bytes of the cells left..right of a row, when they lie one after the
+// other in memory (the row does not wrap around the end of its segment);
+// null otherwise.
+std::uint8_t* VideoAdapter::RowBytes(int page, int row, int left, int right) {
+  std::uint32_t first = CellAddress(page, row, left);
+  std::uint32_t last = CellAddress(page, row, right);
+  if (last < first || last - first != 2u * static_cast<std::uint32_t>(right - left)) return nullptr;
+  memory_.Data(last + 1);  // the whole row lies in memory
+  return memory_.Data(first);
+}
+
 void VideoAdapter::CopyRow(int page, int from, int to, int left, int right) {
+  std::uint8_t* target = RowBytes(page, to, left, right);
+  const std::uint8_t* source = RowBytes(page, from, left, right);
+  if (target && source) {
+    std::memmove(target, source, 2 * static_cast<std::size_t>(right - left + 1));
+    return;
+  }
   for (int column = left; column <= right; ++column) {
     SetCell(page, to, column, CellCharacter(page, from, column), CellAttribute(page, from, column));
   }
 }
 
 void VideoAdapter::BlankRow(int page, int row, int left, int right, std::uint8_t attribute) {
+  if (std::uint8_t* cell = RowBytes(page, row, left, right)) {
+    for (int column = left; column <= right; ++column) {
+      *cell++ = ' ';
+      *cell++ = attribute;
+    }
+    return;
+  }
   for (int column = left; column <= right; ++column) SetCell(page, row, column, ' ', attribute);
 }
 

@@ -81,6 +81,7 @@ class VideoAdapter {
   std::uint64_t FontGeneration() const { return fontGeneration_; }
 
  private:
+  std::uint8_t* RowBytes(int page, int row, int left, int right);
   void CopyRow(int page, int from, int to, int left, int right);
   void BlankRow(int page, int row, int left, int right, std::uint8_t attribute);
 
