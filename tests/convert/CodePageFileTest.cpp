@@ -1,0 +1,83 @@
+// Fonts taken from code-page files on the command line: which code page and
+// height by default and on request, and what --list tells of them.
+#include <gtest/gtest.h>
+
+#include "fontformats/RawFont.h"
+#include "tests/convert/ConvertHarness.h"
+#include "tests/fontformats/CpiFixture.h"
+
+namespace convert {
+namespace {
+
+using convert_testing::Convert;
+using fontformats_testing::FixtureGlyphs;
+using testing_support::ReadHostFile;
+using testing_support::TempFolder;
+using testing_support::WriteHostFile;
+
+// The 16-row form of `glyphs` (256 glyphs of `height` rows), centred.
+std::string Padded(const std::string& glyphs, int height) {
+  std::string out;
+  int top = (16 - height) / 2;
+  for (int g = 0; g < 256; ++g) {
+    out += std::string(top, '\0') + glyphs.substr(g * height, height) +
+           std::string(16 - height - top, '\0');
+  }
+  return out;
+}
+
+TEST(CodePageFileTest, TheChosenFontComesOutExactly) {
+  TempFolder folder;
+  std::string cpi = (folder.Path() / "EGA.CPI").string();
+  WriteHostFile(cpi, fontformats_testing::FontLayoutCpi({{850, {14, 8}}, {852, {16, 14, 8}}}));
+  std::string fon = (folder.Path() / "OUT.FON").string();
+  std::string f14 = (folder.Path() / "OUT.F14").string();
+  struct Case {
+    std::vector<std::string> options;
+    std::string output;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // The first code page, its tallest font, grown to 16 rows.
+      {{}, fon, Padded(FixtureGlyphs(850, 14), 14)},
+      {{"--codepage", "852"}, fon, FixtureGlyphs(852, 16)},
+      {{"--cpi-page", "852", "--cpi-size", "8"}, fon, Padded(FixtureGlyphs(852, 8), 8)},
+      {{"--cpi-page=850", "--cpi-size=14"}, f14, FixtureGlyphs(850, 14)},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {cpi, c.output};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    convert_testing::Outcome outcome = Convert(args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(ReadHostFile(c.output), c.expected) << testing::PrintToString(c.options);
+  }
+  convert_testing::Outcome missing = Convert({cpi, fon, "--cpi-page", "850", "--cpi-size", "16"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, cpi +
+                             ": no 8x16 font for code page 850 (the file holds 850 8x14, 850 8x8, "
+                             "852 8x16, 852 8x14, 852 8x8)\n");
+}
+
+// The real binary on Debian's .cp files: listed, then each font taken.
+TEST(CodePageFileTest, DebianCodePageFilesListAndExtractThroughTheBinary) {
+  std::filesystem::path cp = "/usr/share/consolefonts/737.cp";
+  if (!std::filesystem::exists(cp)) GTEST_SKIP() << "console-data is not installed";
+  TempFolder folder;
+  convert_testing::Outcome list = convert_testing::RunBinary("--list " + cp.string(), folder);
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, cp.string() +
+                          ": code-page file (code page entry layout), 1 code page\n"
+                          "  code page 737 EGA: 8x16 8x14 8x8\n");
+  for (int height : {16, 14, 8}) {
+    std::string out =
+        (folder.Path() / ("GREEK.F" + std::to_string(100 + height).substr(1))).string();
+    convert_testing::Outcome outcome = convert_testing::RunBinary(
+        cp.string() + " " + out + " --cpi-size " + std::to_string(height), folder);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadHostFile(out).size(), 256u * height);
+  }
+}
+
+}  // namespace
+}  // namespace convert
