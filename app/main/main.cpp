@@ -88,7 +88,8 @@ int Run(platform::display::Display& display, const std::string& arguments) {
     Report(error.what());
   } catch (const platform::machine::Terminated& ended) {
     display.Shutdown();
-    // Closing the window is the user's own way out; a signal is not.
+    // Closing the window and Esc on the too-small notice are the user's own
+    // way out; a signal is not.
     if (ended.signal == 0) return 0;
   } catch (const std::exception& error) {
     display.Shutdown();

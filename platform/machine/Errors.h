@@ -27,12 +27,13 @@ struct ProgramExit {
   int status = 0;
 };
 
-// The user asked the program to end from outside (SIGTERM, SIGHUP, SIGINT, or
-// the window closed). Displays throw it from PumpInput or Ticks; the editor
+// The user asked the program to end from outside the program's own screens
+// (SIGTERM, SIGHUP, SIGINT, the window closed, or Esc on the terminal's notice
+// that it is too small). Displays throw it from PumpInput or Ticks; the editor
 // stores a modified glyph on its way out; the run then ends with status 1
-// after a signal, and with status 0 after the window closed (the user's choice).
+// after a signal, and with status 0 after the user's own choice.
 struct Terminated {
-  int signal = 0;  // 0: the window was closed
+  int signal = 0;  // 0: the user's choice (the window closed, Esc on the notice)
 };
 
 // Thrown by the headless display when its key script is used up and the

@@ -89,6 +89,10 @@ CursesScreen::CursesScreen() {
 
 CursesScreen::~CursesScreen() {
   Leave();
+  // The user's size back, unless the user has chosen another one meanwhile.
+  if (sizeBeforeAsking_ && SizeOfTerminal(outputFd_) == sizeAsked_) {
+    WriteAll(outputFd_, ResizeRequest(*sizeBeforeAsking_));
+  }
   delscreen(screen_);
   if (ownOutput_) std::fclose(ownOutput_);
 }
@@ -120,6 +124,15 @@ void CursesScreen::ClearForPicture() {
 void CursesScreen::Unread(const std::string& bytes) {
   // ungetch hands back the last byte pushed first.
   for (auto at = bytes.rbegin(); at != bytes.rend(); ++at) ungetch(static_cast<unsigned char>(*at));
+}
+
+void CursesScreen::AskToGrow() {
+  if (sizeBeforeAsking_ || Fits()) return;
+  std::optional<TerminalSize> now = SizeOfTerminal(outputFd_);
+  if (!now) return;
+  sizeBeforeAsking_ = now;
+  sizeAsked_ = GrownToFit(*now, {.rows = machine::kScreenRows, .columns = machine::kScreenColumns});
+  WriteAll(outputFd_, ResizeRequest(sizeAsked_));
 }
 
 void CursesScreen::UseLoadedConsoleFont() {
@@ -236,6 +249,7 @@ void CursesScreen::ShowNotice() {
   mvwaddstr(stdscr, 0, 0, ("Okno terminálu má jen " + size + " znaků.").c_str());
   mvwaddstr(stdscr, 1, 0, "ZNAKOPIS potřebuje aspoň 80×25.");
   mvwaddstr(stdscr, 2, 0, "Zvětšete okno, program počká.");
+  mvwaddstr(stdscr, 3, 0, "Esc = konec");
   curs_set(0);
   leaveok(stdscr, TRUE);
   cursorShown_.reset();

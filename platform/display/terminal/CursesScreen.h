@@ -6,9 +6,9 @@
 // keys), no echo, keypad mode and the colours. Show draws an image of the
 // emulated page at the top left of the terminal, sending only the cells that
 // changed since the last Show; in a terminal smaller than 80x25 it shows a
-// short notice instead, and the first Show after the terminal grew redraws
-// everything. Leave empties the alternate screen and gives the user's screen
-// back (endwin: rmcup, the tty modes and the user's cursor); Return takes the
+// short notice instead (which says that Esc ends the program), and the first
+// Show after the terminal grew redraws everything. Leave empties the alternate screen and gives the
+// user's screen back (endwin: rmcup, the tty modes and the user's cursor); Return takes the
 // terminal again.
 //
 // Ownership: one at a time, owned by the TerminalDisplay; destroying it ends
@@ -25,6 +25,7 @@
 #include "platform/display/terminal/AttributeColours.h"
 #include "platform/display/terminal/CursesKeyboard.h"
 #include "platform/display/terminal/ScreenImage.h"
+#include "platform/display/terminal/TerminalSize.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -47,6 +48,10 @@ class CursesScreen {
   void UseLoadedConsoleFont();
   // At least 80x25 cells, so that the whole page fits.
   bool Fits() const;
+  // Asks a terminal that is too small to grow to 80x25 (TerminalSize.h),
+  // once in the screen's life; the destructor asks for the user's size again
+  // if the terminal took the size asked for.
+  void AskToGrow();
   // The terminal's size in cells.
   int Columns() const;
   int Lines() const;
@@ -107,6 +112,9 @@ class CursesScreen {
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   bool noticeShown_ = false;
+  // The user's size, and the size asked for, once AskToGrow has asked.
+  std::optional<TerminalSize> sizeBeforeAsking_;
+  TerminalSize sizeAsked_;
   bool left_ = false;
   bool consoleFontLoaded_ = false;
 };

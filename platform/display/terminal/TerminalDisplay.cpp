@@ -16,6 +16,7 @@
 #include "platform/display/terminal/ScreenImage.h"
 #include "platform/display/terminal/TickClock.h"
 #include "platform/display/terminal/UserScreenText.h"
+#include "platform/keys/BiosKey.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
 
@@ -68,6 +69,7 @@ void TerminalDisplay::EnterFullScreen() {
     picture_ = StartPictureScreen(STDIN_FILENO, screen_->OutputFd(), typed);
     screen_->Unread(typed);
     pictureClock_ = std::chrono::steady_clock::now();
+    if (!screen_->Fits() && !PictureFits()) screen_->AskToGrow();
   } else {
     screen_->Return();
     if (picture_) picture_->Forget();
@@ -140,10 +142,14 @@ void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
       if (picture_) picture_->Resized();
       resized = true;
     } else if (screen_->Fits() || PictureFits()) {
-      // Keys typed while the notice hides the screen are dropped: they would
-      // act on a screen the user cannot see.
       pc.StoreKey(input.key);
+    } else if (input.key.character == keys::character::kEsc) {
+      // The notice's way out: the user's own end, as a confirmed quit (the
+      // editor stores the glyph under edit, the status is 0).
+      throw machine::Terminated{0};
     }
+    // Other keys typed while the notice hides the screen are dropped: they
+    // would act on a screen the user cannot see.
   }
   if (resized) Present(pc);
   ThrowIfTerminated();

@@ -15,6 +15,12 @@
 // throw platform::machine::Terminated (and every one after it, so the program cannot
 // lose the request); so does a terminal that vanished without the signal.
 //
+// A terminal smaller than 80x25 is asked once, when the full screen starts,
+// to grow (TerminalSize.h), and to take the user's size back at the end.
+// While it is too small a notice stands in for the screen and keys are
+// dropped, but Esc, as the notice says, ends the run as the user's choice
+// (Terminated with signal 0: the editor stores its glyph, the status is 0).
+//
 // In a terminal that shows pixels (kitty graphics or sixel, asked once when
 // the full screen starts; see PictureScreen.h) the full screen is the
 // emulated VGA picture instead of text, drawn from the adapter's font memory,

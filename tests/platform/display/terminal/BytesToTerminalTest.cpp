@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -21,13 +22,14 @@
 namespace terminal_e2e {
 namespace {
 
-// The program on a pseudo-terminal of 80x25, and everything it wrote.
+// The program on a pseudo-terminal (80x25 unless told), and everything it wrote.
 class PtyRun {
  public:
-  PtyRun(const std::filesystem::path& folder, const char* term, const char* argument) {
+  PtyRun(const std::filesystem::path& folder, const char* term, const char* argument, int rows = 25,
+         int columns = 80) {
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       if (chdir(folder.c_str()) != 0) _exit(99);
@@ -50,6 +52,14 @@ class PtyRun {
   PtyRun& operator=(const PtyRun&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  // The terminal takes another size, as a terminal window does when asked
+  // (the program gets SIGWINCH).
+  void Resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
   const std::string& Output() const { return output_; }
 
   // Sends keys, then reads until text has come after them (or the time is up).
@@ -170,6 +180,57 @@ TEST(TonesOnTerminal, TheRefusalRingsTheBellTheClickIsSilent) {
   EXPECT_EQ(run.Output().find('\a', copy), std::string::npos);
   ASSERT_TRUE(run.SendAndWaitFor("\x1b", "opravdu"));
   EXPECT_EQ(run.SendAndWaitForEnd("a"), 0);
+}
+
+TEST(SizeOnTerminal, ASmallTerminalIsAskedOnceToGrowAndGetsItsSizeBack) {
+  if (!TmuxHarness::Available()) GTEST_SKIP() << "the program is missing";
+  const struct {
+    const char* what;
+    int rows, columns;
+    const char* request;   // the one request the program sends
+    bool grows;            // the terminal takes the size asked for
+    const char* giveBack;  // sent at the end, or "" for nothing
+  } cases[] = {
+      {"80x24 that grows", 24, 80, "\x1b[8;25;80t", true, "\x1b[8;24;80t"},
+      {"80x24 that cannot grow", 24, 80, "\x1b[8;25;80t", false, ""},
+      {"wide but short: no side shrinks", 20, 120, "\x1b[8;25;120t", true, "\x1b[8;20;120t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder folder;
+    testing_support::WriteHostFile(folder.Path() / "GROW.FON", std::string(4096, '\0'));
+    PtyRun run(folder.Path(), "xterm-256color", "grow", c.rows, c.columns);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.SendAndWaitFor("", "Esc = konec")) << run.Output();
+    EXPECT_NE(run.Output().find(c.request), std::string::npos);
+    std::size_t end;
+    if (c.grows) {
+      run.Resize(25, std::max(c.columns, 80));
+      ASSERT_TRUE(run.SendAndWaitFor("", "F1 = Pomoc"));
+      ASSERT_TRUE(run.SendAndWaitFor("\x1b", "opravdu"));
+      end = run.Output().size();
+      EXPECT_EQ(run.SendAndWaitForEnd("a"), 0);
+    } else {
+      end = run.Output().size();
+      EXPECT_EQ(run.SendAndWaitForEnd("\x1b"), 0);
+    }
+    // Every size request sent, in order, and where the last one stands.
+    const std::string& out = run.Output();
+    const std::regex request("\x1b\\[8;[0-9]+;[0-9]+t");
+    std::vector<std::string> sent;
+    std::size_t last = 0;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), request);
+         it != std::sregex_iterator(); ++it) {
+      sent.push_back(it->str());
+      last = static_cast<std::size_t>(it->position());
+    }
+    std::vector<std::string> expected = {c.request};
+    if (*c.giveBack) expected.push_back(c.giveBack);
+    EXPECT_EQ(sent, expected);
+    if (*c.giveBack) {
+      EXPECT_GE(last, end) << "the size goes back at the end";
+    }
+  }
 }
 
 }  // namespace

@@ -54,6 +54,47 @@ TEST_F(TerminalEvents, TooSmallShowsANoticeAndGrowingRedrawsEverything) {
   }));
 }
 
+// tmux keeps its size whatever the program asks, as a terminal that cannot
+// grow does: Esc on the notice is the way out, and it ends the run as a
+// confirmed quit does.
+TEST_F(TerminalEvents, EscOnTheTooSmallNoticeEndsTheRunStoringTheGlyphWithStatusZero) {
+  const struct {
+    const char* what;
+    bool editFirst;  // start at full size, change a pixel, then shrink to 80x24
+  } cases[] = {
+      {"started at 80x24", false},
+      {"shrunk to 80x24 with a change pending", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    H tmux("xterm-256color", c.editFirst ? H::kWidth : 80, c.editFirst ? H::kHeight : 24);
+    tmux.Type("echo before");
+    testing_support::WriteHostFile(tmux.Folder() / "SMALL.FON", std::string(4096, '\0'));
+    tmux.Type(Quoted(H::Binary()) + " small; echo EXIT=$?");
+    if (c.editFirst) {
+      ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+      tmux.Keys({"Space"});
+      ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::At(s, 9, 25).background == 1; }));
+      tmux.Resize(80, 24);
+    }
+    ASSERT_TRUE(tmux.WaitFor([](const Screen& s) {
+      return H::Text(s, 1) == "Okno terminálu má jen 80×24 znaků." &&
+             H::Text(s, 2) == "ZNAKOPIS potřebuje aspoň 80×25." &&
+             H::Text(s, 3) == "Zvětšete okno, program počká." && H::Text(s, 4) == "Esc = konec";
+    }));
+    EXPECT_EQ(tmux.Format("#{window_width}x#{window_height}"), "80x24");
+    tmux.Keys({"Escape"});
+    ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
+    Screen s = tmux.Capture();
+    EXPECT_EQ(H::Text(s, 2), "before");
+    EXPECT_TRUE(H::Text(s, 3).ends_with(" small; echo EXIT=$?"));
+    EXPECT_EQ(H::Text(s, 4), "EXIT=0");
+    std::string font = testing_support::ReadHostFile(tmux.Folder() / "SMALL.FON");
+    ASSERT_EQ(font.size(), 4096u);
+    EXPECT_EQ(static_cast<unsigned char>(font[0]), c.editFirst ? 0x80 : 0x00);
+  }
+}
+
 TEST_F(TerminalEvents, CursorIsShownWhereAndWhenTheProgramShowsIt) {
   H tmux("xterm-256color");
   StartEditor(tmux, "CURS");
