@@ -98,12 +98,8 @@ class CommandsTest : public ::testing::Test {
   // Every row of a page: its 80 characters followed by their 80 attributes.
   std::vector<std::string> Page(int page) const {
     std::vector<std::string> rows;
-    for (int row = 1; row <= 25; ++row) {
-      std::string cells = world.Text(page, row);
-      for (int column = 1; column <= 80; ++column)
-        cells += static_cast<char>(world.Attr(page, row, column));
-      rows.push_back(cells);
-    }
+    for (int row = 1; row <= 25; ++row)
+      rows.push_back(world.Text(page, row) + testing_support::RowAttributes(world.pc, page, row));
     return rows;
   }
 
