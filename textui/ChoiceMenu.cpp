@@ -69,75 +69,75 @@ MenuOptions ReadMenuOptions(std::string_view options) {
 }
 
 Session::Session(Toolkit& ui, ChoiceMenuArgs& menu)
-    : ui(ui), console(ui.pc.GetConsole()), menu(menu) {}
+    : ui_(ui), console_(ui.pc.GetConsole()), menu_(menu) {}
 
 void Session::SetUp() {
   // Everything below divides by itemCount or indexes items by it; a menu
   // without items is a caller's error, reported like any argument out of range.
-  if (menu.itemCount < 1) ui.pc.Fatal("ChoiceMenu", "item count below 1");
-  if (menu.itemWidth < 0) ui.pc.Fatal("ChoiceMenu", "negative item width");
+  if (menu_.itemCount < 1) ui_.pc.Fatal("ChoiceMenu", "item count below 1");
+  if (menu_.itemWidth < 0) ui_.pc.Fatal("ChoiceMenu", "negative item width");
 
-  PadWithBlanks(menu.marks, menu.itemCount);
-  PadWithBlanks(menu.colours, 8);
-  colours = DecodeMenuColours(menu.colours);
+  PadWithBlanks(menu_.marks, menu_.itemCount);
+  PadWithBlanks(menu_.colours, 8);
+  colours_ = DecodeMenuColours(menu_.colours);
 
-  console.SetTextWindow(1, platform::machine::kScreenRows);
+  console_.SetTextWindow(1, platform::machine::kScreenRows);
   HideCursor();
 
-  if (menu.visibleCount < 1) menu.visibleCount = 1;
+  if (menu_.visibleCount < 1) menu_.visibleCount = 1;
 
   // Towards minus infinity, so 0 names the last item and itemCount+1 the first.
   // Worked in 64 bits: initialItem-1 must not overflow for the lowest int.
-  const long long count = menu.itemCount;
-  current = FloorModulo(menu.initialItem - 1LL, count);
-  menu.initialItem = current + 1;
+  current_ = FloorModulo(menu_.initialItem - 1LL, menu_.itemCount);
+  menu_.initialItem = current_ + 1;
 
-  if (current > menu.visibleCount - 1) {
-    highlightSlot = menu.visibleCount - 1;
-    firstVisible = current - menu.visibleCount + 1;
+  if (current_ > menu_.visibleCount - 1) {
+    highlightSlot_ = menu_.visibleCount - 1;
+    firstVisible_ = current_ - menu_.visibleCount + 1;
   } else {
-    highlightSlot = current;
-    firstVisible = 0;
+    highlightSlot_ = current_;
+    firstVisible_ = 0;
   }
 
   DrawAllSlots();
 
-  if (menu.visibleCount >= menu.itemCount) {
+  if (menu_.visibleCount >= menu_.itemCount) {
     // No scrolling: clear arrows a longer list may have left in these cells.
-    WriteAt(menu.firstRow, UpArrowColumn(), colours.SurroundFg, colours.SurroundBg, " ");
-    WriteAt(DownArrowRow(), DownArrowColumn(), colours.SurroundFg, colours.SurroundBg, " ");
+    WriteAt(menu_.firstRow, UpArrowColumn(), colours_.SurroundFg, colours_.SurroundBg, " ");
+    WriteAt(DownArrowRow(), DownArrowColumn(), colours_.SurroundFg, colours_.SurroundBg, " ");
   }
 
-  requestedSlots = menu.visibleCount;
-  if (menu.visibleCount > menu.itemCount) {
-    for (int slot = menu.itemCount; slot < menu.visibleCount; ++slot)
-      BlankSlot(slot, colours.ItemFg, colours.ItemBg);
-    menu.visibleCount = menu.itemCount;
+  requestedSlots_ = menu_.visibleCount;
+  if (menu_.visibleCount > menu_.itemCount) {
+    for (int slot = menu_.itemCount; slot < menu_.visibleCount; ++slot)
+      BlankSlot(slot, colours_.ItemFg, colours_.ItemBg);
+    menu_.visibleCount = menu_.itemCount;
   }
 
-  ended = false;
-  searchPrefix.clear();
-  options = ReadMenuOptions(menu.options);
+  ended_ = false;
+  searchPrefix_.clear();
+  options_ = ReadMenuOptions(menu_.options);
 
-  DrawSlot(highlightSlot, current, SlotLook::kHighlighted);
+  DrawSlot(highlightSlot_, current_, SlotLook::kHighlighted);
 }
 
 void Session::Finish() {
-  if (options.eraseOnReturn) {
-    for (int slot = 0; slot < requestedSlots; ++slot)
-      BlankSlot(slot, colours.SurroundFg, colours.SurroundBg);
-    if (menu.visibleCount < menu.itemCount) {
-      WriteAt(menu.firstRow, UpArrowColumn(), colours.SurroundFg, colours.SurroundBg, " ");
-      WriteAt(DownArrowRow(), DownArrowColumn(), colours.SurroundFg, colours.SurroundBg, " ");
+  if (options_.eraseOnReturn) {
+    for (int slot = 0; slot < requestedSlots_; ++slot)
+      BlankSlot(slot, colours_.SurroundFg, colours_.SurroundBg);
+    if (menu_.visibleCount < menu_.itemCount) {
+      WriteAt(menu_.firstRow, UpArrowColumn(), colours_.SurroundFg, colours_.SurroundBg, " ");
+      WriteAt(DownArrowRow(), DownArrowColumn(), colours_.SurroundFg, colours_.SurroundBg, " ");
     }
-  } else if (options.repaintOnReturn && CurrentInRange()) {
-    DrawSlot(highlightSlot, current, options.repaintPlain ? SlotLook::kNormal : SlotLook::kPointed);
+  } else if (options_.repaintOnReturn && CurrentInRange()) {
+    DrawSlot(highlightSlot_, current_,
+             options_.repaintPlain ? SlotLook::kNormal : SlotLook::kPointed);
   }
 
-  console.SetColour(colours.SurroundFg, colours.SurroundBg);
+  console_.SetColour(colours_.SurroundFg, colours_.SurroundBg);
 
   // Keys typed while the menu was busy must not leak into the caller.
-  while (!console.PollKey().empty()) {
+  while (!console_.PollKey().empty()) {
   }
 }
 

@@ -23,24 +23,24 @@ using platform::text::UpperAscii;
 
 void Session::RunKeyLoop() {
   std::string key;
-  while (!ended) {
-    key = console.PollKey();
+  while (!ended_) {
+    key = console_.PollKey();
     if (key.empty()) continue;
     if (IsExitKey(key)) {
-      menu.chosenItem = current + 1;
-      ended = true;
+      menu_.chosenItem = current_ + 1;
+      ended_ = true;
     } else if (keys::IsExtendedKey(key)) {
       NavigationStep(keys::ScanOfKey(key));
     } else {
       CharacterStep(keys::CharacterOfKey(key));
     }
   }
-  ui.MenuExitKey = key;
+  ui_.MenuExitKey = key;
 }
 
 bool Session::IsExitKey(const std::string& key) const {
   // Ctrl+Left (scan 115, "s") is upper-cased to match an entry for Del (scan 83, "S").
-  return textui::IsExitKey(key, menu.exitKeys);
+  return textui::IsExitKey(key, menu_.exitKeys);
 }
 
 void Session::NavigationStep(unsigned char scanCode) {
@@ -54,20 +54,20 @@ void Session::NavigationStep(unsigned char scanCode) {
     case scan::kHome:
     case scan::kEnd:
       HideCursor();
-      searchPrefix.clear();
+      searchPrefix_.clear();
       Unhighlight();
       break;
     default:
       break;
   }
-  const int page = menu.visibleCount - 1;
+  const int page = menu_.visibleCount - 1;
   switch (scanCode) {
     case scan::kHome:
-      current = 0;
+      current_ = 0;
       ScrollIntoView();
       break;
     case scan::kEnd:
-      current = menu.itemCount - 1;
+      current_ = menu_.itemCount - 1;
       ScrollIntoView();
       break;
     case scan::kUp:
@@ -85,7 +85,7 @@ void Session::NavigationStep(unsigned char scanCode) {
       Step(+page);
       break;
     case scan::kF3:
-      if (options.typeAhead && !searchPrefix.empty()) FindNext();
+      if (options_.typeAhead && !searchPrefix_.empty()) FindNext();
       break;
     default:
       break;
@@ -93,44 +93,44 @@ void Session::NavigationStep(unsigned char scanCode) {
 }
 
 void Session::Step(int delta) {
-  current += delta;
-  if (!options.cyclic && !CurrentInRange()) {
+  current_ += delta;
+  if (!options_.cyclic && !CurrentInRange()) {
     // Leaving past an end is a result of its own (0 or less, itemCount+1 or
     // more); nothing stays highlighted.
-    menu.chosenItem = current + 1;
-    ended = true;
+    menu_.chosenItem = current_ + 1;
+    ended_ = true;
     return;
   }
-  current = FloorModulo(current, menu.itemCount);
+  current_ = FloorModulo(current_, menu_.itemCount);
   ScrollIntoView();
 }
 
 void Session::CharacterStep(unsigned char key) {
   if (key == character::kEnter || key == character::kCtrlEnter) {
-    if (IsMarked(current)) {
+    if (IsMarked(current_)) {
       Beep();
     } else {
-      menu.chosenItem = current + 1;
-      ended = true;
+      menu_.chosenItem = current_ + 1;
+      ended_ = true;
     }
     return;
   }
-  if (options.hotLetters) {
+  if (options_.hotLetters) {
     HotLetterSearch(key);
-  } else if (options.typeAhead && static_cast<int>(searchPrefix.size()) < menu.itemWidth &&
+  } else if (options_.typeAhead && static_cast<int>(searchPrefix_.size()) < menu_.itemWidth &&
              key != character::kEsc) {
     TypeAheadSearch(key);
   }
-  if (options.anyKeyChooses) {
-    menu.chosenItem = current + 1;
-    ended = true;
+  if (options_.anyKeyChooses) {
+    menu_.chosenItem = current_ + 1;
+    ended_ = true;
   }
-  if (key == character::kEsc && options.escRestores) {
+  if (key == character::kEsc && options_.escRestores) {
     Unhighlight();
-    current = menu.initialItem - 1;
+    current_ = menu_.initialItem - 1;
     ScrollIntoView();
-    menu.chosenItem = current + 1;
-    ended = true;
+    menu_.chosenItem = current_ + 1;
+    ended_ = true;
   }
 }
 
@@ -144,15 +144,15 @@ void Session::HotLetterSearch(unsigned char key) {
   // The current item is tried last, so a letter moves on to the next item
   // that starts with it, wrapping to the top.
   const char wanted = UpperAscii(static_cast<char>(key));
-  for (int k = 1; k <= menu.itemCount; ++k) {
-    const int j = FloorModulo(current + k, menu.itemCount);
+  for (int k = 1; k <= menu_.itemCount; ++k) {
+    const int j = FloorModulo(current_ + k, menu_.itemCount);
     const std::string_view text = ItemText(j);
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos || UpperAscii(text[first]) != wanted) continue;
     MoveHighlightTo(j);
-    if (options.hotLetterChooses && !IsMarked(j)) {
-      menu.chosenItem = j + 1;
-      ended = true;
+    if (options_.hotLetterChooses && !IsMarked(j)) {
+      menu_.chosenItem = j + 1;
+      ended_ = true;
     }
     return;
   }
@@ -161,28 +161,28 @@ void Session::HotLetterSearch(unsigned char key) {
 void Session::TypeAheadSearch(unsigned char key) {
   // The current item is tried first, so typing on along the highlighted item
   // keeps the highlight where it is.
-  const std::string candidate = searchPrefix + UpperAscii(static_cast<char>(key));
-  for (int k = 0; k < menu.itemCount; ++k) {
-    const int j = FloorModulo(current + k, menu.itemCount);
+  const std::string candidate = searchPrefix_ + UpperAscii(static_cast<char>(key));
+  for (int k = 0; k < menu_.itemCount; ++k) {
+    const int j = FloorModulo(current_ + k, menu_.itemCount);
     if (!ItemStartsWith(j, candidate)) continue;
-    const int typedAt = static_cast<int>(searchPrefix.size());
+    const int typedAt = static_cast<int>(searchPrefix_.size());
     MoveHighlightTo(j);
     ShowCursorInSlot(typedAt);
-    searchPrefix = candidate;
+    searchPrefix_ = candidate;
     return;
   }
   Beep();
-  if (searchPrefix.empty())
+  if (searchPrefix_.empty())
     HideCursor();
   else
-    ShowCursorInSlot(static_cast<int>(searchPrefix.size()) - 1);
+    ShowCursorInSlot(static_cast<int>(searchPrefix_.size()) - 1);
 }
 
 void Session::FindNext() {
-  const int last = static_cast<int>(searchPrefix.size()) - 1;
-  for (int k = 1; k <= menu.itemCount; ++k) {
-    const int j = FloorModulo(current + k, menu.itemCount);
-    if (!ItemStartsWith(j, searchPrefix)) continue;
+  const int last = static_cast<int>(searchPrefix_.size()) - 1;
+  for (int k = 1; k <= menu_.itemCount; ++k) {
+    const int j = FloorModulo(current_ + k, menu_.itemCount);
+    if (!ItemStartsWith(j, searchPrefix_)) continue;
     MoveHighlightTo(j);
     ShowCursorInSlot(last);
     return;

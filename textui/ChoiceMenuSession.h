@@ -67,7 +67,7 @@ class Session {
 
   // Repairs the caller's arguments, draws the slots and the highlight.
   void SetUp();
-  bool ShowOnly() const { return options.showOnly; }
+  bool ShowOnly() const { return options_.showOnly; }
   // Reads keys until the menu ends; stores chosenItem and MenuExitKey.
   void RunKeyLoop();
   // Repaints or erases the menu, leaves the surround colour set, drains the keyboard.
@@ -83,7 +83,7 @@ class Session {
   int DownArrowColumn() const;
   std::string_view ItemText(int item) const;
   bool IsMarked(int item) const;
-  bool CurrentInRange() const { return current >= 0 && current < menu.itemCount; }
+  bool CurrentInRange() const { return current_ >= 0 && current_ < menu_.itemCount; }
 
   void WriteAt(int row, int column, int fg, int bg, std::string_view text);
   void DrawSlot(int slot, int item, SlotLook look);
@@ -108,18 +108,18 @@ class Session {
   // Whether item j begins with text (both compared in capitals).
   bool ItemStartsWith(int item, std::string_view text) const;
 
-  Toolkit& ui;
-  platform::machine::Console& console;
-  ChoiceMenuArgs& menu;
+  Toolkit& ui_;
+  platform::machine::Console& console_;
+  ChoiceMenuArgs& menu_;
 
-  MenuColours colours;
-  MenuOptions options;
-  int current = 0;
-  int firstVisible = 0;
-  int highlightSlot = 0;
-  int requestedSlots = 1;  // visibleCount before it was lowered to itemCount
-  std::string searchPrefix;
-  bool ended = false;
+  MenuColours colours_;
+  MenuOptions options_;
+  int current_ = 0;
+  int firstVisible_ = 0;
+  int highlightSlot_ = 0;
+  int requestedSlots_ = 1;  // visibleCount before it was lowered to itemCount
+  std::string searchPrefix_;
+  bool ended_ = false;
 };
 
 }  // namespace textui::choice_menu
