@@ -51,7 +51,7 @@ void PasteGlyph(EditorState& ed) {
   const std::string& clip = ed.GlyphClipboard;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
-      const std::size_t at = static_cast<std::size_t>(kColumns * r + c);
+      const std::size_t at = static_cast<std::size_t>(r) * kColumns + c;
       ed.Grid[r][c] = at < clip.size() && clip[at] != 0 ? 1 : 0;
     }
   DrawGrid(ed);

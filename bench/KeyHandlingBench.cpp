@@ -47,7 +47,7 @@ constexpr int kKeysPerRun = 1000;
 // The per-key cost of one kind of key: a run of kKeysPerRun such keys (the
 // set-up of the screen counted once per run, a thousandth of it per key).
 void KeysOfOneKind(benchmark::State& state, std::vector<BiosKey> pattern,
-                   std::vector<BiosKey> prefix = {}) {
+                   const std::vector<BiosKey>& prefix = {}) {
   std::vector<BiosKey> keys = prefix;
   while (keys.size() < kKeysPerRun + prefix.size()) {
     keys.insert(keys.end(), pattern.begin(), pattern.end());

@@ -75,7 +75,7 @@ BENCHMARK(BM_WindowUnchangedPoll)->Unit(benchmark::kMicrosecond);
 double ProcessCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // The editor waiting for a key in the window: the keyboard reader reads the

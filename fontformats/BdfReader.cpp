@@ -163,7 +163,7 @@ Font ReadBdf(std::string_view text) {
             }
             // Only the box's own columns count; padding bits are ignored.
             auto bits = static_cast<unsigned>(a * 16 + b) & (0xFF00u >> box->width);
-            glyph.rows[static_cast<std::size_t>(top + row)] = static_cast<char>(bits >> left);
+            glyph.rows[static_cast<std::size_t>(top) + row] = static_cast<char>(bits >> left);
           }
         } else if (words[0] == "ENDCHAR") {
           break;

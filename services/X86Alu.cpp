@@ -17,6 +17,11 @@ constexpr std::uint16_t kByteSign = 0x0080;
 constexpr std::uint8_t LowByte(std::uint16_t word) {
   return static_cast<std::uint8_t>(word);
 }
+// The byte as the signed value the CPU reads it as (two's complement).
+constexpr int SignedByte(std::uint8_t byte) {
+  return byte < 0x80 ? byte : byte - 0x100;
+}
+static_assert(SignedByte(0x7F) == 127 && SignedByte(0x80) == -128 && SignedByte(0xFF) == -1);
 constexpr std::uint8_t HighByte(std::uint16_t word) {
   return static_cast<std::uint8_t>(word >> 8);
 }
@@ -160,7 +165,7 @@ std::uint16_t Multiply(std::uint16_t ax, std::uint16_t cx, std::uint16_t& flags)
 }
 
 std::uint16_t SignedMultiply(std::uint16_t ax, std::uint16_t cx, std::uint16_t& flags) {
-  int product = static_cast<std::int8_t>(LowByte(ax)) * static_cast<std::int8_t>(LowByte(cx));
+  int product = SignedByte(LowByte(ax)) * SignedByte(LowByte(cx));
   SetMultiplyFlags(static_cast<std::uint16_t>(product), product < -128 || product > 127, flags);
   return static_cast<std::uint16_t>(product);
 }
@@ -176,7 +181,7 @@ AluOutcome Divide(std::uint16_t& ax, std::uint16_t cx) {
 // The quotient is truncated towards zero and the remainder takes the sign of
 // the dividend, as in C++. From the 80286 on, -128 is a valid quotient.
 AluOutcome SignedDivide(std::uint16_t& ax, std::uint16_t cx) {
-  int divisor = static_cast<std::int8_t>(LowByte(cx));
+  int divisor = SignedByte(LowByte(cx));
   int dividend = static_cast<std::int16_t>(ax);
   if (divisor == 0) return AluOutcome::kDivideError;
   int quotient = dividend / divisor;
@@ -356,7 +361,7 @@ AluOutcome ExecuteCode(AluRegisters& registers, std::uint8_t first, std::uint8_t
       ax = AsciiAdjustDivide(ax, flags);
       break;
     case Code(0x98, 0x90):
-      ax = static_cast<std::uint16_t>(static_cast<std::int8_t>(LowByte(ax)));
+      ax = static_cast<std::uint16_t>(SignedByte(LowByte(ax)));
       break;
     case Code(0x99, 0x90):
       break;  // the sign goes to DX, which is not kept

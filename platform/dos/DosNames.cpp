@@ -175,8 +175,9 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
     do {
       ++number;
       std::string tail = "~" + std::to_string(number);
-      candidate =
-          base.substr(0, std::min(kAliasPrefixWidth, kBaseWidth - tail.size())) + tail + suffix;
+      candidate = base.substr(0, std::min(kAliasPrefixWidth, kBaseWidth - tail.size()));
+      candidate += tail;
+      candidate += suffix;
     } while (!taken.insert(candidate).second);
     result[i] = candidate;
     memory[keys[i]] = std::move(candidate);

@@ -74,9 +74,9 @@ int DosKernel::OpenFile(std::string_view dosName, FileMode mode) {
     // A file that lists as read-only is not opened for writing, even where
     // the host would let this user write it anyway.
     refusal = HostReason(EACCES);
-  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    refusal = HostReason(errno);
   }
+  if (refusal.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    refusal = HostReason(errno);
   if (!refusal.empty()) {
     ::close(fd);
     Fatal(name, refusal);

@@ -6,8 +6,8 @@ namespace platform::machine {
 
 namespace {
 
-constexpr std::uint16_t kRingStart = kKeyboardRingOffset(bios::kKeyboardRing);
-constexpr std::uint16_t kRingEnd = kKeyboardRingOffset(bios::kKeyboardRingEnd);
+constexpr std::uint16_t kRingStart = KeyboardRingOffset(bios::kKeyboardRing);
+constexpr std::uint16_t kRingEnd = KeyboardRingOffset(bios::kKeyboardRingEnd);
 constexpr std::uint8_t kEnhancedKeyboard = 0x10;
 
 // The slot after the one at offset (relative to 0040h).

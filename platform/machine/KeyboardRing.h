@@ -18,7 +18,7 @@ namespace platform::machine {
 
 // Offset of a BIOS data address relative to segment 0040h, as the keyboard
 // head and tail words hold it.
-constexpr std::uint16_t kKeyboardRingOffset(std::uint16_t biosAddress) {
+constexpr std::uint16_t KeyboardRingOffset(std::uint16_t biosAddress) {
   return static_cast<std::uint16_t>(biosAddress - 0x400);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstdint>
 #include <set>
 
 #include "codepages/CodePages.h"
@@ -14,7 +15,7 @@ namespace {
 char32_t IconvCharacter(int codePage, int byte) {
   std::string name = "CP" + std::to_string(codePage);
   iconv_t cd = iconv_open("UTF-32LE", name.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) ADD_FAILURE() << "iconv lacks " << name;
+  if (reinterpret_cast<std::intptr_t>(cd) == -1) ADD_FAILURE() << "iconv lacks " << name;
   char in = static_cast<char>(byte);
   unsigned char out[4] = {};
   char* inPtr = &in;

@@ -101,7 +101,8 @@ TEST_F(DirectVideoTest, ScreenBlockOfOneCell) {
 
 TEST_F(DirectVideoTest, ScreenBlockMovesARectangleAndLeavesTheRestAlone) {
   for (int row = 1; row <= 25; ++row)
-    textui::WriteCells(w.pc, row, 1, row % 16, row % 8, 0, std::string(80, 'a' + row % 26));
+    textui::WriteCells(w.pc, row, 1, row % 16, row % 8, 0,
+                       std::string(80, static_cast<char>('a' + row % 26)));
   const std::string original = VideoBytes(w.pc);
 
   const std::string block = textui::GetScreenBlock(w.pc, 3, 10, 5, 14);

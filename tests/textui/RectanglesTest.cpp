@@ -109,7 +109,8 @@ TEST_F(RectanglesTest, FillAndShadowWithWriteBacks) {
   EXPECT_EQ(fill, "#");
   const Snapshot shot = w.Now();
   for (int row = 3; row <= 8; ++row) {
-    std::string expected = std::string(1, 'a' + row - 1) + std::string(10, 'a' + row - 1);
+    const char letter = static_cast<char>('a' + row - 1);
+    std::string expected = std::string(1, letter) + std::string(10, letter);
     if (row >= 4 && row <= 6) expected.replace(1, 6, "######");
     if (row >= 5 && row <= 6) expected.replace(7, 2, "##");
     if (row == 7) expected.replace(3, 6, "######");

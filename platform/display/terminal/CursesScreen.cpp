@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +85,8 @@ CursesScreen::CursesScreen() {
   // adapter would.
   if (depth_ != ColourDepth::kNone) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   char* shape = tigetstr("Ss");
-  if (shape != nullptr && shape != reinterpret_cast<char*>(-1)) setCursorShape_ = shape;
+  // tigetstr gives -1 for a name that is no string capability.
+  if (shape != nullptr && reinterpret_cast<std::intptr_t>(shape) != -1) setCursorShape_ = shape;
 }
 
 CursesScreen::~CursesScreen() {

@@ -26,7 +26,9 @@ struct ScreenImage {
   std::uint8_t Character(int row, int column) const { return cells[Index(row, column)]; }
   std::uint8_t Attribute(int row, int column) const { return cells[Index(row, column) + 1]; }
   static constexpr std::size_t Index(int row, int column) {
-    return static_cast<std::size_t>(((row - 1) * machine::kScreenColumns + (column - 1)) * 2);
+    return (static_cast<std::size_t>(row - 1) * machine::kScreenColumns +
+            static_cast<std::size_t>(column - 1)) *
+           2;
   }
 };
 

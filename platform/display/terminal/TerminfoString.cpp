@@ -4,6 +4,7 @@
 #include <term.h>
 
 #include <cctype>
+#include <cstdint>
 
 namespace platform::display::terminal {
 
@@ -44,7 +45,7 @@ std::string WithoutPadding(std::string_view capability) {
 std::string TerminfoString(const char* name) {
   const char* value = tigetstr(name);
   // tigetstr gives -1 for a name that is no string capability.
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) return {};
   return WithoutPadding(value);
 }
 

@@ -36,6 +36,7 @@ namespace dos = platform::dos;
 
 std::vector<std::string> Names(const std::vector<DosEntry>& entries) {
   std::vector<std::string> names;
+  names.reserve(entries.size());
   for (const DosEntry& entry : entries) names.push_back(entry.name);
   return names;
 }
@@ -73,29 +74,17 @@ TEST(DosNames, HostNamesShowAsUpperCaseShortNamesOrStableAliases) {
   TestWorld w;
   for (const char* name :
        {"cesky.fon", "Mixed.Fon", "long-name-font.fon", "long-name-fonts.fon", "A.FON", "a.fon",
-        "two.dots.fon", "a b.txt", "long-n~1.txt", "long-name-text.txt",
-        "\xC4\x8D"
-        "esk\xC3\xBD.fon",
+        "two.dots.fon", "a b.txt", "long-n~1.txt", "long-name-text.txt", "\304\215esk\303\275.fon",
         ".hidden", "emoji\xF0\x9F\x98\x80.fon"}) {
     WriteHostFile(w.HostPath(name), "x");
   }
   MakeFolder(w.HostPath("Fonts Dir"));
   // Sorted by host name: the upper-case A.FON claims its name before a.fon, and
   // a real 8.3 name keeps it even when an alias for an earlier name wants it.
-  std::vector<std::string> expected = {"A.FON",
-                                       "FONTSD~1",
-                                       "MIXED.FON",
-                                       "AB~1.TXT",
-                                       "A~1.FON",
-                                       "CESKY.FON",
-                                       "EMOJI~1.FON",
-                                       "LONG-N~1.FON",
-                                       "LONG-N~2.FON",
-                                       "LONG-N~2.TXT",
-                                       "LONG-N~1.TXT",
-                                       "TWODOT~1.FON",
-                                       "\xAC"
-                                       "ESK\xED.FON"};
+  std::vector<std::string> expected = {
+      "A.FON",        "FONTSD~1",     "MIXED.FON",      "AB~1.TXT",     "A~1.FON",
+      "CESKY.FON",    "EMOJI~1.FON",  "LONG-N~1.FON",   "LONG-N~2.FON", "LONG-N~2.TXT",
+      "LONG-N~1.TXT", "TWODOT~1.FON", "\254ESK\355.FON"};
   EXPECT_EQ(FindNames(w.pc, "C:\\*.*", platform::dos::attr::kDirectory), expected);
 }
 

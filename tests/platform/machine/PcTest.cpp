@@ -289,6 +289,7 @@ TEST(Clock, OnlyASecondRepeatOfOneValueWaitsForTheNextTick) {
   w.display.StopClockBetweenWaits();
   auto& con = w.pc.GetConsole();
   std::vector<std::uint32_t> reads;
+  reads.reserve(7);
   for (int i = 0; i < 7; ++i) reads.push_back(con.Timer());
   EXPECT_EQ(reads, (std::vector<std::uint32_t>{0, 0, 1, 1, 2, 2, 3}));
 }

@@ -149,8 +149,12 @@ class XvfbSession {
   // it up to a few seconds.
   std::optional<std::string> FindWindow(const std::string& how, const std::string& pattern) const {
     for (int wait = 0; wait < 100; ++wait) {
-      std::string id =
-          Run("xdotool search --onlyvisible --" + how + " '" + pattern + "' 2>/dev/null");
+      std::string search = "xdotool search --onlyvisible --";
+      search += how;
+      search += " '";
+      search += pattern;
+      search += "' 2>/dev/null";
+      std::string id = Run(search);
       if (!id.empty()) return id.substr(0, id.find('\n'));
       Pause(50);
     }
@@ -180,6 +184,7 @@ class XvfbSession {
       setpgid(0, 0);
       for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
       std::vector<char*> argv;
+      argv.reserve(command.size() + 1);
       for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
       argv.push_back(nullptr);
       int devnull = open("/dev/null", O_WRONLY);

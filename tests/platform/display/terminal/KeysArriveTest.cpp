@@ -38,15 +38,15 @@ Ready BackgroundIs(int row, int column, int background) {
   return [=](const Screen& s) { return H::At(s, row, column).background == background; };
 }
 
-Ready Both(Ready a, Ready b) {
+Ready Both(const Ready& a, const Ready& b) {
   return [=](const Screen& s) { return a(s) && b(s); };
 }
 
-Ready HasText(std::string text) {
+Ready HasText(const std::string& text) {
   return [=](const Screen& s) { return H::Dump(s).find(text) != std::string::npos; };
 }
 
-Ready LacksText(std::string text) {
+Ready LacksText(const std::string& text) {
   return [=](const Screen& s) { return H::Dump(s).find(text) == std::string::npos; };
 }
 

@@ -22,7 +22,7 @@ const char* const kUsageLines[] = {
     "       - Vyvolá tuto nápovědu.                               ",
 };
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 

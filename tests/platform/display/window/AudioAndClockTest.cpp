@@ -35,7 +35,8 @@ TEST(SquareWave, HasTheFrequencyAndLengthOfTheTone) {
       ASSERT_TRUE(s == 1000 || s == -1000);
       high += s > 0;
     }
-    EXPECT_NEAR(high, static_cast<double>(samples.size()) / 2, c.rate / c.hertz / 2.0 + 1)
+    EXPECT_NEAR(high, static_cast<double>(samples.size()) / 2,
+                static_cast<double>(c.rate) / c.hertz / 2.0 + 1)
         << c.hertz;
   }
 }

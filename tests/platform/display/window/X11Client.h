@@ -7,7 +7,8 @@
 
 #include <string>
 
-struct _XDisplay;
+// Xlib's own name for its display structure.
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier)
 
 namespace xvfb_e2e {
 
