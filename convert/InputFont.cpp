@@ -88,6 +88,14 @@ DecodedInput DecodeInput(const std::string& path, std::string_view fileBytes) {
   try {
     return Decode(path, fileBytes);
   } catch (const fontformats::FormatError& e) {
+    // A raw font's first glyphs can happen to start like another format's
+    // magic; named as a raw font and of a raw font's size, it is one.
+    std::optional<OutputKind> named = OutputKindOf(path);
+    if (named && named->kind == FileKind::kRaw && fontformats::IsRawFontSize(fileBytes.size())) {
+      DecodedInput raw;
+      raw.font = fontformats::ReadRawFont(fileBytes);
+      return raw;
+    }
     throw ConvertError(path, e.what());
   }
 }

@@ -196,6 +196,24 @@ TEST(ConverterTest, CodePagesOrderTheGlyphsAndMissingOnesAreListed) {
   EXPECT_EQ(static_cast<int>(lines.size()), missing);
 }
 
+// A raw font whose first glyph happens to begin like a PSF file is still
+// read as the raw font its name and size say it is.
+TEST(ConverterTest, RawFontThatStartsLikeAPsfFileIsReadAsRaw) {
+  TempFolder folder;
+  std::string raw = Raw(16);
+  raw.replace(0, 4, "\x72\xB5\x4A\x86");
+  std::string in = (folder.Path() / "ODD.FON").string();
+  std::string out = (folder.Path() / "odd.f16").string();
+  WriteHostFile(in, raw);
+  convert_testing::Outcome outcome = Convert({in, out});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(ReadHostFile(out), raw);
+  // Named otherwise, it is the damaged PSF file it looks like.
+  std::string psf = (folder.Path() / "odd.psf").string();
+  WriteHostFile(psf, raw);
+  EXPECT_EQ(Convert({psf, out}).status, 1);
+}
+
 TEST(ConverterTest, ListDescribesEachFileAndGoesOnAfterADamagedOne) {
   TempFolder folder;
   auto at = [&](const char* name) { return (folder.Path() / name).string(); };
