@@ -1,15 +1,16 @@
 // The full-screen terminal, driven by ncursesw through terminfo.
 //
 // Creating a CursesScreen takes the terminal on standard output (or, when
-// that is a file or a pipe, the controlling terminal): the alternate screen (smcup),
-// raw mode (Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z and Ctrl+V reach the program as
-// keys), no echo, keypad mode and the colours. Show draws an image of the
-// emulated page at the top left of the terminal, sending only the cells that
-// changed since the last Show; in a terminal smaller than 80x25 it shows a
-// short notice instead (which says that Esc ends the program), and the first
-// Show after the terminal grew redraws everything. Leave empties the alternate screen and gives the
-// user's screen back (endwin: rmcup, the tty modes and the user's cursor); Return takes the
-// terminal again.
+// that is a file or a pipe, the controlling terminal): the alternate screen
+// (smcup), raw mode (Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z and Ctrl+V reach the
+// program as keys; the display turns Ctrl+Z into a suspend, JobControl.h), no
+// echo, keypad mode and the colours. Show draws an image of the emulated page
+// at the top left of the terminal, sending only the cells that changed since
+// the last Show; in a terminal smaller than 80x25 it shows a short notice
+// instead (which says that Esc ends the program), and the first Show after
+// the terminal grew redraws everything. Leave empties the alternate screen and
+// gives the user's screen back (endwin: rmcup, the tty modes and the user's
+// cursor); Return takes the terminal again.
 //
 // Ownership: one at a time, owned by the TerminalDisplay; destroying it ends
 // ncurses for good.

@@ -63,6 +63,7 @@ void TerminalDisplay::EnterFullScreen() {
     UserScreenColours();
     // Ours before ncurses starts, so that ncurses leaves these signals alone.
     signals_.Install();
+    jobControl_.Install();
     screen_ = std::make_unique<CursesScreen>();
     if (consoleFontLoaded_) screen_->UseLoadedConsoleFont();
     std::string typed;
@@ -125,19 +126,26 @@ bool TerminalDisplay::ShowPicture(const machine::Pc& pc) {
 void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
   ThrowIfTerminated();
   if (!FullScreen()) {
-    // The user's own screen has no keyboard of the program's: only pace the wait.
+    // The user's own screen has no keyboard of the program's: only pace the
+    // wait, and stop at once when asked to (there is no screen to give back).
+    if (JobControl::Pending()) jobControl_.Stop();
     if (programWaits) terminal::SleepSeconds(kInputWaitMs / 1000.0);
     ThrowIfTerminated();
     return;
   }
   bool resized = false;
+  bool suspend = false;
   for (const terminal::TerminalInput& input :
        screen_->Keyboard().Read(programWaits ? kInputWaitMs : 0)) {
     if (input.kind == terminal::TerminalInput::Kind::kHangUp) {
       // As the hang-up signal would have told, had it come.
       throw machine::Terminated{SIGHUP};
     }
-    if (input.kind == terminal::TerminalInput::Kind::kResize) {
+    if (input.kind == terminal::TerminalInput::Kind::kKey &&
+        input.key.character == keys::character::Ctrl('Z') && jobControl_.Available()) {
+      // The terminal's suspend character, which raw mode hands over as a key.
+      suspend = true;
+    } else if (input.kind == terminal::TerminalInput::Kind::kResize) {
       screen_->Resized();
       if (picture_) picture_->Resized();
       resized = true;
@@ -151,8 +159,21 @@ void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
     // Other keys typed while the notice hides the screen are dropped: they
     // would act on a screen the user cannot see.
   }
-  if (resized) Present(pc);
+  if (suspend || JobControl::Pending()) {
+    Suspend(pc);
+  } else if (resized) {
+    Present(pc);
+  }
   ThrowIfTerminated();
+}
+
+void TerminalDisplay::Suspend(machine::Pc& pc) {
+  // The terminal goes back to the user and comes back to the editor by the
+  // same steps as when the user's screen (page 0) is shown and left again.
+  LeaveFullScreen();
+  jobControl_.Stop();
+  EnterFullScreen();
+  Present(pc);
 }
 
 std::uint32_t TerminalDisplay::Ticks(bool sameAsLast) {
@@ -235,6 +256,7 @@ void TerminalDisplay::LoadStartupFont(machine::Pc& pc) {
 void TerminalDisplay::Shutdown() {
   LeaveFullScreen();
   screen_.reset();
+  jobControl_.Restore();
   signals_.Restore();
   shutDown_ = true;
 }

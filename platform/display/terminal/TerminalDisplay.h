@@ -15,6 +15,10 @@
 // throw platform::machine::Terminated (and every one after it, so the program cannot
 // lose the request); so does a terminal that vanished without the signal.
 //
+// Ctrl+Z, and SIGTSTP from outside, suspend the editor as job control does
+// (JobControl.h) where SIGTSTP is not ignored: the terminal is given back as
+// at the end, and the shell's "fg" brings the editor back, redrawn.
+//
 // A terminal smaller than 80x25 is asked once, when the full screen starts,
 // to grow (TerminalSize.h), and to take the user's size back at the end.
 // While it is too small a notice stands in for the screen and keys are
@@ -46,6 +50,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/TerminationSignals.h"
 #include "platform/display/terminal/AttributeColours.h"
+#include "platform/display/terminal/JobControl.h"
 
 namespace platform::display::terminal {
 
@@ -76,6 +81,11 @@ class TerminalDisplay : public Display {
   void EnterFullScreen();
   void LeaveFullScreen();
   void ThrowIfTerminated() const;
+  // Ctrl+Z or SIGTSTP: gives the terminal back, stops until the shell's "fg",
+  // takes the terminal again and redraws (JobControl.h). Whatever the full
+  // screen does on leaving and entering (LeaveFullScreen, EnterFullScreen)
+  // is done here too.
+  void Suspend(machine::Pc& pc);
   // Draws the emulated screen as a picture when the terminal has one and it
   // fits; false when the text screen shows it instead.
   bool ShowPicture(const machine::Pc& pc);
@@ -92,6 +102,7 @@ class TerminalDisplay : public Display {
   std::chrono::steady_clock::time_point pictureClock_;
   bool startupFontLoaded_ = false;
   TerminationSignals signals_;
+  terminal::JobControl jobControl_;
   // Page-0 text written while the full screen is up, for the user's screen.
   std::string heldUserText_;
   // The Linux virtual console's descriptor (-1: none), once looked for.

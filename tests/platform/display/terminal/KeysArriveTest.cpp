@@ -126,11 +126,10 @@ std::vector<Step> KeyTour() {
       {{"1"}, CursorAt(0, 3)},
       {{"0"}, CursorAt(0, 4)},
       {{"BSpace"}, Both(CursorAt(1, 4), BackgroundIs(9, 33, kSet))},
-      // Raw mode: Ctrl+C copies, and Ctrl+S, Ctrl+Z and Ctrl+Q neither stop the
-      // output nor suspend the program.
+      // Raw mode: Ctrl+C copies, and Ctrl+S and Ctrl+Q do not stop the output.
+      // (Ctrl+Z suspends as job control does: ResizeAndSignalsTest.)
       {{"C-c"}, {}},
       {{"C-s"}, {}},
-      {{"C-z"}, {}},
       {{"C-q"}, {}},
       {{"C-Right"}, CodeIs(1)},
       {{"C-v"}, BackgroundIs(9, 27, kSet)},

@@ -95,6 +95,74 @@ TEST_F(TerminalEvents, EscOnTheTooSmallNoticeEndsTheRunStoringTheGlyphWithStatus
   }
 }
 
+// Job control with a real shell: Ctrl+Z (or SIGTSTP from outside) gives the
+// terminal back and stops the editor, "fg" brings it back redrawn with the
+// change under edit kept, and it ends normally afterwards. Started with
+// SIGTSTP ignored, the editor does not stop.
+TEST_F(TerminalEvents, CtrlZSuspendsTheEditorAndFgRedrawsIt) {
+  const struct {
+    const char* what;
+    const char* start;  // the shell's words before the program
+    bool fromOutside;   // SIGTSTP sent to the program instead of Ctrl+Z typed
+    bool stops;
+  } cases[] = {
+      {"Ctrl+Z", "", false, true},
+      {"SIGTSTP from outside", "", true, true},
+      {"SIGTSTP ignored", "trap '' TSTP; ", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    H tmux("xterm-256color");
+    testing_support::WriteHostFile(tmux.Folder() / "SUSP.FON", std::string(4096, '\0'));
+    tmux.Type("echo before");
+    tmux.Type(std::string(c.start) + Quoted(H::Binary()) + " susp");
+    ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
+    tmux.Keys({"Space"});  // glyph 0 changed, not stored yet
+    ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::At(s, 9, 25).background == 1; }));
+    if (c.fromOutside) {
+      int pid = tmux.ProgramPid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    } else {
+      tmux.Keys({"C-z"});
+    }
+    if (!c.stops) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_TRUE(MainScreenWhole(tmux.Capture()));
+      EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
+    } else {
+      // The shell's screen as it was, the job reported stopped, the prompt.
+      ASSERT_TRUE(tmux.WaitFor([](const Screen& s) {
+        return H::Dump(s).find("Stopped") != std::string::npos && H::Text(s, 6) == "$";
+      }));
+      Screen s = tmux.Capture();
+      EXPECT_EQ(H::Text(s, 1), "$ echo before");
+      EXPECT_EQ(H::Text(s, 2), "before");
+      EXPECT_TRUE(H::Text(s, 5).starts_with("[1]+  Stopped")) << H::Dump(s);
+      EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+      EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+      EXPECT_EQ(std::string(4096, '\0'), testing_support::ReadHostFile(tmux.Folder() / "SUSP.FON"));
+      tmux.Type("fg");
+      ASSERT_TRUE(tmux.WaitFor(
+          [](const Screen& s) { return MainScreenWhole(s) && H::At(s, 9, 25).background == 1; }));
+      EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
+      // Still the same editor, taking keys.
+      tmux.Keys({"C-Right"});
+      ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 12, 72, 74) == "  1"; }));
+    }
+    tmux.Keys({"Escape"});
+    ASSERT_TRUE(tmux.WaitForText("Chceš opravdu skončit ?"));
+    tmux.Keys({"a"});
+    ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return !MainScreenWhole(s); }));
+    tmux.Type("echo EXIT=$?");
+    ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
+    std::string font = testing_support::ReadHostFile(tmux.Folder() / "SUSP.FON");
+    ASSERT_EQ(font.size(), 4096u);
+    EXPECT_EQ(static_cast<unsigned char>(font[0]), 0x80);
+  }
+}
+
 TEST_F(TerminalEvents, CursorIsShownWhereAndWhenTheProgramShowsIt) {
   H tmux("xterm-256color");
   StartEditor(tmux, "CURS");
