@@ -128,13 +128,15 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
   return ShortNames(cp852Names, cp852Names, memory);
 }
 
-std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
-                                    const std::vector<std::string>& keys, AliasMemory& memory) {
-  std::vector<std::string> result(cp852Names.size());
-  std::unordered_set<std::string> taken;
-  taken.reserve(cp852Names.size() * 2);
+namespace {
 
-  // Valid 8.3 names are claimed first, so that no alias takes a real name.
+// The short names a listing has handed out so far.
+using TakenNames = std::unordered_set<std::string>;
+
+// Gives every valid 8.3 name to its entry, first come first served; the
+// indexes of the entries that still need an alias come back.
+std::vector<std::size_t> ClaimShortNames(const std::vector<std::string>& cp852Names,
+                                         std::vector<std::string>& result, TakenNames& taken) {
   std::vector<std::size_t> needAlias;
   for (std::size_t i = 0; i < cp852Names.size(); ++i) {
     std::string upper = UpperCase(cp852Names[i]);
@@ -144,8 +146,16 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
       needAlias.push_back(i);
     }
   }
+  return needAlias;
+}
 
-  // Aliases given before stay with their names.
+// Gives the entries their aliases of before where those are still free; the
+// indexes of the entries that still have none come back.
+std::vector<std::size_t> ClaimRememberedAliases(const std::vector<std::size_t>& needAlias,
+                                                const std::vector<std::string>& keys,
+                                                const AliasMemory& memory,
+                                                std::vector<std::string>& result,
+                                                TakenNames& taken) {
   std::vector<std::size_t> unnamed;
   for (std::size_t i : needAlias) {
     auto remembered = memory.find(keys[i]);
@@ -155,32 +165,51 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
       unnamed.push_back(i);
     }
   }
+  return unnamed;
+}
 
-  // One counter per six-character prefix and extension keeps the search for
-  // a free number short however many names share a prefix.
+// A new alias for a host name: up to six characters of its base, "~" and the
+// first free number of that prefix and extension, and up to three characters
+// of its extension. One counter per prefix and extension (lastNumber) keeps
+// the search for a free number short however many names share a prefix.
+std::string NewAlias(std::string_view name, std::unordered_map<std::string, int>& lastNumber,
+                     TakenNames& taken) {
+  name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
+  std::size_t dot = name.rfind('.');
+  std::string base = NameCharacters(name.substr(0, dot), kBaseWidth);
+  std::string extension = dot == std::string_view::npos
+                              ? std::string{}
+                              : NameCharacters(name.substr(dot + 1), kAliasExtensionWidth);
+  std::string suffix = extension.empty() ? std::string{} : "." + extension;
+  std::string key = base.substr(0, kAliasPrefixWidth) + suffix;
+
+  int& number = lastNumber[key];
+  std::string candidate;
+  do {
+    ++number;
+    std::string tail = "~" + std::to_string(number);
+    candidate = base.substr(0, std::min(kAliasPrefixWidth, kBaseWidth - tail.size()));
+    candidate += tail;
+    candidate += suffix;
+  } while (!taken.insert(candidate).second);
+  return candidate;
+}
+
+}  // namespace
+
+std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
+                                    const std::vector<std::string>& keys, AliasMemory& memory) {
+  std::vector<std::string> result(cp852Names.size());
+  TakenNames taken;
+  taken.reserve(cp852Names.size() * 2);
+  // Valid 8.3 names are claimed first, so that no alias takes a real name;
+  // then aliases given before stay with their names; the rest get new ones.
+  std::vector<std::size_t> needAlias = ClaimShortNames(cp852Names, result, taken);
+  std::vector<std::size_t> unnamed = ClaimRememberedAliases(needAlias, keys, memory, result, taken);
   std::unordered_map<std::string, int> lastNumber;
   for (std::size_t i : unnamed) {
-    std::string_view name = cp852Names[i];
-    name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
-    std::size_t dot = name.rfind('.');
-    std::string base = NameCharacters(name.substr(0, dot), kBaseWidth);
-    std::string extension = dot == std::string_view::npos
-                                ? std::string{}
-                                : NameCharacters(name.substr(dot + 1), kAliasExtensionWidth);
-    std::string suffix = extension.empty() ? std::string{} : "." + extension;
-    std::string key = base.substr(0, kAliasPrefixWidth) + suffix;
-
-    int& number = lastNumber[key];
-    std::string candidate;
-    do {
-      ++number;
-      std::string tail = "~" + std::to_string(number);
-      candidate = base.substr(0, std::min(kAliasPrefixWidth, kBaseWidth - tail.size()));
-      candidate += tail;
-      candidate += suffix;
-    } while (!taken.insert(candidate).second);
-    result[i] = candidate;
-    memory[keys[i]] = std::move(candidate);
+    result[i] = NewAlias(cp852Names[i], lastNumber, taken);
+    memory[keys[i]] = result[i];
   }
   return result;
 }
