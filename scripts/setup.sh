@@ -23,7 +23,7 @@ test_packages=(
   libbenchmark-dev           # benchmarks
   tmux                       # end-to-end tests in a terminal
   xvfb xauth                 # window tests without an offscreen SDL driver
-  xdotool libx11-dev         # the real program's window on Xvfb: typed keys, the close request
+  libx11-dev                 # the real program's window on Xvfb: the close request
   groff-base man-db          # manual page check
   dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
@@ -72,8 +72,11 @@ case "$mode" in
     ctest --preset clang -j "$(nproc)"
     ;;
   sanitize)
-    # The library and editor tests again under AddressSanitizer and
-    # UndefinedBehaviorSanitizer (random keys and the font collection included).
+    # The library, editor, terminal and window tests again under
+    # AddressSanitizer and UndefinedBehaviorSanitizer (random keys, the font
+    # collection, the real program in tmux, the window under SDL's dummy
+    # drivers and on Xvfb included); leaks of third-party libraries are
+    # suppressed by scripts/sanitizer-leaks.supp (see the test preset).
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     cmake --preset sanitize >/dev/null
     cmake --build --preset sanitize

@@ -28,6 +28,7 @@ class WindowProcess : public ::testing::Test {
     testing_support::WriteHostFile(x.folder.Path() / "rom.fon", font);
     x.Start({"T"}, (x.folder.Path() / "rom.fon").string());
     ASSERT_TRUE(x.WaitForWindow()) << x.EditorOutput();
+    x.WaitUntilSettled();
   }
 
   // One key or text after the other, each after the editor has taken the one
@@ -48,7 +49,7 @@ class WindowProcess : public ::testing::Test {
     Step(x.Keys("Escape"));
     ASSERT_TRUE(xvfb_e2e::WaitUntil([&] { return ReadFont() != font; }));
     EXPECT_EQ(ChangedCodes(), std::vector<int>{253}) << "the typed ř chose no code 253";
-    EXPECT_EQ(ReadFont(), Expected());
+    EXPECT_TRUE(ReadFont() == Expected());
   }
 
   // The codes whose glyphs in the font file differ from the font the run began with.
@@ -76,7 +77,7 @@ TEST_F(WindowProcess, ClosingTheWindowAfterTypedTextEndsWithStatusZero) {
   ChangeGlyphThroughTypedText();
   x.CloseWindow();
   EXPECT_EQ(x.WaitForExit(), 0) << x.EditorOutput();
-  EXPECT_EQ(ReadFont(), Expected());
+  EXPECT_TRUE(ReadFont() == Expected());
 }
 
 TEST_F(WindowProcess, ClosingTheWindowStoresTheGlyphUnderEditAndEndsWithStatusZero) {
@@ -85,7 +86,8 @@ TEST_F(WindowProcess, ClosingTheWindowStoresTheGlyphUnderEditAndEndsWithStatusZe
   EXPECT_EQ(x.WaitForExit(), 0) << x.EditorOutput();
   std::string expected = font;
   expected[0] = static_cast<char>(font[0] ^ 0x80);
-  EXPECT_EQ(ReadFont(), expected);
+  EXPECT_EQ(ChangedCodes(), std::vector<int>{0});
+  EXPECT_TRUE(ReadFont() == expected);
 }
 
 TEST_F(WindowProcess, TerminationSignalsEndWithStatusOneAndStoreTheGlyph) {
@@ -95,13 +97,15 @@ TEST_F(WindowProcess, TerminationSignalsEndWithStatusOneAndStoreTheGlyph) {
       testing_support::WriteHostFile(x.folder.Path() / "T.FON", font);
       x.Start({"T"}, (x.folder.Path() / "rom.fon").string());
       ASSERT_TRUE(x.WaitForWindow()) << x.EditorOutput();
+      x.WaitUntilSettled();
     }
     Step(x.Keys("space"));
     x.Signal(signal);
     EXPECT_EQ(x.WaitForExit(), 1) << x.EditorOutput();
     std::string expected = font;
     expected[0] = static_cast<char>(font[0] ^ 0x80);
-    EXPECT_EQ(ReadFont(), expected);
+    EXPECT_EQ(ChangedCodes(), std::vector<int>{0});
+    EXPECT_TRUE(ReadFont() == expected);
   }
 }
 

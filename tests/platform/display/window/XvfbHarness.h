@@ -5,7 +5,7 @@
 // window closed as a window manager closes it (WM_DELETE_WINDOW).
 //
 // Usage: skip unless XvfbHarness::Available(); XvfbHarness x; x.Start({"T"});
-// x.WaitForWindow(); x.Keys("F9"); x.Type("ř"); ...; x.CloseWindow();
+// x.WaitForWindow(); x.WaitUntilSettled(); x.Keys("F9"); x.Type("ř"); ...; x.CloseWindow();
 // x.WaitForExit() gives the exit status. The destructor ends what is left.
 #pragma once
 
@@ -65,7 +65,9 @@ inline bool WaitUntil(const std::function<bool()>& done,
 class XvfbHarness {
  public:
   static bool Available() {
-    return std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") == 0;
+    return std::system(
+               "command -v Xvfb >/dev/null && command -v xdotool >/dev/null && "
+               "command -v xwd >/dev/null") == 0;
   }
 
   XvfbHarness() { StartServer(); }
@@ -143,6 +145,21 @@ class XvfbHarness {
     });
     if (!found) return false;
     return Xdotool("windowfocus --sync " + std::to_string(window_));
+  }
+
+  // Waits until the window's picture stays the same for a quarter of a
+  // second (the editor has drawn its screen and waits for keys), at most five
+  // seconds; gives whether it did.
+  bool WaitUntilSettled() {
+    std::string command = "DISPLAY=" + display_ + " xwd -silent -id " + std::to_string(window_);
+    std::string last = Output(command);
+    for (int round = 0; round < 20; ++round) {
+      std::this_thread::sleep_for(250ms);
+      std::string now = Output(command);
+      if (!now.empty() && now == last) return true;
+      last = std::move(now);
+    }
+    return false;
   }
 
   // xdotool key names, as "F9", "Return", "space".
