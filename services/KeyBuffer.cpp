@@ -2,15 +2,14 @@
 // and tail words relative to segment 0040h, sixteen 2-byte slots from 041Eh.
 #include "services/KeyBuffer.h"
 
+#include "platform/machine/Memory.h"
 #include "platform/text/AsciiCase.h"
 
 namespace services {
 
 namespace {
 
-constexpr std::uint16_t kHead = 0x041A;
-constexpr std::uint16_t kTail = 0x041C;
-constexpr std::uint16_t kRing = 0x041E;
+namespace bios = platform::machine::bios;
 
 // Each word is read as two bytes, low then high.
 int ReadQueueWord(platform::machine::Pc& pc, std::uint16_t address) {
@@ -26,14 +25,14 @@ void ReadKeyBuffer(platform::machine::Pc& pc, int& scan, int& character, std::st
   bool dropRest = upper.find('R') != std::string::npos;
 
   if (wait) {
-    int head = ReadQueueWord(pc, kHead);
-    while (ReadQueueWord(pc, kTail) == head) {
+    int head = ReadQueueWord(pc, bios::kKeyboardHead);
+    while (ReadQueueWord(pc, bios::kKeyboardTail) == head) {
     }
   }
 
   // The newest key lies in the slot just before the tail.
-  int tail = ReadQueueWord(pc, kTail);
-  auto slot = static_cast<std::uint16_t>(kRing + tail % 32);
+  int tail = ReadQueueWord(pc, bios::kKeyboardTail);
+  auto slot = static_cast<std::uint16_t>(bios::kKeyboardRing + tail % 32);
   scan = pc.PeekByte(0, slot + 1);
   character = pc.PeekByte(0, slot);
 
@@ -41,7 +40,7 @@ void ReadKeyBuffer(platform::machine::Pc& pc, int& scan, int& character, std::st
   key = console.PollKey();
 
   if (dropRest) {
-    int head = ReadQueueWord(pc, kHead);
+    int head = ReadQueueWord(pc, bios::kKeyboardHead);
     int waiting = ((tail - head + 32) % 32) / 2;
     for (int i = 0; i < waiting; ++i) console.PollKey();
   }
