@@ -220,6 +220,46 @@ void ChangeDrive(Toolkit& ui, const Layout& layout, std::string& directory, bool
   WriteDriveIndicator(ui.pc, layout, directory);
 }
 
+// The dialog's start directory in the form the dialog keeps: upper case,
+// no trailing backslash, and always with a drive (no drive given: the root
+// of the current drive, so that the drive indicator and every full name the
+// dialog builds carry one).
+std::string StartDirectory(platform::machine::Pc& pc, const std::string& given) {
+  std::string directory = platform::text::UpperAscii(TrimRight(given));
+  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
+  if (directory.size() < 2) {
+    std::string currentDrive;
+    directory = services::CurrentDir(pc, currentDrive).substr(0, 2);
+  }
+  return directory;
+}
+
+// Ctrl+Enter confirms like Enter; on ".." and subdirectories it walks the
+// tree as Enter does, so that a directory is never handed back as the file.
+bool Confirmed(const Toolkit& ui) {
+  return ui.MenuExitKey == kEnterKey || ui.MenuExitKey == kCtrlEnterKey;
+}
+
+// Lists the directory and walks up and down the tree as the user confirms
+// ".." or subdirectories, until a file is confirmed or the list is left by
+// another key; returns the last pick.
+Pick WalkTree(Toolkit& ui, const Layout& layout, std::string& directory, const std::string& pattern,
+              Pick pick) {
+  while (Confirmed(ui) && (pick.entry == kUpEntry || pick.isDirectory)) {
+    pick = ShowFileList(ui, layout, directory, pattern);
+    if (!Confirmed(ui)) break;
+    if (pick.entry == kUpEntry) {
+      const std::size_t cut = directory.rfind('\\');
+      directory.erase(cut == std::string::npos || cut < 2 ? 2 : cut);
+      WritePathLine(ui.pc, layout, directory);
+    } else if (pick.isDirectory) {
+      directory += "\\" + TrimRight(pick.entry);
+      WritePathLine(ui.pc, layout, directory);
+    }
+  }
+  return pick;
+}
+
 }  // namespace
 
 std::string FileDialog(Toolkit& ui, FileDialogArgs& dialog) {
@@ -230,36 +270,14 @@ std::string FileDialog(Toolkit& ui, FileDialogArgs& dialog) {
 
   dialog.pattern = TrimRight(dialog.pattern);
   std::string& directory = dialog.directory;
-  directory = platform::text::UpperAscii(TrimRight(directory));
-  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
-  if (directory.size() < 2) {
-    // No drive given: start at the root of the current drive, so that the
-    // drive indicator and every full name the dialog builds carry a drive.
-    std::string currentDrive;
-    directory = services::CurrentDir(pc, currentDrive).substr(0, 2);
-  }
+  directory = StartDirectory(pc, directory);
 
   DrawBoxes(pc, layout, dialog.title, directory);
-
-  // Ctrl+Enter confirms like Enter; on ".." and subdirectories it walks the
-  // tree as Enter does, so that a directory is never handed back as the file.
-  auto confirmed = [&ui] { return ui.MenuExitKey == kEnterKey || ui.MenuExitKey == kCtrlEnterKey; };
 
   Pick pick{"", true};
   ui.MenuExitKey = kEnterKey;
   for (;;) {
-    while (confirmed() && (pick.entry == kUpEntry || pick.isDirectory)) {
-      pick = ShowFileList(ui, layout, directory, dialog.pattern);
-      if (!confirmed()) break;
-      if (pick.entry == kUpEntry) {
-        const std::size_t cut = directory.rfind('\\');
-        directory.erase(cut == std::string::npos || cut < 2 ? 2 : cut);
-        WritePathLine(pc, layout, directory);
-      } else if (pick.isDirectory) {
-        directory += "\\" + TrimRight(pick.entry);
-        WritePathLine(pc, layout, directory);
-      }
-    }
+    pick = WalkTree(ui, layout, directory, dialog.pattern, pick);
 
     const bool byArrowKey = ui.MenuExitKey == kLeftKey || ui.MenuExitKey == kRightKey;
     const bool driveEntry = pick.entry == kDriveEntry && ui.MenuExitKey != kEscKey;
