@@ -251,6 +251,20 @@ std::uint16_t DosFileSystem::Find(std::string_view searchName, std::uint16_t att
   return ListFolder(folder, split.last, attributeMask, found);
 }
 
+namespace {
+
+// "." and "..", as DOS reports them in a subdirectory, when they match.
+void AddDotEntries(const std::string& hostFolder, const dosname::FieldName& pattern,
+                   std::vector<DosEntry>& found) {
+  FolderDescriber describer(hostFolder);
+  for (const std::string dots : {".", ".."}) {
+    if (!dosname::FieldsMatch(pattern, *dosname::ToFieldName(dots, false))) continue;
+    if (auto entry = describer.Describe(dots, dots)) found.push_back(*entry);
+  }
+}
+
+}  // namespace
+
 std::uint16_t DosFileSystem::ListFolder(const Location& folder, const std::string& pattern,
                                         std::uint16_t attributeMask,
                                         std::vector<DosEntry>& found) const {
@@ -268,13 +282,7 @@ std::uint16_t DosFileSystem::ListFolder(const Location& folder, const std::strin
   }
 
   bool directories = (attributeMask & attr::kDirectory) != 0;
-  if (directories && !folder.atRoot) {
-    FolderDescriber describer(folder.hostPath);
-    for (const std::string dots : {".", ".."}) {
-      if (!dosname::FieldsMatch(*field, *dosname::ToFieldName(dots, false))) continue;
-      if (auto entry = describer.Describe(dots, dots)) found.push_back(*entry);
-    }
-  }
+  if (directories && !folder.atRoot) AddDotEntries(folder.hostPath, *field, found);
   for (std::size_t i = 0; i < listing->entries.size(); ++i) {
     const HostEntry& entry = listing->entries[i];
     if (entry.hidden || entry.special || (entry.directory && !directories)) continue;
