@@ -98,6 +98,100 @@ int HexDigit(char c) {
   return -1;
 }
 
+// What the font's header says, as far as the reader needs it.
+struct Properties {
+  std::optional<Box> cell;   // FONTBOUNDINGBOX
+  std::string registry;      // CHARSET_REGISTRY, upper case
+  std::string encodingName;  // CHARSET_ENCODING
+};
+
+// FONTBOUNDINGBOX: the cell every glyph lies in.
+Box ReadCellBox(const LineReader& in, const std::vector<std::string_view>& words) {
+  Box cell = in.ReadBox(words);
+  if (cell.width > 8) {
+    in.Fail("glyphs " + std::to_string(cell.width) +
+            " pixels wide; only fonts 8 pixels wide are supported");
+  }
+  if (cell.height < 1 || cell.height > kMaxGlyphHeight) {
+    in.Fail("glyphs " + std::to_string(cell.height) + " rows high; 1 to " +
+            std::to_string(kMaxGlyphHeight) + " are supported");
+  }
+  return cell;
+}
+
+// The rows after BITMAP, placed in the glyph's cell rows by its box.
+void ReadBitmap(LineReader& in, const Box& cell, const Box& box, Glyph& glyph) {
+  int top = (cell.height + cell.y) - (box.height + box.y);
+  int left = box.x - cell.x;
+  if (box.height > 0 &&
+      (top < 0 || top + box.height > cell.height || left < 0 || left + box.width > 8)) {
+    in.Fail("the glyph lies outside the font's bounding box");
+  }
+  std::vector<std::string_view> words;
+  for (int row = 0; row < box.height; ++row) {
+    if (!in.Next(words) || words.size() != 1) in.Fail("a bitmap row is missing");
+    std::string_view hex = words[0];
+    if (hex.size() < 2 * static_cast<std::size_t>((box.width + 7) / 8) || hex.size() % 2 != 0)
+      in.Fail("a bitmap row is too short");
+    for (char c : hex) {
+      if (HexDigit(c) < 0) in.Fail("a bitmap row is not hex");
+    }
+    // Only the box's own columns count; padding bits are ignored.
+    auto bits =
+        static_cast<unsigned>(HexDigit(hex[0]) * 16 + HexDigit(hex[1])) & (0xFF00u >> box.width);
+    glyph.rows[static_cast<std::size_t>(top) + row] = static_cast<char>(bits >> left);
+  }
+}
+
+// One glyph, from the line after STARTCHAR to its ENDCHAR.
+Glyph ReadGlyph(LineReader& in, const Box& cell) {
+  Glyph glyph;
+  glyph.rows.assign(static_cast<std::size_t>(cell.height), '\0');
+  std::optional<Box> box;
+  std::vector<std::string_view> words;
+  for (;;) {
+    if (!in.Next(words)) in.Fail("the font ends inside a glyph");
+    if (words.empty()) continue;
+    if (words[0] == "ENCODING") {
+      glyph.encoding = in.Int(words, 1);
+    } else if (words[0] == "BBX") {
+      box = in.ReadBox(words);
+    } else if (words[0] == "BITMAP") {
+      if (!box) in.Fail("BITMAP before the glyph's BBX");
+      ReadBitmap(in, cell, *box, glyph);
+    } else if (words[0] == "ENDCHAR") {
+      return glyph;
+    }
+  }
+}
+
+// A Unicode font: one glyph per character, in the file's order.
+Font UnicodeFont(int height, const std::vector<Glyph>& glyphs) {
+  Font font;
+  font.height = height;
+  for (const Glyph& glyph : glyphs) {
+    if (glyph.encoding < 0 || glyph.encoding > 0x10FFFF) continue;
+    font.bitmaps += glyph.rows;
+    font.unicode.push_back({std::u32string(1, static_cast<char32_t>(glyph.encoding))});
+  }
+  if (font.bitmaps.empty()) throw FormatError("no glyph has a character");
+  return font;
+}
+
+// A font of 256 glyphs at their byte positions.
+Font CodePageFont(int height, const std::vector<Glyph>& glyphs, std::optional<int> codePage) {
+  Font font;
+  font.height = height;
+  font.codePage = codePage;
+  font.bitmaps.assign(static_cast<std::size_t>(256) * font.height, '\0');
+  for (const Glyph& glyph : glyphs) {
+    if (glyph.encoding < 0 || glyph.encoding > 255) continue;
+    font.bitmaps.replace(static_cast<std::size_t>(glyph.encoding) * font.height, font.height,
+                         glyph.rows);
+  }
+  return font;
+}
+
 }  // namespace
 
 bool LooksLikeBdf(std::string_view text) {
@@ -108,95 +202,35 @@ Font ReadBdf(std::string_view text) {
   LineReader in(text);
   std::vector<std::string_view> words;
   if (!in.Next(words) || words.empty() || words[0] != "STARTFONT") in.Fail("not a BDF font");
-  std::optional<Box> cell;
-  std::string registry, encodingName;
+  Properties properties;
   std::vector<Glyph> glyphs;
   bool ended = false;
   while (!ended && in.Next(words)) {
     if (words.empty()) continue;
     std::string_view key = words[0];
     if (key == "FONTBOUNDINGBOX") {
-      cell = in.ReadBox(words);
-      if (cell->width > 8) {
-        in.Fail("glyphs " + std::to_string(cell->width) +
-                " pixels wide; only fonts 8 pixels wide are supported");
-      }
-      if (cell->height < 1 || cell->height > kMaxGlyphHeight) {
-        in.Fail("glyphs " + std::to_string(cell->height) + " rows high; 1 to " +
-                std::to_string(kMaxGlyphHeight) + " are supported");
-      }
+      properties.cell = ReadCellBox(in, words);
     } else if (key == "CHARSET_REGISTRY") {
-      registry = Upper(Unquoted(words));
+      properties.registry = Upper(Unquoted(words));
     } else if (key == "CHARSET_ENCODING") {
-      encodingName = Unquoted(words);
+      properties.encodingName = Unquoted(words);
     } else if (key == "STARTCHAR") {
-      if (!cell) in.Fail("a glyph before the FONTBOUNDINGBOX");
+      if (!properties.cell) in.Fail("a glyph before the FONTBOUNDINGBOX");
       if (glyphs.size() >= 65536) in.Fail("too many glyphs");
-      Glyph glyph;
-      glyph.rows.assign(static_cast<std::size_t>(cell->height), '\0');
-      std::optional<Box> box;
-      for (;;) {
-        if (!in.Next(words)) in.Fail("the font ends inside a glyph");
-        if (words.empty()) continue;
-        if (words[0] == "ENCODING") {
-          glyph.encoding = in.Int(words, 1);
-        } else if (words[0] == "BBX") {
-          box = in.ReadBox(words);
-        } else if (words[0] == "BITMAP") {
-          if (!box) in.Fail("BITMAP before the glyph's BBX");
-          int top = (cell->height + cell->y) - (box->height + box->y);
-          int left = box->x - cell->x;
-          if (box->height > 0 &&
-              (top < 0 || top + box->height > cell->height || left < 0 || left + box->width > 8)) {
-            in.Fail("the glyph lies outside the font's bounding box");
-          }
-          for (int row = 0; row < box->height; ++row) {
-            if (!in.Next(words) || words.size() != 1) in.Fail("a bitmap row is missing");
-            std::string_view hex = words[0];
-            if (hex.size() < 2 * static_cast<std::size_t>((box->width + 7) / 8) ||
-                hex.size() % 2 != 0)
-              in.Fail("a bitmap row is too short");
-            int a = HexDigit(hex[0]), b = HexDigit(hex[1]);
-            if (a < 0 || b < 0) in.Fail("a bitmap row is not hex");
-            for (char c : hex) {
-              if (HexDigit(c) < 0) in.Fail("a bitmap row is not hex");
-            }
-            // Only the box's own columns count; padding bits are ignored.
-            auto bits = static_cast<unsigned>(a * 16 + b) & (0xFF00u >> box->width);
-            glyph.rows[static_cast<std::size_t>(top) + row] = static_cast<char>(bits >> left);
-          }
-        } else if (words[0] == "ENDCHAR") {
-          break;
-        }
-      }
-      glyphs.push_back(std::move(glyph));
+      glyphs.push_back(ReadGlyph(in, *properties.cell));
     } else if (key == "ENDFONT") {
       ended = true;
     }
   }
   if (!ended) in.Fail("the font has no ENDFONT");
-  if (!cell) in.Fail("the font has no FONTBOUNDINGBOX");
+  if (!properties.cell) in.Fail("the font has no FONTBOUNDINGBOX");
 
-  Font font;
-  font.height = cell->height;
-  bool unicode = registry == "ISO10646" || (registry == "ISO8859" && encodingName == "1");
-  if (unicode) {
-    for (const Glyph& glyph : glyphs) {
-      if (glyph.encoding < 0 || glyph.encoding > 0x10FFFF) continue;
-      font.bitmaps += glyph.rows;
-      font.unicode.push_back({std::u32string(1, static_cast<char32_t>(glyph.encoding))});
-    }
-    if (font.bitmaps.empty()) throw FormatError("no glyph has a character");
-    return font;
-  }
-  if (registry == "IBM") font.codePage = IbmCodePage(encodingName);
-  font.bitmaps.assign(static_cast<std::size_t>(256) * font.height, '\0');
-  for (const Glyph& glyph : glyphs) {
-    if (glyph.encoding < 0 || glyph.encoding > 255) continue;
-    font.bitmaps.replace(static_cast<std::size_t>(glyph.encoding) * font.height, font.height,
-                         glyph.rows);
-  }
-  return font;
+  const std::string& registry = properties.registry;
+  if (registry == "ISO10646" || (registry == "ISO8859" && properties.encodingName == "1"))
+    return UnicodeFont(properties.cell->height, glyphs);
+  std::optional<int> codePage;
+  if (registry == "IBM") codePage = IbmCodePage(properties.encodingName);
+  return CodePageFont(properties.cell->height, glyphs, codePage);
 }
 
 }  // namespace fontformats
