@@ -27,6 +27,25 @@ bool AllHex(std::string_view s) {
   throw FormatError("line " + std::to_string(line) + ": " + why);
 }
 
+// The next line of the text, without its line end; the text moves past it.
+std::string_view NextLine(std::string_view& text) {
+  std::size_t end = text.find('\n');
+  std::string_view line = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// The code point before a line's colon: 4 to 6 hex digits, up to U+10FFFF.
+char32_t CodePointOf(int lineNumber, std::string_view code) {
+  if (code.size() < 4 || code.size() > 6 || !AllHex(code))
+    BadLine(lineNumber, "the code point is not 4 to 6 hex digits");
+  char32_t c = 0;
+  for (char digit : code) c = c * 16 + static_cast<char32_t>(HexDigit(digit));
+  if (c > 0x10FFFF) BadLine(lineNumber, "code point past U+10FFFF");
+  return c;
+}
+
 }  // namespace
 
 bool LooksLikeUnifontHex(std::string_view text) {
@@ -42,21 +61,13 @@ HexFont ReadUnifontHex(std::string_view text) {
   int lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line = NextLine(text);
     if (line.empty()) continue;
     std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) BadLine(lineNumber, "no colon after the code point");
-    std::string_view code = line.substr(0, colon);
+    char32_t c = CodePointOf(lineNumber, line.substr(0, colon));
     std::string_view bitmap = line.substr(colon + 1);
-    if (code.size() < 4 || code.size() > 6 || !AllHex(code))
-      BadLine(lineNumber, "the code point is not 4 to 6 hex digits");
     if (!AllHex(bitmap)) BadLine(lineNumber, "the bitmap is not hex digits");
-    char32_t c = 0;
-    for (char digit : code) c = c * 16 + static_cast<char32_t>(HexDigit(digit));
-    if (c > 0x10FFFF) BadLine(lineNumber, "code point past U+10FFFF");
     if (bitmap.size() == 64) {
       ++result.wideGlyphsSkipped;
       continue;
