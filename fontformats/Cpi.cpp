@@ -38,6 +38,24 @@ std::string Trimmed(std::string_view name) {
   return s;
 }
 
+// The header of one screen font: its size and glyph count.
+CpiScreenFont ReadScreenFontHeader(ByteReader& in) {
+  CpiScreenFont font;
+  font.height = in.U8("screen font header");
+  font.width = in.U8("screen font header");
+  in.Le16("screen font header");  // aspect ratio, unused
+  font.glyphCount = in.Le16("screen font header");
+  if (font.height == 0 || font.height > kMaxGlyphHeight) {
+    throw FormatError("font of " + std::to_string(font.height) + " rows; 1 to " +
+                      std::to_string(kMaxGlyphHeight) + " are supported");
+  }
+  if (font.width == 0 || font.width > 16) throw FormatError("implausible glyph width");
+  return font;
+}
+
+void ReadIndexedGlyphs(std::string_view bytes, ByteReader& in, const DrFontData& dr,
+                       CpiCodePage& page);
+
 // One code page's fonts, its info header at `at`.
 void ReadFonts(std::string_view bytes, std::size_t at, Layout layout, const DrFontData& dr,
                CpiCodePage& page) {
@@ -54,16 +72,7 @@ void ReadFonts(std::string_view bytes, std::size_t at, Layout layout, const DrFo
   if (indexed && fontCount > static_cast<int>(dr.offsets.size()))
     throw FormatError("more fonts than the DRFONT header lists");
   for (int i = 0; i < fontCount; ++i) {
-    CpiScreenFont font;
-    font.height = in.U8("screen font header");
-    font.width = in.U8("screen font header");
-    in.Le16("screen font header");  // aspect ratio, unused
-    font.glyphCount = in.Le16("screen font header");
-    if (font.height == 0 || font.height > kMaxGlyphHeight) {
-      throw FormatError("font of " + std::to_string(font.height) + " rows; 1 to " +
-                        std::to_string(kMaxGlyphHeight) + " are supported");
-    }
-    if (font.width == 0 || font.width > 16) throw FormatError("implausible glyph width");
+    CpiScreenFont font = ReadScreenFontHeader(in);
     std::size_t glyphBytes = static_cast<std::size_t>(font.height) * ((font.width + 7) / 8);
     if (!indexed) {
       std::string_view data = in.Take(glyphBytes * font.glyphCount, "font data");
@@ -71,8 +80,13 @@ void ReadFonts(std::string_view bytes, std::size_t at, Layout layout, const DrFo
     }
     page.fonts.push_back(std::move(font));
   }
-  if (!indexed) return;
-  // DRFONT: one table of 256 glyph numbers serves all the code page's fonts.
+  if (indexed) ReadIndexedGlyphs(bytes, in, dr, page);
+}
+
+// DRFONT: one table of 256 glyph numbers, read from `in`, serves all the
+// code page's fonts, whose glyphs lie where the file header says.
+void ReadIndexedGlyphs(std::string_view bytes, ByteReader& in, const DrFontData& dr,
+                       CpiCodePage& page) {
   std::vector<std::uint16_t> index(256);
   for (auto& n : index) n = in.Le16("character index table");
   for (std::size_t i = 0; i < page.fonts.size(); ++i) {
@@ -89,67 +103,74 @@ void ReadFonts(std::string_view bytes, std::size_t at, Layout layout, const DrFo
   }
 }
 
+constexpr std::string_view kFontId(
+    "\xFF"
+    "FONT   ",
+    8);
+constexpr std::string_view kFontNtId(
+    "\xFF"
+    "FONT.NT",
+    8);
+constexpr std::string_view kDrFontId(
+    "\x7F"
+    "DRFONT ",
+    8);
+
+Layout LayoutOf(std::string_view bytes) {
+  std::string_view id = bytes.substr(0, 8);
+  if (id == kFontId) return Layout::kFont;
+  if (id == kFontNtId) return Layout::kFontNt;
+  if (id == kDrFontId) return Layout::kDrFont;
+  if (IsBareEntry(bytes)) return Layout::kEntry;
+  throw FormatError("not a code-page information file");
+}
+
+const char* LayoutName(Layout layout) {
+  switch (layout) {
+    case Layout::kFont:
+      return "FONT";
+    case Layout::kFontNt:
+      return "FONT.NT";
+    case Layout::kDrFont:
+      return "DRFONT";
+    case Layout::kEntry:
+      break;
+  }
+  return "code page entry";
+}
+
+// The file header (and DRFONT's font table) up to the number of code pages;
+// `in` is left at the first code-page entry.
+int ReadFileHeader(ByteReader& in, Layout layout, DrFontData& dr) {
+  in.Seek(kFileHeaderSize - 4, "file header");
+  std::uint32_t infoAt = in.Le32("file header");
+  if (layout == Layout::kDrFont) {
+    int fonts = in.U8("DRFONT header");
+    if (fonts == 0 || fonts > kMaxFontsPerCodePage) throw FormatError("implausible DRFONT header");
+    for (int i = 0; i < fonts; ++i) dr.cellSizes.push_back(in.U8("DRFONT header"));
+    for (int i = 0; i < fonts; ++i) dr.offsets.push_back(in.Le32("DRFONT header"));
+  }
+  in.Seek(infoAt, "font information header");
+  int pageCount = in.Le16("font information header");
+  if (pageCount == 0 || pageCount > kMaxCodePages)
+    throw FormatError("implausible number of code pages " + std::to_string(pageCount));
+  return pageCount;
+}
+
 }  // namespace
 
 bool LooksLikeCpi(std::string_view bytes) {
-  if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\xFF"
-                                                                  "FONT   ",
-                                                                  8))
-    return true;
-  if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\xFF"
-                                                                  "FONT.NT",
-                                                                  8))
-    return true;
-  if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\x7F"
-                                                                  "DRFONT ",
-                                                                  8))
-    return true;
-  return IsBareEntry(bytes);
+  std::string_view id = bytes.substr(0, 8);
+  return id == kFontId || id == kFontNtId || id == kDrFontId || IsBareEntry(bytes);
 }
 
 CpiFile ReadCpi(std::string_view bytes) {
   CpiFile file;
-  Layout layout;
-  if (bytes.substr(0, 8) == std::string_view("\xFF"
-                                             "FONT   ",
-                                             8)) {
-    layout = Layout::kFont;
-    file.layout = "FONT";
-  } else if (bytes.substr(0, 8) == std::string_view("\xFF"
-                                                    "FONT.NT",
-                                                    8)) {
-    layout = Layout::kFontNt;
-    file.layout = "FONT.NT";
-  } else if (bytes.substr(0, 8) == std::string_view("\x7F"
-                                                    "DRFONT ",
-                                                    8)) {
-    layout = Layout::kDrFont;
-    file.layout = "DRFONT";
-  } else if (IsBareEntry(bytes)) {
-    layout = Layout::kEntry;
-    file.layout = "code page entry";
-  } else {
-    throw FormatError("not a code-page information file");
-  }
-
+  const Layout layout = LayoutOf(bytes);
+  file.layout = LayoutName(layout);
   ByteReader in(bytes);
   DrFontData dr;
-  int pageCount = 1;
-  if (layout != Layout::kEntry) {
-    in.Seek(kFileHeaderSize - 4, "file header");
-    std::uint32_t infoAt = in.Le32("file header");
-    if (layout == Layout::kDrFont) {
-      int fonts = in.U8("DRFONT header");
-      if (fonts == 0 || fonts > kMaxFontsPerCodePage)
-        throw FormatError("implausible DRFONT header");
-      for (int i = 0; i < fonts; ++i) dr.cellSizes.push_back(in.U8("DRFONT header"));
-      for (int i = 0; i < fonts; ++i) dr.offsets.push_back(in.Le32("DRFONT header"));
-    }
-    in.Seek(infoAt, "font information header");
-    pageCount = in.Le16("font information header");
-    if (pageCount == 0 || pageCount > kMaxCodePages)
-      throw FormatError("implausible number of code pages " + std::to_string(pageCount));
-  }
+  const int pageCount = layout == Layout::kEntry ? 1 : ReadFileHeader(in, layout, dr);
 
   std::size_t entryAt = in.Position();
   for (int i = 0; i < pageCount; ++i) {
