@@ -1,6 +1,7 @@
 #include "convert/Options.h"
 
 #include <charconv>
+#include <optional>
 
 namespace convert {
 
@@ -17,71 +18,94 @@ int Number(const std::string& option, const std::string& value, int low, int hig
   return n;
 }
 
-}  // namespace
-
-Options ParseOptions(const std::vector<std::string>& args) {
-  Options options;
-  bool onlyFiles = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (onlyFiles || arg.size() < 2 || arg[0] != '-') {
-      options.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      onlyFiles = true;
-      continue;
-    }
-    // "--name=value" and "--name value" alike.
-    std::optional<std::string> inlineValue;
-    if (std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      inlineValue = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-    }
-    auto value = [&]() -> std::string {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
-      return args[++i];
-    };
-    auto flag = [&](bool& target) {
-      if (inlineValue) throw UsageError(arg + " takes no value");
-      target = true;
-    };
-    if (arg == "--help" || arg == "-h") {
-      flag(options.help);
-    } else if (arg == "--version") {
-      flag(options.version);
-    } else if (arg == "--list") {
-      flag(options.list);
-    } else if (arg == "--psf1") {
-      flag(options.psf1);
-    } else if (arg == "--pad" || arg == "--scale") {
-      bool ignored = false;
-      flag(ignored);
-      options.fit = arg == "--pad" ? HeightFit::kPad : HeightFit::kScale;
-    } else if (arg == "--codepage") {
-      options.codePage = Number(arg, value(), 1, 65535);
-    } else if (arg == "--height") {
-      options.height = Number(arg, value(), 1, 32);
-    } else if (arg == "--cpi-page") {
-      options.cpiPage = Number(arg, value(), 1, 65535);
-    } else if (arg == "--cpi-size") {
-      options.cpiSize = Number(arg, value(), 1, 32);
-    } else if (arg == "--text") {
-      options.text.push_back(value());
-    } else if (arg == "--zoom") {
-      options.zoom = Number(arg, value(), 1, 16);
-    } else {
-      throw UsageError("unknown option " + arg);
+// One option of the command line, "--name=value" and "--name value" alike;
+// reading its value moves the caller's index past a separate value.
+class OptionReader {
+ public:
+  OptionReader(const std::vector<std::string>& args, std::size_t& i)
+      : args_(args), i_(i), name_(args[i]) {
+    if (std::size_t eq = name_.find('='); name_.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue_ = name_.substr(eq + 1);
+      name_ = name_.substr(0, eq);
     }
   }
-  if (options.help || options.version) return options;
+
+  const std::string& Name() const { return name_; }
+  std::string Value() {
+    if (inlineValue_) return *inlineValue_;
+    if (i_ + 1 >= args_.size()) throw UsageError(name_ + " needs a value");
+    return args_[++i_];
+  }
+  void Flag(bool& target) const {
+    if (inlineValue_) throw UsageError(name_ + " takes no value");
+    target = true;
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t& i_;
+  std::string name_;
+  std::optional<std::string> inlineValue_;
+};
+
+void ApplyOption(OptionReader& option, Options& options) {
+  const std::string& arg = option.Name();
+  if (arg == "--help" || arg == "-h") {
+    option.Flag(options.help);
+  } else if (arg == "--version") {
+    option.Flag(options.version);
+  } else if (arg == "--list") {
+    option.Flag(options.list);
+  } else if (arg == "--psf1") {
+    option.Flag(options.psf1);
+  } else if (arg == "--pad" || arg == "--scale") {
+    bool ignored = false;
+    option.Flag(ignored);
+    options.fit = arg == "--pad" ? HeightFit::kPad : HeightFit::kScale;
+  } else if (arg == "--codepage") {
+    options.codePage = Number(arg, option.Value(), 1, 65535);
+  } else if (arg == "--height") {
+    options.height = Number(arg, option.Value(), 1, 32);
+  } else if (arg == "--cpi-page") {
+    options.cpiPage = Number(arg, option.Value(), 1, 65535);
+  } else if (arg == "--cpi-size") {
+    options.cpiSize = Number(arg, option.Value(), 1, 32);
+  } else if (arg == "--text") {
+    options.text.push_back(option.Value());
+  } else if (arg == "--zoom") {
+    options.zoom = Number(arg, option.Value(), 1, 16);
+  } else {
+    throw UsageError("unknown option " + arg);
+  }
+}
+
+// A listing takes one file or more, a conversion an input and an output.
+void CheckFiles(const Options& options) {
   if (options.list) {
     if (options.files.empty()) throw UsageError("--list needs at least one file");
   } else if (options.files.size() != 2) {
     throw UsageError(options.files.size() < 2 ? "an input and an output file are needed"
                                               : "only one input and one output file");
   }
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  bool onlyFiles = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (onlyFiles || arg.size() < 2 || arg[0] != '-') {
+      options.files.push_back(arg);
+    } else if (arg == "--") {
+      onlyFiles = true;
+    } else {
+      OptionReader option(args, i);
+      ApplyOption(option, options);
+    }
+  }
+  if (!options.help && !options.version) CheckFiles(options);
   return options;
 }
 
