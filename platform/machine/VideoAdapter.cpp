@@ -163,9 +163,10 @@ void VideoAdapter::LoadGlyphs(int firstCode, int bytesPerGlyph, std::string_view
   FontPlane& font = memory_.Font();
   int count = static_cast<int>(glyphs.size()) / bytesPerGlyph;
   for (int i = 0; i < count && firstCode + i < kFontGlyphs; ++i) {
-    auto slot = font.begin() + (firstCode + i) * kFontSlot;
+    auto slot = font.begin() + static_cast<std::ptrdiff_t>(firstCode + i) * kFontSlot;
     std::fill_n(slot, kFontSlot, 0);
-    std::copy_n(glyphs.begin() + i * bytesPerGlyph, std::min(bytesPerGlyph, kFontSlot), slot);
+    std::copy_n(glyphs.begin() + static_cast<std::ptrdiff_t>(i) * bytesPerGlyph,
+                std::min(bytesPerGlyph, kFontSlot), slot);
   }
   ++fontGeneration_;
 }

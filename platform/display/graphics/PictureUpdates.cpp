@@ -21,6 +21,53 @@ std::string MoveTo(int column, int row) {
   return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
 }
 
+// Blocks [first, last) of rows topRow .. topRow+rowCount-1.
+struct Span {
+  int first;
+  int last;
+  int topRow;
+  int rowCount;
+};
+
+// The changed blocks of one row as spans, close ones joined.
+std::vector<Span> ChangedSpansOfRow(const std::vector<bool>& changed, int row, int columns) {
+  std::vector<Span> spans;
+  for (int column = 0; column < columns; ++column) {
+    if (!changed[static_cast<std::size_t>(row) * columns + column]) continue;
+    if (!spans.empty() && column - spans.back().last <= kSixelJoinGap) {
+      spans.back().last = column + 1;
+    } else {
+      spans.push_back({column, column + 1, row, 1});
+    }
+  }
+  return spans;
+}
+
+bool SameColumns(const std::vector<Span>& a, const std::vector<Span>& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](const Span& x, const Span& y) {
+           return x.first == y.first && x.last == y.last;
+         });
+}
+
+// The changed blocks of a picture of rows x columns blocks as spans; a row
+// whose spans are those of the row above extends them downwards.
+std::vector<Span> ChangedSpans(const std::vector<bool>& changed, int rows, int columns) {
+  std::vector<Span> spans;
+  std::vector<Span> previousRow;
+  for (int row = 0; row < rows; ++row) {
+    std::vector<Span> thisRow = ChangedSpansOfRow(changed, row, columns);
+    if (!thisRow.empty() && SameColumns(thisRow, previousRow)) {
+      for (Span& span : previousRow) ++span.rowCount;
+    } else {
+      spans.insert(spans.end(), previousRow.begin(), previousRow.end());
+      previousRow = std::move(thisRow);
+    }
+  }
+  spans.insert(spans.end(), previousRow.begin(), previousRow.end());
+  return spans;
+}
+
 }  // namespace
 
 std::optional<Placement> FitPicture(int width, int height, const TerminalGeometry& terminal) {
@@ -145,43 +192,7 @@ std::string PictureUpdates::SixelUpdate(const IndexedPicture& picture,
   const int columns = picture.width / blockWidth_;
   const int rows = picture.height / blockHeight_;
   const int scale = placement_.scale;
-  // Spans [first, last) of changed blocks per row, close ones joined.
-  struct Span {
-    int first;
-    int last;
-    int topRow;
-    int rowCount;
-  };
-  std::vector<Span> spans;
-  std::vector<Span> previousRow;
-  auto flush = [&](std::vector<Span>& list) {
-    spans.insert(spans.end(), list.begin(), list.end());
-    list.clear();
-  };
-  for (int row = 0; row < rows; ++row) {
-    std::vector<Span> thisRow;
-    for (int column = 0; column < columns; ++column) {
-      if (!changed[static_cast<std::size_t>(row) * columns + column]) continue;
-      if (!thisRow.empty() && column - thisRow.back().last <= kSixelJoinGap) {
-        thisRow.back().last = column + 1;
-      } else {
-        thisRow.push_back({column, column + 1, row, 1});
-      }
-    }
-    // A row whose spans are those of the row above extends them downwards.
-    bool same = !thisRow.empty() && thisRow.size() == previousRow.size() &&
-                std::equal(thisRow.begin(), thisRow.end(), previousRow.begin(),
-                           [](const Span& a, const Span& b) {
-                             return a.first == b.first && a.last == b.last;
-                           });
-    if (same) {
-      for (Span& span : previousRow) ++span.rowCount;
-    } else {
-      flush(previousRow);
-      previousRow = std::move(thisRow);
-    }
-  }
-  flush(previousRow);
+  std::vector<Span> spans = ChangedSpans(changed, rows, columns);
   std::string out;
   for (const Span& span : spans) {
     out += SixelRect(picture, {.x = placement_.x + span.first * blockWidth_ * scale,
