@@ -51,9 +51,10 @@ inline void PutScreenFontHeader(std::string& out, int height) {
 }
 
 // A "FONT" file: each code page's entry, then its information header and
-// its fonts, one after the other.
-inline std::string FontLayoutCpi(const std::vector<FixturePage>& pages) {
-  std::string out = CpiFileHeader(std::string("\xFF") + "FONT   ", 0x17);
+// its fonts, one after the other. Windows NT's "FONT.NT" (`nt`) has the same
+// layout with offsets counted from each code page's entry.
+inline std::string FontLayoutCpi(const std::vector<FixturePage>& pages, bool nt = false) {
+  std::string out = CpiFileHeader(std::string("\xFF") + (nt ? "FONT.NT" : "FONT   "), 0x17);
   fontformats::PutLe16(out, static_cast<std::uint32_t>(pages.size()));
   for (const FixturePage& page : pages) {
     std::size_t fontBytes = 0;
@@ -61,8 +62,9 @@ inline std::string FontLayoutCpi(const std::vector<FixturePage>& pages) {
     std::size_t entryAt = out.size();
     std::size_t infoAt = entryAt + 0x1C;
     std::size_t nextAt = infoAt + 6 + fontBytes;
-    PutEntry(out, static_cast<std::uint32_t>(nextAt), page.codePage,
-             static_cast<std::uint32_t>(infoAt));
+    std::size_t base = nt ? entryAt : 0;
+    PutEntry(out, static_cast<std::uint32_t>(nextAt - base), page.codePage,
+             static_cast<std::uint32_t>(infoAt - base));
     fontformats::PutLe16(out, 1);
     fontformats::PutLe16(out, static_cast<std::uint32_t>(page.heights.size()));
     fontformats::PutLe16(out, static_cast<std::uint32_t>(fontBytes));

@@ -20,11 +20,8 @@ std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(CpiTest, FontLayoutListsEveryCodePageAndGivesEachFontExactly) {
-  std::string bytes = fontformats_testing::FontLayoutCpi({{850, {16, 14, 8}}, {852, {16, 8}}});
-  ASSERT_TRUE(LooksLikeCpi(bytes));
-  CpiFile file = ReadCpi(bytes);
-  EXPECT_EQ(file.layout, "FONT");
+// The code pages of FontLayoutCpi({{850, {16, 14, 8}}, {852, {16, 8}}}).
+void ExpectTheFixturePages(const CpiFile& file) {
   ASSERT_EQ(file.codePages.size(), 2u);
   EXPECT_EQ(file.codePages[0].codePage, 850);
   EXPECT_EQ(file.codePages[1].codePage, 852);
@@ -43,6 +40,18 @@ TEST(CpiTest, FontLayoutListsEveryCodePageAndGivesEachFontExactly) {
   } catch (const FormatError& e) {
     // The error lists what there is.
     EXPECT_NE(std::string(e.what()).find("852 8x16"), std::string::npos) << e.what();
+  }
+}
+
+TEST(CpiTest, FontLayoutsListEveryCodePageAndGiveEachFontExactly) {
+  for (bool nt : {false, true}) {
+    SCOPED_TRACE(nt ? "FONT.NT" : "FONT");
+    std::string bytes =
+        fontformats_testing::FontLayoutCpi({{850, {16, 14, 8}}, {852, {16, 8}}}, nt);
+    ASSERT_TRUE(LooksLikeCpi(bytes));
+    CpiFile file = ReadCpi(bytes);
+    EXPECT_EQ(file.layout, nt ? "FONT.NT" : "FONT");
+    ExpectTheFixturePages(file);
   }
 }
 
