@@ -65,16 +65,24 @@ FolderCache::Listing* FolderCache::List(const std::string& hostPath) {
   ++uses_;
   struct stat status {};
   if (stat(hostPath.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return nullptr;
+  if (Listing* kept = StillKept(hostPath, status.st_dev, status.st_ino)) return kept;
+  return ListAfresh(hostPath, status.st_dev, status.st_ino);
+}
 
+FolderCache::Listing* FolderCache::StillKept(const std::string& hostPath, dev_t device,
+                                             ino_t inode) {
   auto it = kept_.find(hostPath);
-  if (it != kept_.end()) {
-    if (it->second.device == status.st_dev && it->second.inode == status.st_ino) {
-      it->second.lastUse = uses_;
-      return &it->second.listing;
-    }
-    Drop(it);  // the path leads to another folder now
+  if (it == kept_.end()) return nullptr;
+  if (it->second.device == device && it->second.inode == inode) {
+    it->second.lastUse = uses_;
+    return &it->second.listing;
   }
+  Drop(it);  // the path leads to another folder now
+  return nullptr;
+}
 
+FolderCache::Listing* FolderCache::ListAfresh(const std::string& hostPath, dev_t device,
+                                              ino_t inode) {
   // Watch first, so that a change made while the folder is read is not missed.
   int watch = notify_ >= 0 ? inotify_add_watch(notify_, hostPath.c_str(), kWatchMask) : -1;
   auto entries = ListHostFolder(hostPath, aliases_[hostPath]);
@@ -101,8 +109,8 @@ FolderCache::Listing* FolderCache::List(const std::string& hostPath) {
   }
   Kept& kept = kept_[hostPath];
   kept = Kept{.listing = std::move(fresh),
-              .device = status.st_dev,
-              .inode = status.st_ino,
+              .device = device,
+              .inode = inode,
               .watch = watch,
               .lastUse = uses_};
   return &kept.listing;

@@ -58,6 +58,11 @@ class FolderCache {
   };
 
   void DropChanged();
+  // The kept listing of the folder at hostPath, when it is still that folder.
+  Listing* StillKept(const std::string& hostPath, dev_t device, ino_t inode);
+  // Reads the folder and keeps its listing while a watch on it can tell of
+  // changes (without one, the listing serves this search alone).
+  Listing* ListAfresh(const std::string& hostPath, dev_t device, ino_t inode);
   void Drop(std::map<std::string, Kept>::iterator it);
 
   int notify_ = -1;  // the inotify instance, made by the first List
