@@ -34,6 +34,15 @@ run env ZNAKOPIS_DISPLAY=window "$binary" '/?' >"$work/out" 2>"$work/err" ||
   fail "with its module, ZNAKOPIS_DISPLAY=window znakopis /? ends with $?: $(cat "$work/err")"
 grep -q '^Použití: ZNAKOPIS' "$work/out" || fail "with its module, no usage text"
 
+# An error inside the module reaches the program as its own: no display to
+# open the window on ends the run with the one-line report and status 1.
+printf 'A%.0s' $(seq 4096) >"$work/W.FON"
+if run env ZNAKOPIS_DISPLAY=window "$binary" W >"$work/out" 2>"$work/err"; then
+  fail "without a graphical display, the window asked for starts"
+fi
+grep -qx 'znakopis: window display: no graphical display.*' "$work/err" ||
+  fail "without a graphical display, no report of it: $(cat "$work/err")"
+
 # A copy of the program with nothing at the module's path.
 mkdir -p "$work/tree/app"
 cp "$binary" "$work/tree/app/znakopis"
