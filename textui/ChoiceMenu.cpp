@@ -6,6 +6,7 @@
 #include "platform/machine/Memory.h"
 #include "platform/text/AsciiCase.h"
 #include "textui/ChoiceMenuSession.h"
+#include "textui/ColourPairs.h"
 #include "textui/FloorModulo.h"
 
 namespace textui {
@@ -22,12 +23,12 @@ struct ColourSlot {
   int fallback;
 };
 constexpr std::array<ColourSlot, 8> kColourSlots{{
-    {0, 31, 0},
-    {0, 15, 7},
-    {0, 31, 14},
-    {0, 15, 3},
-    {0, 31, 14},
-    {0, 15, 1},
+    {0, 31, colours::kMenuItem.foreground},
+    {0, 15, colours::kMenuItem.background},
+    {0, 31, colours::kHighlight.foreground},
+    {0, 15, colours::kHighlight.background},
+    {0, 31, colours::kBox.foreground},
+    {0, 15, colours::kBox.background},
     {0, 31, 3},
     {0, 31, 7},
 }};

@@ -3,7 +3,8 @@
 //
 // Plain texts are light grey on black, frames cyan on black, the frame that
 // has the keyboard light cyan; the highlight (a menu's chosen item, the title
-// line, the strip's current code) is yellow on cyan; boxes of their own
+// line, the strip's current code) is yellow on cyan, a menu item at rest black
+// on light grey, selected text yellow on magenta; boxes of their own
 // (help, the install message) are yellow on blue with white text; a refusal
 // message is light red on black.
 #pragma once
@@ -22,6 +23,8 @@ inline constexpr ColourPair kText{7, 0};
 inline constexpr ColourPair kFrame{3, 0};
 inline constexpr ColourPair kActiveFrame{11, 0};
 inline constexpr ColourPair kHighlight{14, 3};
+inline constexpr ColourPair kMenuItem{0, 7};
+inline constexpr ColourPair kSelection{14, 5};
 inline constexpr ColourPair kBox{14, 1};
 inline constexpr ColourPair kBoxText{15, 1};
 inline constexpr ColourPair kRefusal{12, 0};

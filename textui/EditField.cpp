@@ -11,16 +11,17 @@
 
 #include "platform/machine/Memory.h"
 #include "platform/text/AsciiCase.h"
+#include "textui/ColourPairs.h"
 #include "textui/FloorModulo.h"
 #include "textui/RefusalTone.h"
 
 namespace textui {
 namespace {
 
-constexpr int kDefaultForeground = 14;
-constexpr int kDefaultBackground = 3;
-constexpr int kDefaultHighlightForeground = 14;
-constexpr int kDefaultHighlightBackground = 5;
+constexpr int kDefaultForeground = colours::kHighlight.foreground;
+constexpr int kDefaultBackground = colours::kHighlight.background;
+constexpr int kDefaultHighlightForeground = colours::kSelection.foreground;
+constexpr int kDefaultHighlightBackground = colours::kSelection.background;
 constexpr std::size_t kColourCount = 4;
 
 // Cursor scan lines: a thin underline for insert, a block for overwrite.

@@ -18,6 +18,7 @@
 #include "services/DiskServices.h"
 #include "services/Justify.h"
 #include "textui/ChoiceMenu.h"
+#include "textui/ColourPairs.h"
 #include "textui/Frames.h"
 
 namespace textui {
@@ -66,10 +67,10 @@ Layout DecodeLayout(FileDialogArgs& dialog) {
   layout.column = dialog.column;
   layout.menuColours = dialog.options.substr(0, 4);
   layout.prefixSearch = dialog.options.find_first_of("uU") != std::string::npos;
-  layout.listFg = DecodeColour(dialog.options[4], 0, 31, 14);
-  layout.listBg = DecodeColour(dialog.options[5], 0, 15, 1);
-  layout.pathFg = DecodeColour(dialog.options[6], 0, 31, 14);
-  layout.pathBg = DecodeColour(dialog.options[7], 0, 15, 5);
+  layout.listFg = DecodeColour(dialog.options[4], 0, 31, colours::kBox.foreground);
+  layout.listBg = DecodeColour(dialog.options[5], 0, 15, colours::kBox.background);
+  layout.pathFg = DecodeColour(dialog.options[6], 0, 31, colours::kSelection.foreground);
+  layout.pathBg = DecodeColour(dialog.options[7], 0, 15, colours::kSelection.background);
   return layout;
 }
 
