@@ -42,18 +42,7 @@ CursesScreen::CursesScreen() {
   if (!isatty(STDIN_FILENO))
     throw machine::FatalError("terminal: standard input is not a terminal");
   ChooseUtf8Locale();
-  FILE* output = stdout;
-  if (isatty(STDOUT_FILENO) != 1) {
-    // Standard output goes to a file or a pipe: the screen belongs on the
-    // terminal all the same, or the user would type at an invisible editor.
-    int terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    ownOutput_ = terminal >= 0 ? fdopen(terminal, "w") : nullptr;
-    if (ownOutput_) {
-      output = ownOutput_;
-    } else if (terminal >= 0) {
-      close(terminal);
-    }
-  }
+  FILE* output = OpenOutput();
   outputFd_ = fileno(output);
   // A terminal that cannot put the cursor on a cell or clear the screen would
   // show a blind editor that still changes the font.
@@ -87,6 +76,17 @@ CursesScreen::CursesScreen() {
   char* shape = tigetstr("Ss");
   // tigetstr gives -1 for a name that is no string capability.
   if (shape != nullptr && reinterpret_cast<std::intptr_t>(shape) != -1) setCursorShape_ = shape;
+}
+
+FILE* CursesScreen::OpenOutput() {
+  if (isatty(STDOUT_FILENO) == 1) return stdout;
+  // Standard output goes to a file or a pipe: the screen belongs on the
+  // terminal all the same, or the user would type at an invisible editor.
+  int terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  ownOutput_ = terminal >= 0 ? fdopen(terminal, "w") : nullptr;
+  if (ownOutput_) return ownOutput_;
+  if (terminal >= 0) close(terminal);
+  return stdout;
 }
 
 CursesScreen::~CursesScreen() {

@@ -75,6 +75,9 @@ class CursesScreen {
   ColourDepth Depth() const { return depth_; }
 
  private:
+  // The stream the screen goes to: standard output, or the terminal itself
+  // (ownOutput_) when standard output is no terminal and /dev/tty opens.
+  std::FILE* OpenOutput();
   void ShowNotice();
   // Clears the alternate screen in the terminal's own colours. It is given up
   // right after, but a terminal that changed its size meanwhile may carry its
