@@ -52,9 +52,12 @@ std::string WriteBdf(const Font& font, std::string_view name) {
          std::to_string(font.height * 10) + "-75-75-c-80-" + registry + "-" + encoding + "\n";
   out += Printf("SIZE %d 75 75\n", font.height);
   out += Printf("FONTBOUNDINGBOX 8 %d 0 %d\n", font.height, -descent);
-  out += "STARTPROPERTIES 7\n";
+  out += "STARTPROPERTIES 8\n";
   out += "FAMILY_NAME \"" + field + "\"\n";
   out += Printf("PIXEL_SIZE %d\n", font.height);
+  // In tenths of a pixel, as in the font's name; console-setup's bdf2psf
+  // takes the glyph width from it.
+  out += "AVERAGE_WIDTH 80\n";
   out += Printf("FONT_ASCENT %d\n", ascent);
   out += Printf("FONT_DESCENT %d\n", descent);
   out += "SPACING \"C\"\n";

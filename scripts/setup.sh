@@ -31,6 +31,7 @@ test_packages=(
   libsixel-dev               # decoding the sixel images in the graphics tests
   xterm x11-apps xdotool     # the sixel picture in a real xterm: screenshots (xwd), keys
   kbd                        # psfxtable and setfont check the PSF files the converter writes
+  bdf2psf                    # console-setup's converter checks the BDF files it writes
 )
 
 install_missing() {

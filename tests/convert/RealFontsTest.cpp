@@ -1,6 +1,7 @@
 // The converter on files no one here wrote: every font of the shared
 // collection there and back through each format, Debian's console fonts
-// into .FON files, and the PSF files it writes read by kbd's psfxtable.
+// into .FON files, the PSF files it writes read by kbd's psfxtable, and the
+// BDF files it writes turned into console fonts by console-setup's bdf2psf.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +12,7 @@
 #include "fontformats/Gzip.h"
 #include "fontformats/Psf.h"
 #include "fontformats/RawFont.h"
+#include "fontformats/Utf8.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
 
@@ -159,6 +161,41 @@ TEST(RealFontsTest, PsfxtableReadsTheWrittenTablesBack) {
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, TableOf(sequences)) << name;
   }
+}
+
+// A Unicode BDF font written here, made a console font by console-setup's
+// bdf2psf, shows each character with the same glyph.
+TEST(RealFontsTest, Bdf2psfMakesTheSameFontOfTheWrittenBdf) {
+  if (std::system("command -v bdf2psf >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "console-setup's bdf2psf is not installed";
+  TempFolder folder;
+  auto at = [&](const char* name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("font.f16"), fontformats::WriteRawFont(fontformats_testing::PatternFont(16)));
+  ASSERT_EQ(Convert({at("font.f16"), at("font.psf")}).status, 0);
+  ASSERT_EQ(Convert({at("font.psf"), at("font.bdf")}).status, 0);
+  fontformats::Font ours = fontformats::ReadPsf(ReadHostFile(at("font.psf")));
+  // The characters to take: every one of the font; no equivalents.
+  std::string set;
+  for (auto [c, glyph] : fontformats::CharacterGlyphs(ours))
+    set += fontformats::CodePointName(c) + "\n";
+  WriteHostFile(at("font.set"), set);
+  WriteHostFile(at("none.equivalents"), "");
+  std::string command = "bdf2psf '" + at("font.bdf") + "' '" + at("none.equivalents") + "' '" +
+                        at("font.set") + "' 256 '" + at("theirs.psf") + "' 2>'" + at("log") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadHostFile(at("log"));
+  fontformats::Font theirs = fontformats::ReadPsf(ReadHostFile(at("theirs.psf")));
+  std::map<char32_t, int> theirGlyphs;
+  for (auto [c, glyph] : fontformats::CharacterGlyphs(theirs)) theirGlyphs[c] = glyph;
+  int compared = 0;
+  for (auto [c, glyph] : fontformats::CharacterGlyphs(ours)) {
+    // bdf2psf puts no control character (U+0000, CP852's U+0015) in its tables.
+    if (c < 0x20) continue;
+    auto found = theirGlyphs.find(c);
+    ASSERT_NE(found, theirGlyphs.end()) << fontformats::CodePointName(c);
+    EXPECT_EQ(theirs.Glyph(found->second), ours.Glyph(glyph)) << fontformats::CodePointName(c);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 254);
 }
 
 }  // namespace
