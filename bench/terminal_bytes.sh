@@ -6,13 +6,24 @@
 # program sends and the time and CPU it takes.
 #
 #   bench/terminal_bytes.sh [path/to/znakopis]
+#   BENCH_GRAPHICS=kitty bench/terminal_bytes.sh    the VGA picture, kitty
+#   BENCH_GRAPHICS=sixel bench/terminal_bytes.sh    the VGA picture, sixel
+#
+# With BENCH_GRAPHICS the pseudo-terminal answers the program's start-up
+# questions as kitty (the graphics query) or as a terminal with sixel (device
+# attribute 4) does, with cells of 9x16 pixels: 80x25 cells for kitty, 80x26
+# for sixel (whose picture keeps off the last row), so that the picture shows
+# at its own size; the program chooses the mode from those answers.
 #
 # Goals, each checked (exit status 1 when one is missed):
-#   first screen          <= 24 KB
-#   start-up              <  100 ms  (exec to the last byte of the first screen)
-#   pixel toggle (Space)  <= 64 bytes
-#   code change (Ctrl+Right, three glyph boxes) <= 4 KB
-#   waiting for a key     <  1 % of a core
+#                         text       kitty     sixel
+#   first screen          <= 24 KB   <= 64 KB  <= 160 KB
+#   start-up              <  100 ms  < 150 ms  < 150 ms (exec to the last byte
+#                                                        of the first screen)
+#   pixel toggle (Space)  <= 64 B    <= 2 KB   <= 4 KB
+#   code change (Ctrl+Right, three glyph boxes)
+#                         <= 4 KB    <= 24 KB  <= 48 KB
+#   waiting for a key     <  1 % of a core (the picture's cursor blinking)
 #   a lone Esc answered   <= 50 ms   (the quit question appears)
 set -eu
 binary=${1:-$(dirname "$0")/../build/app/znakopis}
@@ -30,23 +41,39 @@ else:
 with open(os.path.join(folder, "BENCH.FON"), "wb") as font:
     font.write(glyphs)
 
+graphics = os.environ.get("BENCH_GRAPHICS", "")
+if graphics not in ("", "kitty", "sixel"):
+    print("BENCH_GRAPHICS is kitty, sixel or empty", file=sys.stderr)
+    sys.exit(2)
+rows = 26 if graphics == "sixel" else 25
+
 start = time.monotonic()
 pid, fd = pty.fork()
 if pid == 0:
     os.chdir(folder)
     os.environ.update(TERM=os.environ.get("BENCH_TERM", "xterm-256color"), LANG="C.UTF-8")
     os.environ.pop("ZNAKOPIS_DISPLAY", None)
+    os.environ.pop("ZNAKOPIS_GRAPHICS", None)
     os.execv(binary, [binary, "bench"])
-fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+fcntl.ioctl(fd, termios.TIOCSWINSZ,
+            struct.pack("HHHH", rows, 80, 720 if graphics else 0, rows * 16 if graphics else 0))
 
 
-# The terminal's answer to Primary Device Attributes, which the program asks
-# at start-up as every terminal answers it: a VT220 without sixel graphics.
-DEVICE_ATTRIBUTES = b"\x1b[?62;22c"
+# The terminal's answers to the program's start-up questions. Primary Device
+# Attributes is answered by every terminal: here a VT220 without sixel
+# graphics, or with them (attribute 4); kitty also answers its graphics query.
+ANSWERS = {
+    "": b"\x1b[?62;22c",
+    "sixel": b"\x1b[?62;4;22c",
+    "kitty": b"\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
+}[graphics]
 answered = False
+# The picture's cursor blinks about every 114 ms, and each blink is sent: an
+# answer ends after a shorter pause than that.
+QUIET = 0.04 if graphics else 0.15
 
 
-def collect(quiet=0.15, limit=5.0):
+def collect(quiet=QUIET, limit=5.0):
     """Bytes until the program has been silent for `quiet` seconds, and the
     time of the last byte."""
     global answered
@@ -67,7 +94,7 @@ def collect(quiet=0.15, limit=5.0):
         data += chunk
         last = time.monotonic()
         if not answered and b"\x1b[c" in data:
-            os.write(fd, DEVICE_ATTRIBUTES)
+            os.write(fd, ANSWERS)
             answered = True
     return data, last
 
@@ -90,9 +117,10 @@ def cpu_seconds():
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-first, last = collect(quiet=0.3)
+first, last = collect(quiet=QUIET if graphics else 0.3)
 startup_ms = (last - start) * 1000
-if "F1 = Pomoc".encode() not in first:
+shown = {"": "F1 = Pomoc".encode(), "kitty": b"\x1b_Ga=T", "sixel": b"\x1bP0;1;0q"}[graphics]
+if shown not in first:
     print("the main screen did not appear:", first[-300:], file=sys.stderr)
     sys.exit(2)
 
@@ -112,11 +140,16 @@ collect()
 answer(b"a")
 _, status = os.waitpid(pid, 0)
 
+limits = {
+    "": (24 * 1024, 100, 64, 4096),
+    "kitty": (64 * 1024, 150, 2048, 24 * 1024),
+    "sixel": (160 * 1024, 150, 4096, 48 * 1024),
+}[graphics]
 results = [
-    ("first screen (bytes)", len(first), 24 * 1024),
-    ("start-up (ms)", round(startup_ms, 1), 100),
-    ("pixel toggle, worst (bytes)", max(toggles), 64),
-    ("code change, worst (bytes)", max(changes), 4096),
+    ("first screen (bytes)", len(first), limits[0]),
+    ("start-up (ms)", round(startup_ms, 1), limits[1]),
+    ("pixel toggle, worst (bytes)", max(toggles), limits[2]),
+    ("code change, worst (bytes)", max(changes), limits[3]),
     ("waiting for a key (% of a core)", round(idle, 2), 1),
     ("lone Esc answered (ms)", round(esc_ms, 1), 50),
 ]
