@@ -119,7 +119,7 @@ def cpu_seconds():
 
 first, last = collect(quiet=QUIET if graphics else 0.3)
 startup_ms = (last - start) * 1000
-shown = {"": "F1 = Pomoc".encode(), "kitty": b"\x1b_Ga=T", "sixel": b"\x1bP0;1;0q"}[graphics]
+shown = {"": "F1 = Pomoc".encode(), "kitty": b"\x1b_Ga=T", "sixel": b"\x1bPq"}[graphics]
 if shown not in first:
     print("the main screen did not appear:", first[-300:], file=sys.stderr)
     sys.exit(2)

@@ -13,8 +13,9 @@ run_packages=(
   build-essential cmake ninja-build pkg-config
   libncurses-dev     # terminal display
   libsdl2-dev        # window display
-  zlib1g-dev         # gzip'd console fonts for the window's start-up font
+  zlib1g-dev         # gzip'd console fonts; kitty graphics images
   libpng-dev         # the converter's PNG sheets
+  libsixel-dev       # sixel graphics images
   console-setup-linux console-data  # the console fonts themselves
 )
 # What only the tests, the benchmarks and the package check need, on top.
@@ -28,7 +29,6 @@ test_packages=(
   dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
   desktop-file-utils         # desktop entry check in the package test
-  libsixel-dev               # decoding the sixel images in the graphics tests
   xterm x11-apps xdotool     # the sixel picture in a real xterm: screenshots (xwd), keys
   kbd                        # psfxtable and setfont check the PSF files the converter writes
   bdf2psf                    # console-setup's converter checks the BDF files it writes

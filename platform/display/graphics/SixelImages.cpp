@@ -1,81 +1,58 @@
 #include "platform/display/graphics/SixelImages.h"
 
+#include <sixel.h>
+
 #include <array>
-#include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace platform::display::graphics {
 
 namespace {
 
-constexpr int kBandRows = 6;
-// Runs shorter than this cost less written out than as "!count".
-constexpr int kShortestRepeat = 4;
-
-int Percent(std::uint32_t channel) {
-  return static_cast<int>((channel * 100 + 127) / 255);
+int Append(char* data, int size, void* out) {
+  static_cast<std::string*>(out)->append(data, static_cast<std::size_t>(size));
+  return 0;
 }
 
-void AppendRun(std::string& out, char sixel, int count) {
-  if (count >= kShortestRepeat) {
-    out += '!';
-    out += std::to_string(count);
-    out += sixel;
-  } else {
-    out.append(static_cast<std::size_t>(count), sixel);
+// Owns one libsixel object.
+template <typename T, void (*Release)(T*)>
+struct Owned {
+  T* object = nullptr;
+  ~Owned() {
+    if (object) Release(object);
   }
-}
+};
 
 }  // namespace
 
 std::string EncodeSixel(const IndexedPicture& picture, const Palette& palette) {
-  std::string out = "\x1bP0;1;0q";
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "\"1;1;%d;%d", picture.width, picture.height);
-  out += buffer;
-  for (int index = 0; index < 16; ++index) {
-    std::uint32_t c = palette[index];
-    std::snprintf(buffer, sizeof buffer, "#%d;2;%d;%d;%d", index, Percent((c >> 16) & 0xFF),
-                  Percent((c >> 8) & 0xFF), Percent(c & 0xFF));
-    out += buffer;
+  std::array<unsigned char, 16 * 3> registers{};
+  for (std::size_t index = 0; index < palette.size(); ++index) {
+    registers[index * 3] = static_cast<unsigned char>(palette[index] >> 16);
+    registers[index * 3 + 1] = static_cast<unsigned char>(palette[index] >> 8);
+    registers[index * 3 + 2] = static_cast<unsigned char>(palette[index]);
   }
-  const int width = picture.width;
-  // The six-bit column patterns of every colour in the current band.
-  std::vector<std::array<std::uint8_t, 16>> bits(static_cast<std::size_t>(width));
-  for (int top = 0; top < picture.height; top += kBandRows) {
-    std::fill(bits.begin(), bits.end(), std::array<std::uint8_t, 16>{});
-    std::uint16_t present = 0;
-    int rows = std::min(kBandRows, picture.height - top);
-    for (int r = 0; r < rows; ++r) {
-      const std::uint8_t* line = picture.pixels.data() + static_cast<std::size_t>(top + r) * width;
-      for (int x = 0; x < width; ++x) {
-        int colour = line[x] & 0x0F;
-        bits[x][colour] |= static_cast<std::uint8_t>(1 << r);
-        present |= static_cast<std::uint16_t>(1 << colour);
-      }
-    }
-    bool firstColour = true;
-    for (int colour = 0; colour < 16; ++colour) {
-      if (!(present & (1 << colour))) continue;
-      if (!firstColour) out += '$';  // back to the band's left edge
-      firstColour = false;
-      out += '#';
-      out += std::to_string(colour);
-      // The columns after the colour's last pixel need no characters.
-      int end = width;
-      while (end > 0 && bits[end - 1][colour] == 0) --end;
-      int x = 0;
-      while (x < end) {
-        std::uint8_t pattern = bits[x][colour];
-        int run = 1;
-        while (x + run < end && bits[x + run][colour] == pattern) ++run;
-        AppendRun(out, static_cast<char>('?' + pattern), run);
-        x += run;
-      }
-    }
-    if (top + kBandRows < picture.height) out += '-';  // next band
+  Owned<sixel_dither_t, sixel_dither_unref> dither;
+  if (SIXEL_FAILED(sixel_dither_new(&dither.object, 16, nullptr))) {
+    throw std::runtime_error("libsixel could not start an image");
   }
-  out += "\x1b\\";
+  // The picture's own indexes into the 16 registers, as they are: no colour
+  // search, no dithering.
+  sixel_dither_set_palette(dither.object, registers.data());
+  sixel_dither_set_pixelformat(dither.object, SIXEL_PIXELFORMAT_PAL8);
+  sixel_dither_set_diffusion_type(dither.object, SIXEL_DIFFUSE_NONE);
+  std::string out;
+  Owned<sixel_output_t, sixel_output_unref> output;
+  if (SIXEL_FAILED(sixel_output_new(&output.object, Append, &out, nullptr))) {
+    throw std::runtime_error("libsixel could not start an image");
+  }
+  std::vector<unsigned char> pixels(picture.pixels.begin(), picture.pixels.end());
+  for (unsigned char& pixel : pixels) pixel &= 0x0F;
+  if (SIXEL_FAILED(sixel_encode(pixels.data(), picture.width, picture.height, 1, dither.object,
+                                output.object))) {
+    throw std::runtime_error("libsixel could not encode an image");
+  }
   return out;
 }
 

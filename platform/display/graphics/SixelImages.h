@@ -1,10 +1,7 @@
-// Sixel images of indexed pictures, exact to the pixel: no dithering, one
-// colour register per palette index.
-//
-// Each image is a DCS string with P2=1, so that pixels it leaves unset keep
-// what the terminal showed there: the last band of six rows covers only the
-// picture's own rows, whatever its height. The registers are written in RGB
-// percent, the protocol's only precision (0xAA becomes 67 %).
+// Sixel images of indexed pictures, exact to the pixel: libsixel writes the
+// picture's own indexes into one colour register each, with no colour search
+// and no dithering. The registers are written in RGB percent, the protocol's
+// only precision (0xAA becomes 67 %).
 #pragma once
 
 #include <string>

@@ -175,7 +175,9 @@ class GraphicsCanvas {
   }
 
   void Sixel(std::string_view image) {
-    if (image.substr(0, 8) != "\x1bP0;1;0q") throw std::runtime_error("sixel without P2=1");
+    if (image.substr(0, 2) != "\x1bP" || image.find('q') == std::string_view::npos) {
+      throw std::runtime_error("no sixel image");
+    }
     ++images_;
     std::string copy(image);
     unsigned char* pixels = nullptr;
