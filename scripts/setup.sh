@@ -29,7 +29,7 @@ test_packages=(
   dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
   desktop-file-utils         # desktop entry check in the package test
-  xterm x11-apps xdotool     # the sixel picture in a real xterm: screenshots (xwd), keys
+  xterm kitty x11-apps xdotool  # the picture in real graphics terminals: screenshots (xwd), keys
   kbd                        # psfxtable and setfont check the PSF files the converter writes
   bdf2psf                    # console-setup's converter checks the BDF files it writes
 )

@@ -1,7 +1,8 @@
-// The real program in Debian's xterm speaking sixel (-ti vt340) under Xvfb:
-// the full screen is the VGA picture, pixel for pixel the window's. A glyph is
-// edited and installed through the menu in both, and the xterm's picture is
-// compared with the program's own window showing the same screen.
+// The real program in graphics terminals under Xvfb, Debian's xterm speaking
+// sixel (-ti vt340) and Debian's kitty: the full screen is the VGA picture,
+// pixel for pixel the window's. A glyph is edited and installed through the
+// menu in both, and the terminal's picture is compared with the program's own
+// window showing the same screen. The terminals' answers choose the mode.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,10 +88,49 @@ std::optional<std::pair<int, int>> Find(const Screenshot& shot, const Screenshot
 const std::vector<std::string> kEditKeys = {"F9", "o", "Return", "ctrl+r", "1"};
 const std::vector<std::string> kInstallKeys = {"F10", "Z"};
 
-class XtermSixel : public testing::Test {
+// A graphics terminal, how to start it with a command after its options, and
+// the pixel area the picture is centred in (its size and the picture's place).
+struct TerminalCase {
+  const char* name;
+  std::vector<std::string> command;
+  std::vector<std::string> env;
+  const char* windowClass;
+  int areaWidth;
+  int areaHeight;
+  int left;
+  int top;
+};
+
+const TerminalCase kTerminals[] = {
+    // 130x34 cells of 6x13; sixel keeps off the last row: 780x429.
+    {"XtermSixel",
+     {"xterm", "-ti", "vt340", "-geometry", "130x34+0+0", "-e"},
+     {},
+     "xterm",
+     780,
+     429,
+     30,
+     14},
+    // 88x24 cells of 9x20: 792x480.
+    {"Kitty",
+     {"kitty", "--config", "NONE", "-o", "initial_window_width=800", "-o",
+      "initial_window_height=480", "-o", "remember_window_size=no", "-o", "window_padding_width=0"},
+     {"LIBGL_ALWAYS_SOFTWARE=1"},
+     "kitty",
+     792,
+     480,
+     36,
+     40},
+};
+
+class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
  protected:
   void SetUp() override {
     if (!XvfbSession::Available()) GTEST_SKIP() << "Xvfb, xterm, xdotool or xwd missing";
+    const std::string tool = GetParam().command.front();
+    if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0) {
+      GTEST_SKIP() << tool << " missing";
+    }
   }
   // Starts the program on its own copy of the font in a folder of its own.
   std::vector<std::string> Program(const testing_support::TempFolder& folder) {
@@ -110,14 +150,15 @@ class XtermSixel : public testing::Test {
   }
 };
 
-TEST_F(XtermSixel, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) {
+TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) {
+  const TerminalCase& c = GetParam();
   XvfbSession x;
   // The program's own window: the reference picture.
   testing_support::TempFolder windowFolder;
   pid_t windowProgram = x.Start(Program(windowFolder), {"ZNAKOPIS_DISPLAY=window"});
   std::optional<std::string> window = x.FindWindow("name", "^ZNAKOPIS$");
   ASSERT_TRUE(window) << "no window";
-  XvfbSession::Pause(500);
+  Screenshot windowStart = Settled(x, *window);
   x.Keys(*window, kEditKeys);
   Screenshot windowEdited = Settled(x, *window);
   x.Keys(*window, kInstallKeys);
@@ -128,36 +169,50 @@ TEST_F(XtermSixel, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) {
   ASSERT_GE(DifferingCells(windowEdited, windowInstalled).size(), 4u);
   x.End(windowProgram);
 
-  // The same in xterm, whose answers choose sixel by themselves.
-  testing_support::TempFolder xtermFolder;
-  std::vector<std::string> command = {"xterm", "-ti", "vt340", "-geometry", "130x34+0+0", "-e"};
-  for (const std::string& word : Program(xtermFolder)) command.push_back(word);
-  x.Start(command, {"ZNAKOPIS_DISPLAY=terminal"});
-  std::optional<std::string> xterm = x.FindWindow("class", "xterm");
-  ASSERT_TRUE(xterm) << "no xterm";
-  XvfbSession::Pause(1000);
-  x.Keys(*xterm, kEditKeys);
-  Screenshot xtermEdited = Settled(x, *xterm);
-  std::optional<std::pair<int, int>> at = Find(xtermEdited, windowEdited, 1);
+  // The same in the terminal.
+  testing_support::TempFolder terminalFolder;
+  std::vector<std::string> command = c.command;
+  for (const std::string& word : Program(terminalFolder)) command.push_back(word);
+  std::vector<std::string> env = c.env;
+  env.push_back("ZNAKOPIS_DISPLAY=terminal");
+  x.Start(command, env);
+  std::optional<std::string> terminal = x.FindWindow("class", c.windowClass);
+  ASSERT_TRUE(terminal) << "no terminal window";
+  // Keys only once the first screen is there (nothing typed gets lost).
+  for (int wait = 0; wait < 40 && !Find(x.Shoot(*terminal), windowStart, 1); ++wait) {
+    XvfbSession::Pause(250);
+  }
+  x.Keys(*terminal, kEditKeys);
+  Screenshot terminalEdited = Settled(x, *terminal);
+  std::optional<std::pair<int, int>> at = Find(terminalEdited, windowEdited, 1);
   if (!at) {
     xvfb_test::WritePpm(windowEdited, testing::TempDir() + "window.ppm");
-    xvfb_test::WritePpm(xtermEdited, testing::TempDir() + "xterm.ppm");
+    xvfb_test::WritePpm(terminalEdited, testing::TempDir() + "terminal.ppm");
   }
-  ASSERT_TRUE(at) << "the window's picture is nowhere in the xterm (window.ppm, xterm.ppm in "
-                  << testing::TempDir() << ")";
-  x.Keys(*xterm, kInstallKeys);
-  Screenshot xtermInstalled = Crop(Settled(x, *xterm), at->first, at->second);
+  ASSERT_TRUE(at) << "the window's picture is nowhere in the terminal (window.ppm, terminal.ppm "
+                  << "in " << testing::TempDir() << ")";
+  x.Keys(*terminal, kInstallKeys);
+  Screenshot terminalInstalled = Crop(Settled(x, *terminal), at->first, at->second);
   // Every cell as the window shows it, but for the cursor's blink.
-  EXPECT_LE(DifferingCells(xtermInstalled, windowInstalled).size(), 1u);
-  // Centred in the 780x429 pixels above the last row (130x33 cells of 6x13),
-  // with black around it.
-  Screenshot whole = x.Shoot(*xterm);
-  int areaLeft = at->first - 30, areaTop = at->second - 14;
-  for (int y = areaTop; y < areaTop + 429; y += 3) {
-    for (int x0 : {areaLeft, areaLeft + 29, areaLeft + 750, areaLeft + 779}) {
+  EXPECT_LE(DifferingCells(terminalInstalled, windowInstalled).size(), 1u);
+  // Centred in the terminal's pixel area, with black around it.
+  Screenshot whole = x.Shoot(*terminal);
+  const int areaLeft = at->first - c.left, areaTop = at->second - c.top;
+  for (int y = areaTop; y < areaTop + c.areaHeight; y += 3) {
+    for (int x0 :
+         {areaLeft, at->first - 1, at->first + kPictureWidth, areaLeft + c.areaWidth - 1}) {
+      EXPECT_EQ(whole.At(x0, y), 0u) << x0 << "," << y;
+    }
+  }
+  for (int x0 = areaLeft; x0 < areaLeft + c.areaWidth; x0 += 3) {
+    for (int y :
+         {areaTop, at->second - 1, at->second + kPictureHeight, areaTop + c.areaHeight - 1}) {
       EXPECT_EQ(whole.At(x0, y), 0u) << x0 << "," << y;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, GraphicsTerminal, testing::ValuesIn(kTerminals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
