@@ -272,6 +272,7 @@ void CursesScreen::EmptyAlternateScreen() {
 
 void CursesScreen::Leave() {
   if (left_) return;
+  if (!leavingBytes_.empty()) WriteAll(outputFd_, leavingBytes_);
   EmptyAlternateScreen();
   endwin();
   if (shapeChanged_) SendCursorShape(kDecscusrUserShape);

@@ -65,6 +65,10 @@ class CursesScreen {
   // Gives bytes read before ncurses had the keyboard back to it, to be read
   // as typed keys.
   void Unread(const std::string& bytes);
+  // Bytes written on every Leave before the alternate screen is emptied:
+  // those that take a graphics mode's images off it, which emptying the
+  // screen leaves in place.
+  void SetLeavingBytes(std::string bytes) { leavingBytes_ = std::move(bytes); }
 
   void Leave();
   void Return();
@@ -121,6 +125,7 @@ class CursesScreen {
   TerminalSize sizeAsked_;
   bool left_ = false;
   bool consoleFontLoaded_ = false;
+  std::string leavingBytes_;
 };
 
 }  // namespace platform::display::terminal

@@ -7,6 +7,7 @@
 #include "platform/display/VgaPalette.h"
 #include "platform/display/graphics/CapabilityProbe.h"
 #include "platform/display/graphics/GraphicsMode.h"
+#include "platform/display/graphics/KittyImages.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
 #include "platform/display/terminal/UserScreenText.h"
 
@@ -91,6 +92,10 @@ void PictureScreen::Resized() {
 std::string PictureScreen::RemoveAll() {
   shown_.reset();
   return updates_.RemoveAll();
+}
+
+std::string PictureScreen::LeavingBytes() const {
+  return protocol_ == graphics::Protocol::kKitty ? graphics::KittyDeleteAll() : std::string();
 }
 
 std::unique_ptr<PictureScreen> StartPictureScreen(int inputFd, int outputFd, std::string& typed) {

@@ -20,8 +20,9 @@
 // Ownership and call order: owned by the TerminalDisplay next to its
 // CursesScreen, created once right after it. Per frame: Fits, and when it
 // fits, Show. After anything else was drawn on the terminal (text, the
-// notice, a resize, leaving and returning), Forget; before leaving the full
-// screen, the bytes of RemoveAll go out.
+// notice, a resize, leaving and returning), Forget. When the picture gives way
+// to text, the bytes of RemoveAll go out; whenever the full screen ends, those
+// of LeavingBytes.
 #pragma once
 
 #include <chrono>
@@ -60,6 +61,11 @@ class PictureScreen {
 
   // Bytes that take every picture off the terminal.
   std::string RemoveAll();
+
+  // Bytes that take every image of this protocol off the terminal, whatever
+  // it shows (for the end of the full screen, however it comes); empty
+  // where emptying the screen removes them (sixel).
+  std::string LeavingBytes() const;
 
   // Whether the terminal shows the picture now (a Show since the last Forget).
   bool Shown() const { return shown_.has_value(); }

@@ -69,6 +69,7 @@ void TerminalDisplay::EnterFullScreen() {
     std::string typed;
     picture_ = StartPictureScreen(STDIN_FILENO, screen_->OutputFd(), typed);
     screen_->Unread(typed);
+    if (picture_) screen_->SetLeavingBytes(picture_->LeavingBytes());
     pictureClock_ = std::chrono::steady_clock::now();
     if (!screen_->Fits() && !PictureFits()) screen_->AskToGrow();
   } else {
@@ -79,7 +80,7 @@ void TerminalDisplay::EnterFullScreen() {
 
 void TerminalDisplay::LeaveFullScreen() {
   if (!FullScreen()) return;
-  if (picture_) terminal::WriteAll(screen_->OutputFd(), picture_->RemoveAll());
+  if (picture_) picture_->Forget();
   screen_->Leave();
   if (!heldUserText_.empty()) {
     terminal::WriteAll(STDOUT_FILENO, heldUserText_);

@@ -135,7 +135,9 @@ class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
   // Starts the program on its own copy of the font in a folder of its own.
   std::vector<std::string> Program(const testing_support::TempFolder& folder) {
     testing_support::WriteHostFile(folder.Path() / "T.FON", vga_picture::DistinctFont());
-    return {"sh", "-c", "cd '" + folder.Path().string() + "' && exec '" ZNAKOPIS_BINARY "' T"};
+    // The shell stays after the program, so that the terminal shows what
+    // the program left behind.
+    return {"sh", "-c", "cd '" + folder.Path().string() + "' && '" ZNAKOPIS_BINARY "' T; sleep 60"};
   }
   // Screenshots until two in a row are alike: the screen has settled.
   static Screenshot Settled(const XvfbSession& x, const std::string& window) {
@@ -210,6 +212,16 @@ TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) 
       EXPECT_EQ(whole.At(x0, y), 0u) << x0 << "," << y;
     }
   }
+
+  // Ending the editor (Esc, "Ano") takes the picture away: nothing of the
+  // frames' cyan is left on the terminal.
+  x.Keys(*terminal, {"Escape", "a"});
+  Screenshot after = Settled(x, *terminal);
+  int left = 0;
+  for (std::uint32_t pixel : after.pixels) {
+    left += SameColour(pixel, 0x00AAAA) || SameColour(pixel, 0x55FFFF);
+  }
+  EXPECT_EQ(left, 0) << "pixels of the picture left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, GraphicsTerminal, testing::ValuesIn(kTerminals),

@@ -146,9 +146,9 @@ class XvfbSession {
   }
 
   // The id of the first window whose class (or name) matches, waiting for
-  // it up to a few seconds.
+  // it up to 15 seconds (a busy machine starts clients slowly).
   std::optional<std::string> FindWindow(const std::string& how, const std::string& pattern) const {
-    for (int wait = 0; wait < 100; ++wait) {
+    for (int wait = 0; wait < 300; ++wait) {
       std::string search = "xdotool search --onlyvisible --";
       search += how;
       search += " '";
@@ -161,10 +161,12 @@ class XvfbSession {
     return std::nullopt;
   }
 
-  // Puts the pointer inside the window (so that it gets the keys) and types
-  // the xdotool key names, one after the other.
+  // Gives the window the keyboard's focus (a window that had it before may
+  // have left it nowhere) and the pointer, and types the xdotool key names,
+  // one after the other.
   void Keys(const std::string& window, const std::vector<std::string>& keys) const {
-    Run("xdotool mousemove --window " + window + " 40 40");
+    Run("xdotool mousemove --window " + window + " 40 40 windowfocus " + window);
+    Pause(100);
     for (const std::string& key : keys) {
       Run("xdotool key " + key);
       Pause(120);
