@@ -86,6 +86,10 @@ void PictureScreen::Resized() {
     cellWidth_ = cell.width;
     cellHeight_ = cell.height;
   }
+  // The images stand where the old size put them: off with them, whether
+  // the picture comes back at the new size or text takes over.
+  std::string remove = updates_.RemoveAll();
+  if (!remove.empty()) WriteAll(outputFd_, remove);
   Forget();
 }
 

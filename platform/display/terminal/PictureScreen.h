@@ -55,8 +55,9 @@ class PictureScreen {
   // The terminal shows something else now: the next Show sends everything.
   void Forget();
 
-  // The terminal changed its size: the pixel size of a cell is read again
-  // where the terminal tells it, and the next Show sends everything.
+  // The terminal changed its size: the images go, the pixel size of a cell
+  // is read again where the terminal tells it, and the next Show sends
+  // everything.
   void Resized();
 
   // Bytes that take every picture off the terminal.
