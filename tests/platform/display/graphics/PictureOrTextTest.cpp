@@ -1,6 +1,7 @@
-// The real program on a pseudo-terminal that answers like kitty: the picture
-// where the terminal's pixels hold 720x400, text while they do not, chosen
-// again on every resize; and the time the start-up questions cost.
+// The real program on a pseudo-terminal that answers like kitty or like a
+// sixel terminal: the picture where the terminal's pixels hold 720x400, text
+// while they do not, chosen again on every resize; and no image left behind
+// when the program is ended.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -67,6 +68,23 @@ class AnsweringTerminal {
     return true;
   }
   void Resize(winsize size) { ioctl(master_, TIOCSWINSZ, &size); }
+  // Sends the signal, reads to the end of the output and gives the exit
+  // status.
+  int EndBy(int signal) {
+    kill(pid_, signal);
+    for (;;) {
+      pollfd in{master_, POLLIN, 0};
+      if (poll(&in, 1, 2000) != 1) break;
+      char buffer[65536];
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    pid_t ended = waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   const std::string& Output() const { return output_; }
 
  private:
@@ -101,5 +119,40 @@ TEST(PictureOrText, FollowsWhetherThePixelsHoldThePicture) {
   ASSERT_TRUE(terminal.WaitFor(kMainScreenText, before)) << "no text after shrinking";
   EXPECT_NE(terminal.Output().find(kKittyDelete, before), std::string::npos);
 }
+
+struct EndCase {
+  const char* name;
+  const char* answers;
+  const char* image;
+  const char* removal;  // what takes the images away before the screen goes
+};
+
+const EndCase kEndCases[] = {
+    {"Kitty", kKittyAnswers, kKittyImage, kKittyDelete},
+    // Sixel images are text-screen pixels: emptying the screen removes them.
+    {"Sixel", "\x1b[?62;4;22c", "\x1bPq", "\x1b[H\x1b[2J"},
+};
+
+class PictureAtTheEnd : public testing::TestWithParam<EndCase> {};
+
+TEST_P(PictureAtTheEnd, ASignalEndsTheRunWithTheImagesGoneAndTheUserScreenBack) {
+  const EndCase& c = GetParam();
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "T.FON", std::string(4096, '\x55'));
+  // 90x30 cells of 9x16: 810x480 pixels.
+  AnsweringTerminal terminal(folder.Path(), c.answers, {30, 90, 810, 480});
+  ASSERT_TRUE(terminal.WaitFor(c.image, 0)) << "no picture";
+  EXPECT_EQ(terminal.EndBy(SIGTERM), 1);
+  const std::string& out = terminal.Output();
+  std::size_t lastImage = out.rfind(c.image);
+  std::size_t removal = out.find(c.removal, lastImage);
+  ASSERT_NE(removal, std::string::npos) << "the images stay";
+  // Then the cursor and the user's screen come back (cnorm, rmcup).
+  EXPECT_NE(out.find("\x1b[?25h", removal), std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1049l", removal), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, PictureAtTheEnd, testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
