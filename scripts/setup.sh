@@ -32,6 +32,7 @@ test_packages=(
   xterm kitty x11-apps xdotool  # the picture in real graphics terminals: screenshots (xwd), keys
   kbd                        # psfxtable and setfont check the PSF files the converter writes
   bdf2psf                    # console-setup's converter checks the BDF files it writes
+  unifont psf-unifont        # GNU Unifont as .hex and as a console font, read side by side
 )
 
 install_missing() {

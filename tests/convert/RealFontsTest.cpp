@@ -12,6 +12,7 @@
 #include "fontformats/Gzip.h"
 #include "fontformats/Psf.h"
 #include "fontformats/RawFont.h"
+#include "fontformats/UnifontHex.h"
 #include "fontformats/Utf8.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
@@ -196,6 +197,42 @@ TEST(RealFontsTest, Bdf2psfMakesTheSameFontOfTheWrittenBdf) {
     ++compared;
   }
   EXPECT_EQ(compared, 254);
+}
+
+// Debian's GNU Unifont as .hex (unifont) and as a console font made from
+// the same drawings (psf-unifont): each glyph of the console font is the
+// .hex glyph of the character it was drawn for, and the .hex file becomes a
+// .FON file through the command line.
+TEST(RealFontsTest, UnifontHexAgreesWithUnifontsConsoleFont) {
+  std::filesystem::path hex = "/usr/share/unifont/unifont.hex";
+  std::filesystem::path psf = fontformats_testing::kConsoleFonts / "Unifont-APL8x16.psf.gz";
+  if (!std::filesystem::exists(hex) || !std::filesystem::exists(psf))
+    GTEST_SKIP() << "unifont and psf-unifont are not installed";
+  fontformats::HexFont unifont = fontformats::ReadUnifontHex(ReadHostFile(hex));
+  EXPECT_GT(unifont.wideGlyphsSkipped, 10000);
+  std::map<char32_t, int> hexGlyphs;
+  for (auto [c, glyph] : fontformats::CharacterGlyphs(unifont.font)) hexGlyphs[c] = glyph;
+  fontformats::Font console = fontformats::ReadPsf(fontformats::Gunzip(ReadHostFile(psf)));
+  int compared = 0;
+  for (int glyph = 0; glyph < console.GlyphCount(); ++glyph) {
+    const auto& entry = console.unicode[static_cast<std::size_t>(glyph)];
+    if (entry.empty() || entry[0].size() != 1) continue;
+    auto found = hexGlyphs.find(entry[0][0]);
+    if (found == hexGlyphs.end()) continue;  // drawn 16 pixels wide in the .hex
+    EXPECT_EQ(console.Glyph(glyph), unifont.font.Glyph(found->second))
+        << fontformats::CodePointName(entry[0][0]);
+    ++compared;
+  }
+  EXPECT_GT(compared, 500);
+
+  TempFolder folder;
+  std::string fon = (folder.Path() / "UNIFONT.FON").string();
+  convert_testing::Outcome outcome = Convert({hex.string(), fon});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(static_cast<int>(outcome.ErrLines().size()),
+            255 - fontformats::CodePageCoverage(unifont.font, 852));
+  fontformats::Font cp852 = fontformats::ReadRawFont(ReadHostFile(fon));
+  EXPECT_EQ(cp852.Glyph(0xAC), unifont.font.Glyph(hexGlyphs.at(U'Č')));
 }
 
 }  // namespace
