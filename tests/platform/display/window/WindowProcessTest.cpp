@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/platform/display/window/XvfbHarness.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using xvfb_e2e::XvfbHarness;
 
 class WindowProcess : public ::testing::Test {
@@ -31,22 +29,22 @@ class WindowProcess : public ::testing::Test {
     x.WaitUntilSettled();
   }
 
-  // One key or text after the other, each after the editor has taken the one
-  // before: the strip browse reads only keys pressed after it started waiting.
-  void Step(bool sent) {
-    ASSERT_TRUE(sent);
-    std::this_thread::sleep_for(400ms);
+  // One key or text after the other, each once the editor has shown its
+  // answer to the one before: the strip browse reads only keys pressed after
+  // it started waiting.
+  void Step(const std::function<bool()>& send) {
+    ASSERT_TRUE(x.AndWaitForTheAnswer(send)) << "the window's picture did not change";
   }
 
   // F9, then "ř" typed as xdotool types it, then Enter: the strip browse
   // chooses code 253; Space inverts its top-left pixel and Esc stores the
   // glyph before it asks whether to end.
   void ChangeGlyphThroughTypedText() {
-    Step(x.Keys("F9"));
-    Step(x.Type("ř"));
-    Step(x.Keys("Return"));
-    Step(x.Keys("space"));
-    Step(x.Keys("Escape"));
+    Step([&] { return x.Keys("F9"); });
+    Step([&] { return x.Type("ř"); });
+    Step([&] { return x.Keys("Return"); });
+    Step([&] { return x.Keys("space"); });
+    Step([&] { return x.Keys("Escape"); });
     ASSERT_TRUE(xvfb_e2e::WaitUntil([&] { return ReadFont() != font; }));
     EXPECT_EQ(ChangedCodes(), std::vector<int>{253}) << "the typed ř chose no code 253";
     EXPECT_TRUE(ReadFont() == Expected());
@@ -81,7 +79,7 @@ TEST_F(WindowProcess, ClosingTheWindowAfterTypedTextEndsWithStatusZero) {
 }
 
 TEST_F(WindowProcess, ClosingTheWindowStoresTheGlyphUnderEditAndEndsWithStatusZero) {
-  Step(x.Keys("space"));
+  Step([&] { return x.Keys("space"); });
   x.CloseWindow();
   EXPECT_EQ(x.WaitForExit(), 0) << x.EditorOutput();
   std::string expected = font;
@@ -99,7 +97,7 @@ TEST_F(WindowProcess, TerminationSignalsEndWithStatusOneAndStoreTheGlyph) {
       ASSERT_TRUE(x.WaitForWindow()) << x.EditorOutput();
       x.WaitUntilSettled();
     }
-    Step(x.Keys("space"));
+    Step([&] { return x.Keys("space"); });
     x.Signal(signal);
     EXPECT_EQ(x.WaitForExit(), 1) << x.EditorOutput();
     std::string expected = font;

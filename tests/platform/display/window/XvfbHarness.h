@@ -147,19 +147,37 @@ class XvfbHarness {
     return Xdotool("windowfocus --sync " + std::to_string(window_));
   }
 
+  // The window's picture as xwd dumps it.
+  std::string Picture() const {
+    return Output("DISPLAY=" + display_ + " xwd -silent -id " + std::to_string(window_));
+  }
+
   // Waits until the window's picture stays the same for a quarter of a
   // second (the editor has drawn its screen and waits for keys), at most five
   // seconds; gives whether it did.
   bool WaitUntilSettled() {
-    std::string command = "DISPLAY=" + display_ + " xwd -silent -id " + std::to_string(window_);
-    std::string last = Output(command);
+    std::string last = Picture();
     for (int round = 0; round < 20; ++round) {
       std::this_thread::sleep_for(250ms);
-      std::string now = Output(command);
+      std::string now = Picture();
       if (!now.empty() && now == last) return true;
       last = std::move(now);
     }
     return false;
+  }
+
+  // Sends keys or text (send gives whether xdotool ran) and waits until the
+  // editor has shown its answer: the picture differs from the one before and
+  // then settles. Gives whether the picture changed.
+  bool AndWaitForTheAnswer(const std::function<bool()>& send) {
+    std::string before = Picture();
+    if (!send()) return false;
+    bool changed = WaitUntil([&] {
+      std::string now = Picture();
+      return !now.empty() && now != before;
+    });
+    WaitUntilSettled();
+    return changed;
   }
 
   // xdotool key names, as "F9", "Return", "space".
