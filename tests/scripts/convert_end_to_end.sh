@@ -57,6 +57,23 @@ cmp -s MUJ.FON back.fon || fail "muj.psf does not give MUJ.FON back"
 [ "$(od -An -tx1 -j $((0xAC * 16)) -N16 MUJ.FON | tr -d ' \n')" != "00000000000000000000000000000000" ] ||
   fail "Č is blank in MUJ.FON"
 
+# Damaged input to the real binary: one line naming the file, status 1, and
+# the output neither made nor changed.
+head -c 600 "$source_font" >cut.psf.gz
+head -c $((64 << 20)) /dev/zero | gzip -1 >bomb.psf.gz
+zcat "$source_font" | head -c 40 >header.psf
+echo "previous" >out.psf
+for damaged in cut.psf.gz bomb.psf.gz header.psf; do
+  if "$convert" "$damaged" out.psf 2>err.txt; then
+    fail "$damaged converted"
+  else
+    [ "$?" = 1 ] || fail "$damaged: status is not 1"
+  fi
+  [ "$(wc -l <err.txt)" = 1 ] && grep -q "^$damaged: " err.txt || fail "$damaged: stderr $(cat err.txt)"
+  [ "$(cat out.psf)" = previous ] || fail "$damaged changed out.psf"
+done
+! ls -A | grep -q '^\.out\.psf\.' || fail "a temporary file stayed behind"
+
 if [ "${ZNAKOPIS_TEST_SETFONT:-0}" = 1 ]; then
   setfont -v muj.psf 2>setfont.txt || fail "setfont refuses muj.psf: $(cat setfont.txt)"
   grep -q 'Loading 256-char 8x16 font' setfont.txt || fail "setfont says: $(cat setfont.txt)"
