@@ -69,6 +69,22 @@ static_assert(kCursesCodes.size() == 37, "one entry per standard key code");
 // extended terminfo keys count up from KEY_MAX), below its 16-bit limit.
 constexpr int kFirstTaughtCode = 0x7000;
 
+// Moves the decoded keys into the input. On the Linux console, which sends
+// some keys alike with and without Ctrl, those get Ctrl when it is held, as
+// the console reports it: asked once per read (consoleCtrl) and only when a
+// key needs it.
+void TakeKeys(bool linuxConsole, std::vector<keys::BiosKey>& keys, std::optional<bool>& consoleCtrl,
+              std::vector<TerminalInput>& input) {
+  for (keys::BiosKey key : keys) {
+    if (linuxConsole && HasCtrlForm(key)) {
+      if (!consoleCtrl) consoleCtrl = ConsoleCtrlHeld(STDIN_FILENO);
+      if (*consoleCtrl) key = WithCtrlHeld(key);
+    }
+    input.push_back({TerminalInput::Kind::kKey, key});
+  }
+  keys.clear();
+}
+
 }  // namespace
 
 std::optional<keys::BiosKey> KeyForCursesCode(int code) {
@@ -118,19 +134,8 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   std::vector<TerminalInput> input;
   InputDecoder decoder;
   std::vector<keys::BiosKey> keys;
-  // Ctrl as the Linux console reports it, asked once per read and only when
-  // a key needs it: that console sends those keys alike with and without Ctrl.
   std::optional<bool> consoleCtrl;
-  auto takeKeys = [&] {
-    for (keys::BiosKey key : keys) {
-      if (linuxConsole_ && HasCtrlForm(key)) {
-        if (!consoleCtrl) consoleCtrl = ConsoleCtrlHeld(STDIN_FILENO);
-        if (*consoleCtrl) key = WithCtrlHeld(key);
-      }
-      input.push_back({TerminalInput::Kind::kKey, key});
-    }
-    keys.clear();
-  };
+  auto takeKeys = [&] { TakeKeys(linuxConsole_, keys, consoleCtrl, input); };
   auto started = std::chrono::steady_clock::now();
   for (bool first = true;; first = false) {
     wtimeout(stdscr, first ? waitMs : 0);
