@@ -162,22 +162,7 @@ void CursesScreen::Show(const ScreenImage& image) {
       std::memcmp(shown_->data(), image.cells.data(), image.cells.size()) == 0) {
     return;  // the common case while the program waits for a key
   }
-  bool full = !shown_.has_value();
-  if (full) werase(stdscr);
-  bool changed = full;
-  if (full || std::memcmp(shown_->data(), image.cells.data(), image.cells.size()) != 0) {
-    for (int row = 1; row <= machine::kScreenRows; ++row) {
-      for (int column = 1; column <= machine::kScreenColumns; ++column) {
-        std::size_t at = ScreenImage::Index(row, column);
-        if (!full && (*shown_)[at] == image.cells[at] && (*shown_)[at + 1] == image.cells[at + 1]) {
-          continue;
-        }
-        DrawCell(row, column, image.cells[at], image.cells[at + 1]);
-        changed = true;
-      }
-    }
-    shown_ = image.cells;
-  }
+  bool changed = DrawChangedCells(image);
   bool cursorMoved = image.cursorVisible && (!cursorShown_ || image.cursorRow != cursorRow_ ||
                                              image.cursorColumn != cursorColumn_);
   std::optional<int> shape = ApplyCursor(image);
@@ -242,6 +227,26 @@ void CursesScreen::SendCursorShape(int parameter) {
   const char* sequence = tiparm(setCursorShape_, parameter);
   if (sequence) WriteAll(outputFd_, sequence);
   shapeChanged_ = parameter != kDecscusrUserShape;
+}
+
+bool CursesScreen::DrawChangedCells(const ScreenImage& image) {
+  bool full = !shown_.has_value();
+  if (full) werase(stdscr);
+  if (!full && std::memcmp(shown_->data(), image.cells.data(), image.cells.size()) == 0)
+    return false;
+  bool changed = full;
+  for (int row = 1; row <= machine::kScreenRows; ++row) {
+    for (int column = 1; column <= machine::kScreenColumns; ++column) {
+      std::size_t at = ScreenImage::Index(row, column);
+      if (!full && (*shown_)[at] == image.cells[at] && (*shown_)[at + 1] == image.cells[at + 1]) {
+        continue;
+      }
+      DrawCell(row, column, image.cells[at], image.cells[at + 1]);
+      changed = true;
+    }
+  }
+  shown_ = image.cells;
+  return changed;
 }
 
 void CursesScreen::ShowNotice() {

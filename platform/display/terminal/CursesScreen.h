@@ -90,6 +90,9 @@ class CursesScreen {
   // nothing of the editor's goes along. Terminals without an alternate screen
   // keep the editor's last image, as before.
   void EmptyAlternateScreen();
+  // Draws the cells that differ from those shown (all of them on a cleared
+  // screen) and keeps the image as shown; true when a cell was drawn.
+  bool DrawChangedCells(const ScreenImage& image);
   void DrawCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
   int PairFor(const CellLook& look);
   // Shows, hides and shapes the cursor; returns the DECSCUSR parameter to send
