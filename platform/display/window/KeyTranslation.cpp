@@ -152,6 +152,36 @@ std::uint8_t PcScanCode(SDL_Scancode scancode) {
   return kPcScanOfSdl[scancode];
 }
 
+namespace {
+
+// A typing key with Ctrl (ctrl) or with Alt (not ctrl).
+std::optional<keys::BiosKey> TypingKeyWithCtrlOrAlt(SDL_Scancode scancode, SDL_Keycode layoutKey,
+                                                    bool ctrl) {
+  // A letter is the one the user's layout puts on the key (Ctrl+Y is Ctrl+Y on
+  // a QWERTZ keyboard too), with the scan code of that letter's key, as a
+  // terminal gives it; layouts without Latin letters keep the key position.
+  if (layoutKey >= SDLK_a && layoutKey <= SDLK_z) {
+    scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (layoutKey - SDLK_a));
+  }
+  std::uint8_t scan = PcScanCode(scancode);
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    if (ctrl) return keys::BiosKey{static_cast<std::uint8_t>(scancode - SDL_SCANCODE_A + 1), scan};
+    return Extended(scan);
+  }
+  if (!ctrl && scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
+    // Alt+1..Alt+0 follow each other in the BIOS.
+    return Extended(static_cast<std::uint8_t>(scan::kAltDigit1 + (scancode - SDL_SCANCODE_1)));
+  }
+  if (ctrl) {
+    for (auto [key, bios] : kCtrlPunctuation) {
+      if (key == scancode) return bios;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<keys::BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode layoutKey,
                                                std::uint16_t modifiers) {
   // Only the left Alt is Alt: the right one is AltGr, which types text.
@@ -177,27 +207,7 @@ std::optional<keys::BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycod
   // Ctrl and Alt with the typing keys; Ctrl with Alt is AltGr on some
   // layouts and types text.
   if (ctrl == alt) return std::nullopt;
-  // A letter is the one the user's layout puts on the key (Ctrl+Y is Ctrl+Y on
-  // a QWERTZ keyboard too), with the scan code of that letter's key, as a
-  // terminal gives it; layouts without Latin letters keep the key position.
-  if (layoutKey >= SDLK_a && layoutKey <= SDLK_z) {
-    scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (layoutKey - SDLK_a));
-  }
-  std::uint8_t scan = PcScanCode(scancode);
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    if (ctrl) return keys::BiosKey{static_cast<std::uint8_t>(scancode - SDL_SCANCODE_A + 1), scan};
-    return Extended(scan);
-  }
-  if (alt && scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-    // Alt+1..Alt+0 follow each other in the BIOS.
-    return Extended(static_cast<std::uint8_t>(scan::kAltDigit1 + (scancode - SDL_SCANCODE_1)));
-  }
-  if (ctrl) {
-    for (auto [key, bios] : kCtrlPunctuation) {
-      if (key == scancode) return bios;
-    }
-  }
-  return std::nullopt;
+  return TypingKeyWithCtrlOrAlt(scancode, layoutKey, ctrl);
 }
 
 std::vector<keys::BiosKey> TranslateText(const char* utf8, std::uint8_t scan) {
