@@ -54,6 +54,52 @@ inline std::string Output(const std::string& command) {
   return out;
 }
 
+// The numbers of an SGR sequence's body ("1;37;44"); an empty one is 0.
+inline std::vector<int> SgrParameters(const std::string& body) {
+  std::vector<int> params;
+  std::size_t start = 0;
+  do {
+    std::size_t semi = body.find(';', start);
+    std::string part = body.substr(start, semi == std::string::npos ? semi : semi - start);
+    params.push_back(part.empty() ? 0 : std::stoi(part));
+    start = semi == std::string::npos ? semi : semi + 1;
+  } while (start != std::string::npos);
+  return params;
+}
+
+// What an SGR sequence does to the pen.
+inline void ApplySgr(const std::vector<int>& params, Cell& pen) {
+  for (std::size_t k = 0; k < params.size(); ++k) {
+    int p = params[k];
+    if (p == 0) {
+      pen = Cell{};
+    } else if (p == 1) {
+      pen.bold = true;
+    } else if (p == 5) {
+      pen.blink = true;
+    } else if (p == 22) {
+      pen.bold = false;
+    } else if (p == 25) {
+      pen.blink = false;
+    } else if (p >= 30 && p <= 37) {
+      pen.foreground = p - 30;
+    } else if (p == 39) {
+      pen.foreground = -1;
+    } else if (p >= 40 && p <= 47) {
+      pen.background = p - 40;
+    } else if (p == 49) {
+      pen.background = -1;
+    } else if (p >= 90 && p <= 97) {
+      pen.foreground = p - 90 + 8;
+    } else if (p >= 100 && p <= 107) {
+      pen.background = p - 100 + 8;
+    } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+      (p == 38 ? pen.foreground : pen.background) = params[k + 2];
+      k += 2;
+    }
+  }
+}
+
 // Parses capture-pane -e output: SGR sequences set the colours of the
 // characters after them.
 inline Screen ParseCapture(const std::string& text, int width) {
@@ -75,46 +121,7 @@ inline Screen ParseCapture(const std::string& text, int width) {
     if (c == 0x1B && i + 1 < text.size() && text[i + 1] == '[') {
       std::size_t end = text.find_first_of("mABCDHJK", i + 2);
       if (end == std::string::npos) break;
-      if (text[end] == 'm') {
-        std::vector<int> params;
-        std::string body = text.substr(i + 2, end - i - 2);
-        std::size_t start = 0;
-        do {
-          std::size_t semi = body.find(';', start);
-          std::string part = body.substr(start, semi == std::string::npos ? semi : semi - start);
-          params.push_back(part.empty() ? 0 : std::stoi(part));
-          start = semi == std::string::npos ? semi : semi + 1;
-        } while (start != std::string::npos);
-        for (std::size_t k = 0; k < params.size(); ++k) {
-          int p = params[k];
-          if (p == 0) {
-            pen = Cell{};
-          } else if (p == 1) {
-            pen.bold = true;
-          } else if (p == 5) {
-            pen.blink = true;
-          } else if (p == 22) {
-            pen.bold = false;
-          } else if (p == 25) {
-            pen.blink = false;
-          } else if (p >= 30 && p <= 37) {
-            pen.foreground = p - 30;
-          } else if (p == 39) {
-            pen.foreground = -1;
-          } else if (p >= 40 && p <= 47) {
-            pen.background = p - 40;
-          } else if (p == 49) {
-            pen.background = -1;
-          } else if (p >= 90 && p <= 97) {
-            pen.foreground = p - 90 + 8;
-          } else if (p >= 100 && p <= 107) {
-            pen.background = p - 100 + 8;
-          } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-            (p == 38 ? pen.foreground : pen.background) = params[k + 2];
-            k += 2;
-          }
-        }
-      }
+      if (text[end] == 'm') ApplySgr(SgrParameters(text.substr(i + 2, end - i - 2)), pen);
       i = end + 1;
       continue;
     }
