@@ -96,6 +96,30 @@ TEST_F(WindowDisplayTest, WindowOpensOffPageZeroAndHidesWhenItComesBack) {
   EXPECT_TRUE(w.display.WindowShown());
 }
 
+// How many pixels of the window's picture differ from what page 1's cells
+// show in `font` (blinking text may be in either half when the frame was
+// drawn).
+int MismatchedPixels(const platform::machine::Pc& pc, const std::string& font,
+                     const std::vector<std::uint32_t>& shown) {
+  int mismatches = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      std::uint8_t code = pc.CellCharacter(1, row, column);
+      std::uint8_t attribute = pc.CellAttribute(1, row, column);
+      auto glyph = reinterpret_cast<const std::uint8_t*>(font.data() + code * 16);
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 9; ++x) {
+          std::uint32_t lit = VgaPixel(glyph, code, attribute, x, y);
+          std::uint32_t got = shown[((row - 1) * 16 + y) * kPictureWidth + (column - 1) * 9 + x];
+          bool blinkedOff = (attribute & 0x80) && got == kVgaPalette[(attribute >> 4) & 7];
+          if (got != lit && !blinkedOff) ++mismatches;
+        }
+      }
+    }
+  }
+  return mismatches;
+}
+
 // The editor's main screen (menu bar, strip of all 256 codes, glyph boxes) and
 // a screen with line-drawing frames and blinking text, read back from the
 // window pixel by pixel.
@@ -118,24 +142,7 @@ TEST_F(WindowDisplayTest, WindowShowsTheCellsInTheStartUpFont) {
     w.display.Present(w.pc);
     std::vector<std::uint32_t> shown = w.display.ReadBackPicture();
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
-    int mismatches = 0;
-    for (int row = 1; row <= 25; ++row) {
-      for (int column = 1; column <= 80; ++column) {
-        std::uint8_t code = w.pc.CellCharacter(1, row, column);
-        std::uint8_t attribute = w.pc.CellAttribute(1, row, column);
-        auto glyph = reinterpret_cast<const std::uint8_t*>(font.data() + code * 16);
-        for (int y = 0; y < 16; ++y) {
-          for (int x = 0; x < 9; ++x) {
-            // Blinking text may be in either half when the frame was drawn.
-            std::uint32_t lit = VgaPixel(glyph, code, attribute, x, y);
-            std::uint32_t got = shown[((row - 1) * 16 + y) * kPictureWidth + (column - 1) * 9 + x];
-            bool blinkedOff = (attribute & 0x80) && got == kVgaPalette[(attribute >> 4) & 7];
-            if (got != lit && !blinkedOff) ++mismatches;
-          }
-        }
-      }
-    }
-    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(MismatchedPixels(w.pc, font, shown), 0);
   }
 }
 
