@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstdint>
+
 #include "platform/display/terminal/UserScreenText.h"
 
 namespace platform::display::terminal {
@@ -11,7 +13,8 @@ namespace {
 
 bool HasString(const char* capability) {
   char* value = tigetstr(capability);
-  return value != nullptr && value != reinterpret_cast<char*>(-1);
+  // tigetstr gives -1 for a name that is no string capability.
+  return value != nullptr && reinterpret_cast<std::intptr_t>(value) != -1;
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class DumbTerminal : public ::testing::TestWithParam<const char*> {
     testing_support::WriteHostFile(work_.Path() / "FONTA.FON", font_);
   }
 
-  testing_support::PtyRun Run(std::vector<std::string> arguments) {
+  testing_support::PtyRun Run(const std::vector<std::string>& arguments) {
     return RunOnPty(arguments,
                     PtySettings{.term = GetParam(),
                                 .folder = work_.Path(),
