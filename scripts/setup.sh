@@ -2,7 +2,8 @@
 # Installs the Debian packages a mode needs, then builds through the presets of
 # CMakePresets.json and either starts the editor ("run", further arguments go
 # to it), runs every test ("test"), runs every test built by clang++ ("clang"),
-# runs the tests under the sanitizers ("sanitize") or runs each fuzz target
+# runs the tests under the sanitizers ("sanitize"), runs clang-tidy on every
+# file ("tidy") or runs each fuzz target
 # for a bounded time ("fuzz", seconds per target as its argument). The build settings live in the presets only, so this script and
 # an IDE or a developer calling cmake by hand cannot drift apart.
 set -euo pipefail
@@ -28,6 +29,7 @@ test_packages=(
   groff-base man-db          # manual page check
   dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
+  clang-tidy                 # the checks of style and of likely faults
   desktop-file-utils         # desktop entry check in the package test
   xterm kitty x11-apps xdotool  # the picture in real graphics terminals: screenshots (xwd), keys
   kbd                        # psfxtable and setfont check the PSF files the converter writes
@@ -85,6 +87,13 @@ case "$mode" in
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --preset sanitize -j "$(nproc)"
     ;;
+  tidy)
+    # clang-tidy on every file the clang build compiles; configuring is
+    # enough, it needs the compile database and the include roots only.
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    cmake --preset clang >/dev/null
+    bash scripts/tidy.sh build-clang
+    ;;
   fuzz)
     # The libFuzzer programs (clang++, AddressSanitizer, UndefinedBehavior-
     # Sanitizer), each run for a bounded time; a fault found fails and is
@@ -95,7 +104,7 @@ case "$mode" in
     bash scripts/fuzz.sh "$@"
     ;;
   *)
-    echo "usage: scripts/setup.sh run [ARGS...] | test | clang | sanitize | fuzz [SECONDS]" >&2
+    echo "usage: scripts/setup.sh run [ARGS...] | test | clang | sanitize | tidy | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
