@@ -21,14 +21,11 @@
 // the program reaches the machine through this object.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/dos/DosFileSystem.h"
 #include "platform/keys/BiosKey.h"
@@ -186,7 +183,6 @@ class Pc {
 
  private:
   friend class MemoryBlock;
-  friend class Console;
   void Free(std::uint16_t segment);
   void VideoInterrupt(RegisterBlock& r);
   void LoadUserFont(const RegisterBlock& r);
