@@ -1,6 +1,7 @@
 #include "convert/HostFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,7 +104,31 @@ std::string ReadInputFile(const std::string& path) {
   return bytes;
 }
 
+namespace {
+
+// Holds back the signals that end the program (Ctrl+C, a closed terminal,
+// kill) while it lives, so that the temporary file is either renamed or
+// removed before one takes effect.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  EndingSignalsHeld held;
   std::string target = FinalTarget(path);
   struct stat existing {};
   bool exists = stat(target.c_str(), &existing) == 0;
