@@ -156,6 +156,13 @@ class EditorOnPty {
       }
       answer.bytes.append(buffer, static_cast<std::size_t>(n));
       answer.lastByte = Clock::now();
+      if (!answeredAttributes_ && answer.bytes.find("\x1b[c") != std::string::npos) {
+        // The device attributes, asked at start-up, as every terminal
+        // answers them: a VT220 without graphics, so the screen stays text.
+        static constexpr std::string_view kAttributes = "\x1b[?62;22c";
+        answeredAttributes_ = true;
+        if (write(master_, kAttributes.data(), kAttributes.size()) < 0) alive_ = false;
+      }
     }
     return answer;
   }
@@ -184,6 +191,7 @@ class EditorOnPty {
   pid_t pid_ = -1;
   int master_ = -1;
   bool alive_ = true;
+  bool answeredAttributes_ = false;
 };
 
 // Starts the editor and reads its first screen; false (with the benchmark
