@@ -55,7 +55,10 @@ if [ "$window" = ON ]; then
   [ -n "$module" ] || fail "no window module under usr/lib"
   graphical='libSDL|libX11|libxcb|libwayland|libpulse|libasound|libdbus'
   ! ldd "$binary" | grep -E "$graphical" >/dev/null || fail "the installed program links: $(ldd "$binary")"
-  [ -z "$module" ] || ldd "$module" | grep -q 'libSDL2' || fail "the module links no SDL"
+  # ldd's list is read whole first: grep stopping at its first match would
+  # make ldd fail on the closed pipe, and pipefail with it.
+  module_libraries="$( [ -z "$module" ] || ldd "$module")"
+  [ -z "$module" ] || grep -q 'libSDL2' <<<"$module_libraries" || fail "the module links no SDL"
   window_usage="$(ZNAKOPIS_DISPLAY=window run '/?' 2>"$work/window.err")" ||
     fail "ZNAKOPIS_DISPLAY=window znakopis /? ends with $?: $(cat "$work/window.err")"
   grep -q '^Použití: ZNAKOPIS' <<<"$window_usage" || fail "with the window, /? prints: $window_usage"
