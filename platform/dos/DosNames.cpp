@@ -130,6 +130,12 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& cp852Names,
 
 namespace {
 
+// NUL, with or without an extension, names the null device in every
+// directory, so a host file of that name could not be opened by it.
+bool IsNullDeviceName(std::string_view upperName) {
+  return upperName.substr(0, upperName.find('.')) == "NUL";
+}
+
 // The short names a listing has handed out so far.
 using TakenNames = std::unordered_set<std::string>;
 
@@ -140,7 +146,7 @@ std::vector<std::size_t> ClaimShortNames(const std::vector<std::string>& cp852Na
   std::vector<std::size_t> needAlias;
   for (std::size_t i = 0; i < cp852Names.size(); ++i) {
     std::string upper = UpperCase(cp852Names[i]);
-    if (IsShortName(upper) && taken.insert(upper).second) {
+    if (IsShortName(upper) && !IsNullDeviceName(upper) && taken.insert(upper).second) {
       result[i] = std::move(upper);
     } else {
       needAlias.push_back(i);

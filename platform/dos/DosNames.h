@@ -84,7 +84,8 @@ std::string CutToShortName(std::string_view component);
 
 // The DOS names of a folder's host names, given already converted to CP852
 // and sorted as the host names sort. A valid 8.3 name keeps its upper-case
-// form unless an earlier name claimed it; every other name gets an alias made
+// form unless an earlier name claimed it or it is the null device's (NUL,
+// NUL.TXT); every other name gets an alias made
 // of its first six name characters, "~N" and the first three characters of
 // its extension, N counting from 1 in this order. Linear in the number of
 // names, so that big folders list quickly.

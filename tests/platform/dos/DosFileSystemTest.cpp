@@ -76,6 +76,17 @@ TEST(DosNames, AnAliasOpensTheFileItStandsFor) {
   EXPECT_EQ(w.pc.FileName(handle), "long-n~1.fon");
 }
 
+TEST(DosNames, AHostFileNamedAsTheNullDeviceGetsAnAliasThatOpensIt) {
+  TestWorld w;
+  WriteHostFile(w.HostPath("NUL"), "file");
+  WriteHostFile(w.HostPath("nul.fon"), "font");
+  EXPECT_EQ(FindNames(w.pc, "C:\\*.*", 0), (std::vector<std::string>{"NUL~1", "NUL~1.FON"}));
+  int handle = w.pc.OpenFile("NUL~1.FON", FileMode::kReadOnly);
+  EXPECT_EQ(w.pc.ReadFile(handle, 0, 4), "font");
+  // The device itself keeps its name.
+  EXPECT_EQ(FindNames(w.pc, "C:\\NUL", 0), (std::vector<std::string>{"NUL"}));
+}
+
 TEST(DosNames, AnAliasGivenOnceStaysWhenNamesAppearOrGoBesideIt) {
   TestWorld w;
   WriteHostFile(w.HostPath("long-name-font.fon"), "font");
