@@ -209,6 +209,9 @@ Font ReadBdf(std::string_view text) {
     if (words.empty()) continue;
     std::string_view key = words[0];
     if (key == "FONTBOUNDINGBOX") {
+      // Every glyph takes the rows of the one cell: a second would leave the
+      // glyphs read before it a different height.
+      if (properties.cell) in.Fail("a second FONTBOUNDINGBOX");
       properties.cell = ReadCellBox(in, words);
     } else if (key == "CHARSET_REGISTRY") {
       properties.registry = Upper(Unquoted(words));

@@ -100,6 +100,10 @@ TEST(DamagedInputTest, EveryReaderRefusesWithAReason) {
        "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nSTARTCHAR a\nENCODING 65\nBBX 8 1 0 0\n"
        "BITMAP\nZZ\nENDCHAR\nENDFONT\n",
        "not hex"},
+      {"BDF cell given twice", kBdf,
+       "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nSTARTCHAR a\nENCODING 65\nBBX 8 1 0 0\n"
+       "BITMAP\nFF\nENDCHAR\nFONTBOUNDINGBOX 8 2 0 0\nENDFONT\n",
+       "line 9: a second FONTBOUNDINGBOX"},
       {"hex line without a colon", kHex, "0041:00000000000000000000000000000000\n0042\n", "line 2"},
       {"hex bitmap of a wrong length", kHex, "0041:0000\n", "32 hex digits"},
       {"hex code point too large", kHex, "FFFFFF:00000000000000000000000000000000\n", "U+10FFFF"},
