@@ -68,6 +68,9 @@ class AnsweringTerminal {
     return true;
   }
   void Resize(winsize size) { ioctl(master_, TIOCSWINSZ, &size); }
+  bool Send(const std::string& keys) {
+    return write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  }
   // Sends the signal, reads to the end of the output and gives the exit
   // status.
   int EndBy(int signal) {
@@ -150,6 +153,32 @@ TEST_P(PictureAtTheEnd, ASignalEndsTheRunWithTheImagesGoneAndTheUserScreenBack) 
   // Then the cursor and the user's screen come back (cnorm, rmcup).
   EXPECT_NE(out.find("\x1b[?25h", removal), std::string::npos);
   EXPECT_NE(out.find("\x1b[?1049l", removal), std::string::npos);
+}
+
+// Ctrl+Z gives the terminal back as the end does; here the program is alone
+// in its session, where the stop signal is not delivered, so it takes the
+// terminal again at once and draws the whole picture anew.
+TEST_P(PictureAtTheEnd, SuspendingTakesTheImagesAwayAndResumingDrawsThemAgain) {
+  const EndCase& c = GetParam();
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "T.FON", std::string(4096, '\x55'));
+  AnsweringTerminal terminal(folder.Path(), c.answers, {30, 90, 810, 480});
+  ASSERT_TRUE(terminal.WaitFor(c.image, 0)) << "no picture";
+  const std::size_t before = terminal.Output().size();
+  ASSERT_TRUE(terminal.Send("\x1a"));
+  ASSERT_TRUE(terminal.WaitFor("\x1b[?1049l", before)) << "the user's screen did not come back";
+  ASSERT_TRUE(terminal.WaitFor("\x1b[?1049h", terminal.Output().find("\x1b[?1049l", before)))
+      << "the full screen did not come back";
+  const std::string& out = terminal.Output();
+  const std::size_t removal = out.find(c.removal, before);
+  const std::size_t userScreen = out.find("\x1b[?1049l", before);
+  ASSERT_NE(removal, std::string::npos) << "the images stay";
+  ASSERT_NE(userScreen, std::string::npos) << "the user's screen did not come back";
+  EXPECT_LT(removal, userScreen);
+  const std::size_t back = out.find("\x1b[?1049h", userScreen);
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_GT(out.find(c.image, userScreen), back) << "an image on the user's screen";
+  EXPECT_TRUE(terminal.WaitFor(c.image, back)) << "no picture after resuming";
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, PictureAtTheEnd, testing::ValuesIn(kEndCases),
