@@ -8,8 +8,11 @@
 //   DosKernel     int 21h, the disk transfer area, directory searches and open
 //                 files, over the DOS file system it owns;
 //   Console       the language runtime's text console over the first two.
-// Emulated memory is the only copy of the emulated state: the devices read
-// and write it there and keep none of it themselves.
+// Emulated memory is the only copy of the screen, the cursor, the font, the
+// keyboard ring and the BIOS data: the devices read and write them there and
+// keep no copy. The DOS kernel's own tables (where the disk transfer area
+// is, the searches under way, the open files) are kept by the kernel, as DOS
+// keeps them inside itself.
 //
 // The Pc is the interrupt dispatcher: int 10h goes to its video BIOS
 // (PcVideoBios.cpp), int 13h to its disk BIOS (PcDiskBios.cpp), int 21h to
