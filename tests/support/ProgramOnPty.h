@@ -28,7 +28,8 @@ struct PtySettings {
   std::filesystem::path folder = std::filesystem::temp_directory_path();
   // Further variables, e.g. {"TERMINFO", "/tmp/entries"}.
   std::vector<std::pair<std::string, std::string>> environment;
-  int limitMs = 10000;
+  // A ceiling for a program that never ends, far above a loaded machine's need.
+  int limitMs = 60000;
 };
 
 struct PtyRun {

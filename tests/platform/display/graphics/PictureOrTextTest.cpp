@@ -50,7 +50,7 @@ class AnsweringTerminal {
   AnsweringTerminal& operator=(const AnsweringTerminal&) = delete;
 
   // Reads until `text` has come after byte `from`, answering the questions.
-  bool WaitFor(const std::string& text, std::size_t from, std::chrono::milliseconds limit = 5s) {
+  bool WaitFor(const std::string& text, std::size_t from, std::chrono::milliseconds limit = 60s) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (output_.find(text, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > end) return false;
@@ -77,7 +77,7 @@ class AnsweringTerminal {
     kill(pid_, signal);
     for (;;) {
       pollfd in{master_, POLLIN, 0};
-      if (poll(&in, 1, 2000) != 1) break;
+      if (poll(&in, 1, 60000) != 1) break;
       char buffer[65536];
       ssize_t n = read(master_, buffer, sizeof buffer);
       if (n <= 0) break;

@@ -64,7 +64,7 @@ class PtyRun {
 
   // Sends keys, then reads until text has come after them (or the time is up).
   bool SendAndWaitFor(const std::string& keys, const std::string& text,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(2)) {
+                      std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
     std::size_t from = output_.size();
     if (!keys.empty() && write(master_, keys.data(), keys.size()) < 0) return false;
     auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -79,7 +79,7 @@ class PtyRun {
   // Sends keys, reads to the end of the program and gives its exit status.
   int SendAndWaitForEnd(const std::string& keys) {
     if (write(master_, keys.data(), keys.size()) < 0) return -1;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline && ReadSome()) {
     }
     int status = 0;

@@ -23,7 +23,7 @@ std::string Bin() {
 
 TEST(CommandLineConventions, HelpOptionsGiveTheUsageTextAsSlashQuestionDoes) {
   testing_support::TempFolder folder;
-  const PtySettings terminal{.folder = folder.Path(), .environment = {}, .limitMs = 10000};
+  const PtySettings terminal{.folder = folder.Path(), .environment = {}};
   const testing_support::PtyRun usage = RunOnPty({"/?"}, terminal);
   ASSERT_EQ(usage.status, 0);
   ASSERT_NE(usage.output.find("\x1b["), std::string::npos);  // in colour on a terminal

@@ -4,8 +4,6 @@
 // the end holds exactly the glyphs the keys drew.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "tests/platform/display/terminal/TmuxHarness.h"
 
 namespace terminal_e2e {
@@ -195,15 +193,11 @@ TEST_P(KeysArrive, EveryKeyOfTheEditorReachesIt) {
     }
     if (step.ready) {
       ASSERT_TRUE(tmux.WaitFor(step.ready));
-      // A settling pause, as a typist has: a key sent the very moment the
-      // screen changes can land while the program is still dropping the keys
-      // typed before (F9 does that), and be dropped with them.
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    } else {
-      // Nothing to see: give the editor time to take the key alone, since its
-      // key read drops keys that pile up behind the one it handles.
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
+    // The next key only once the editor waits for it: its key read drops
+    // keys that pile up behind the one it handles, and a screen that opens
+    // (F9's) drops the keys typed before it, even once it shows.
+    ASSERT_TRUE(tmux.WaitUntilKeysTaken());
   }
 
   std::string font = testing_support::ReadHostFile(tmux.Folder() / "KEYS.FON");

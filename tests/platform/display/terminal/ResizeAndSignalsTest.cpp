@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <functional>
 #include <thread>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
@@ -41,7 +42,7 @@ TEST_F(TerminalEvents, TooSmallShowsANoticeAndGrowingRedrawsEverything) {
   ASSERT_TRUE(tmux.WaitForText("ZNAKOPIS potřebuje aspoň 80×25."));
   // A key typed on the notice does nothing to the hidden editor.
   tmux.Keys({"C-Right"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ASSERT_TRUE(tmux.WaitUntilKeysTaken());
   tmux.Resize(80, 25);
   ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
   EXPECT_EQ(H::Dump(tmux.Capture()).find("potřebuje"), std::string::npos);
@@ -128,7 +129,7 @@ TEST_F(TerminalEvents, CtrlZSuspendsTheEditorAndFgRedrawsIt) {
       tmux.Keys({"C-z"});
     }
     if (!c.stops) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(tmux.WaitUntilKeysTaken());
       EXPECT_TRUE(MainScreenWhole(tmux.Capture()));
       EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
     } else {
@@ -168,7 +169,7 @@ TEST_F(TerminalEvents, CursorIsShownWhereAndWhenTheProgramShowsIt) {
   StartEditor(tmux, "CURS");
   EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");  // the main screen hides it
   tmux.Keys({"F10"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ASSERT_TRUE(tmux.WaitUntilKeysTaken());
   tmux.Keys({"n"});  // the new-font field shows it in its first cell
   ASSERT_TRUE(tmux.WaitForText("Založení nového fontu:"));
   ASSERT_TRUE(tmux.WaitFor([&](const Screen&) {
@@ -251,11 +252,12 @@ TEST(VanishedTerminal, EndsTheProgramAsAHangUpWould) {
     execl(H::Binary().c_str(), H::Binary().c_str(), "gone", static_cast<char*>(nullptr));
     _exit(98);
   }
-  // Read until the main screen is there, type a pixel, then close the terminal.
+  // Read until the main screen is there, type a pixel, read the program's
+  // answer to it, then close the terminal.
   std::string seen;
-  auto readFor = [&](std::chrono::milliseconds time) {
-    auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
+  auto readUntil = [&](const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < end) {
       pollfd in{master, POLLIN, 0};
       if (poll(&in, 1, 20) == 1) {
         char buffer[4096];
@@ -263,16 +265,20 @@ TEST(VanishedTerminal, EndsTheProgramAsAHangUpWould) {
         if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
       }
     }
+    return done();
   };
-  readFor(std::chrono::milliseconds(400));
-  ASSERT_NE(seen.find("F1 = Pomoc"), std::string::npos);
+  ASSERT_TRUE(readUntil([&] { return seen.find("F1 = Pomoc") != std::string::npos; }));
+  std::size_t before = seen.size();
   ASSERT_EQ(write(master, " ", 1), 1);
-  readFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(readUntil([&] { return seen.size() > before; })) << "no answer to the key";
+  const std::string terminal = testing_support::TerminalSide(master);
+  ASSERT_TRUE(testing_support::WaitUntilInputTaken(
+      [&] { return terminal; }, [&] { return testing_support::WaitsForInput(pid); }));
   close(master);
 
   int status = 0;
   pid_t ended = 0;
-  for (int i = 0; i < 100 && ended == 0; ++i) {
+  for (int i = 0; i < 3000 && ended == 0; ++i) {
     ended = waitpid(pid, &status, WNOHANG);
     if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -280,7 +286,7 @@ TEST(VanishedTerminal, EndsTheProgramAsAHangUpWould) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  ASSERT_NE(ended, 0) << "the program still ran two seconds after its terminal went";
+  ASSERT_NE(ended, 0) << "the program still ran a minute after its terminal went";
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TerminalInput.h"
 #include "tests/support/TestWorld.h"
 
 namespace terminal_e2e {
@@ -221,12 +222,27 @@ class TmuxHarness {
     return std::atoi(child.c_str());
   }
 
+  // Waits until the program has read every key sent so far and waits for
+  // the next one (or has ended); fails the test when it does not within a
+  // minute.
+  bool WaitUntilKeysTaken() const {
+    auto programWaits = [&] {
+      int pid = ProgramPid();
+      return pid == 0 || testing_support::WaitsForInput(pid);
+    };
+    bool taken =
+        testing_support::WaitUntilInputTaken([&] { return Format("#{pane_tty}"); }, programWaits);
+    if (!taken) ADD_FAILURE() << "the program did not take the keys:\n" << Dump(Capture());
+    return taken;
+  }
+
   Screen Capture() const { return ParseCapture(Tmux("capture-pane -p -e -N"), width_); }
 
-  // Waits (at most timeout) until the screen satisfies ready; on failure the
-  // test fails with the last screen.
+  // Waits until the screen satisfies ready; on failure the test fails with
+  // the last screen. The limit is a ceiling for a program that never answers,
+  // far above what a loaded two-core machine needs.
   bool WaitFor(const std::function<bool(const Screen&)>& ready,
-               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const {
+               std::chrono::milliseconds timeout = std::chrono::seconds(60)) const {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     Screen screen;
     while (true) {

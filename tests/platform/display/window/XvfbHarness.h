@@ -52,8 +52,10 @@ inline std::string Output(const std::string& command) {
 }
 
 // Polls until done() holds or the time is up; gives done()'s last answer.
+// The default limit is a ceiling only a fault reaches, also on a loaded
+// two-core machine.
 inline bool WaitUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = 15000ms) {
+                      std::chrono::milliseconds limit = 60000ms) {
   auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return done();
@@ -153,11 +155,11 @@ class XvfbHarness {
   }
 
   // Waits until the window's picture stays the same for a quarter of a
-  // second (the editor has drawn its screen and waits for keys), at most five
-  // seconds; gives whether it did.
+  // second (the editor has drawn its screen and waits for keys), at most a
+  // minute; gives whether it did.
   bool WaitUntilSettled() {
     std::string last = Picture();
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 240; ++round) {
       std::this_thread::sleep_for(250ms);
       std::string now = Picture();
       if (!now.empty() && now == last) return true;
@@ -194,7 +196,7 @@ class XvfbHarness {
 
   // The editor's exit status (128 + the signal when a signal killed it), or
   // nothing when it still runs after the time limit.
-  std::optional<int> WaitForExit(std::chrono::milliseconds limit = 15000ms) {
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit = 60000ms) {
     int status = 0;
     bool ended = WaitUntil([&] { return waitpid(editor_, &status, WNOHANG) == editor_; }, limit);
     if (!ended) return std::nullopt;
