@@ -139,10 +139,11 @@ class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
     // the program left behind.
     return {"sh", "-c", "cd '" + folder.Path().string() + "' && '" ZNAKOPIS_BINARY "' T; sleep 60"};
   }
-  // Screenshots until two in a row are alike: the screen has settled.
+  // Screenshots until two in a row are alike: the screen has settled (at
+  // most a minute).
   static Screenshot Settled(const XvfbSession& x, const std::string& window) {
     Screenshot last = x.Shoot(window);
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 240; ++round) {
       XvfbSession::Pause(250);
       Screenshot now = x.Shoot(window);
       if (now.pixels == last.pixels) return now;
@@ -181,7 +182,7 @@ TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) 
   std::optional<std::string> terminal = x.FindWindow("class", c.windowClass);
   ASSERT_TRUE(terminal) << "no terminal window";
   // Keys only once the first screen is there (nothing typed gets lost).
-  for (int wait = 0; wait < 40 && !Find(x.Shoot(*terminal), windowStart, 1); ++wait) {
+  for (int wait = 0; wait < 240 && !Find(x.Shoot(*terminal), windowStart, 1); ++wait) {
     XvfbSession::Pause(250);
   }
   x.Keys(*terminal, kEditKeys);

@@ -102,7 +102,7 @@ class XvfbSession {
       display_ = ":" + std::to_string(number);
       server_ = Spawn({"Xvfb", display_, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {});
       std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      for (int wait = 0; wait < 100 && !std::filesystem::exists(socket); ++wait) Pause(50);
+      for (int wait = 0; wait < 600 && !std::filesystem::exists(socket); ++wait) Pause(50);
       if (!std::filesystem::exists(socket)) Stop(server_);
     }
     if (server_ < 0) throw std::runtime_error("Xvfb did not start");
@@ -146,9 +146,9 @@ class XvfbSession {
   }
 
   // The id of the first window whose class (or name) matches, waiting for
-  // it up to 15 seconds (a busy machine starts clients slowly).
+  // it up to a minute (a busy machine starts clients slowly).
   std::optional<std::string> FindWindow(const std::string& how, const std::string& pattern) const {
-    for (int wait = 0; wait < 300; ++wait) {
+    for (int wait = 0; wait < 1200; ++wait) {
       std::string search = "xdotool search --onlyvisible --";
       search += how;
       search += " '";
@@ -163,13 +163,32 @@ class XvfbSession {
 
   // Gives the window the keyboard's focus (a window that had it before may
   // have left it nowhere) and the pointer, and types the xdotool key names,
-  // one after the other.
+  // one after the other: each once the window has shown the answer to the
+  // one before (its picture changed and settled), since the editor drops
+  // keys that pile up behind the one it handles.
   void Keys(const std::string& window, const std::vector<std::string>& keys) const {
-    Run("xdotool mousemove --window " + window + " 40 40 windowfocus " + window);
-    Pause(100);
+    Run("xdotool mousemove --window " + window + " 40 40 windowfocus --sync " + window);
     for (const std::string& key : keys) {
+      std::vector<std::uint32_t> before = Shoot(window).pixels;
       Run("xdotool key " + key);
-      Pause(120);
+      WaitForAnswer(window, before);
+    }
+  }
+
+  // Waits until the window's picture differs from before and then stays the
+  // same for a fifth of a second, each at most a minute (a ceiling only a
+  // fault reaches).
+  void WaitForAnswer(const std::string& window, const std::vector<std::uint32_t>& before) const {
+    std::vector<std::uint32_t> now = Shoot(window).pixels;
+    for (int round = 0; round < 1200 && now == before; ++round) {
+      Pause(50);
+      now = Shoot(window).pixels;
+    }
+    std::vector<std::uint32_t> last;
+    for (int round = 0; round < 300 && now != last; ++round) {
+      last = std::move(now);
+      Pause(200);
+      now = Shoot(window).pixels;
     }
   }
 
