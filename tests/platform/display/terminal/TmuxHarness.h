@@ -172,8 +172,11 @@ class TmuxHarness {
   static std::string Binary() { return ZNAKOPIS_BINARY; }
 
   explicit TmuxHarness(const std::string& term, int width = kWidth, int height = kHeight)
-      : socket_("znakopis-e2e-" + std::to_string(getpid()) + "-" +
-                std::to_string(reinterpret_cast<std::uintptr_t>(this))),
+      // The socket is named after the pane's folder, which no other harness
+      // has while this one lives: one made later at the same address must
+      // not meet this server while it is still going away and removes its
+      // socket.
+      : socket_("znakopis-e2e-" + folder_.Path().filename().string()),
         width_(width) {
     // The pane's shell prints nothing but what the test types; its prompt is "$ ".
     // tmux sets TERM itself (its default-terminal), so the pane's shell gets
