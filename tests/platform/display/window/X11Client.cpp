@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
+
 namespace xvfb_e2e {
 
 X11Client::X11Client(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
@@ -47,6 +49,42 @@ void X11Client::RequestClose(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
+}
+
+namespace {
+
+// The first key code without any symbol, 0 when every key has one.
+KeyCode SpareKey(Display* display) {
+  int first = 0, last = 0, perKey = 0;
+  XDisplayKeycodes(display, &first, &last);
+  KeySym* map =
+      XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKey);
+  if (!map) return 0;
+  KeyCode spare = 0;
+  for (int code = last; code >= first && !spare; --code) {
+    bool empty = true;
+    for (int i = 0; i < perKey; ++i) empty = empty && map[(code - first) * perKey + i] == NoSymbol;
+    if (empty) spare = static_cast<KeyCode>(code);
+  }
+  XFree(map);
+  return spare;
+}
+
+}  // namespace
+
+std::string X11Client::KeyFor(char32_t character) {
+  if (!display_) return {};
+  char name[16];
+  std::snprintf(name, sizeof name, "U%04X", static_cast<unsigned>(character));
+  KeySym symbol = XStringToKeysym(name);
+  if (symbol == NoSymbol) return {};
+  if (XKeysymToKeycode(display_, symbol) != 0) return name;
+  KeyCode spare = SpareKey(display_);
+  if (!spare) return {};
+  KeySym symbols[2] = {symbol, symbol};
+  XChangeKeyboardMapping(display_, spare, 2, symbols, 1);
+  XSync(display_, False);
+  return name;
 }
 
 }  // namespace xvfb_e2e

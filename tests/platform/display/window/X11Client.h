@@ -23,6 +23,10 @@ class X11Client {
   unsigned long FindWindowOf(pid_t pid);
   // Sends WM_DELETE_WINDOW to the window.
   void RequestClose(unsigned long window);
+  // Makes sure a key of the keyboard map gives the Unicode character: binds
+  // it to a key that has no symbol yet, for the rest of the server's life;
+  // gives the keysym's name for xdotool ("U0159"), empty when no key is free.
+  std::string KeyFor(char32_t character);
 
  private:
   _XDisplay* display_;

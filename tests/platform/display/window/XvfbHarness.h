@@ -64,6 +64,21 @@ inline bool WaitUntil(const std::function<bool()>& done,
   return true;
 }
 
+// The Unicode characters of UTF-8 text.
+inline std::vector<char32_t> CodePoints(const std::string& utf8) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+      character = (character << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out.push_back(character);
+    i += length;
+  }
+  return out;
+}
+
 class XvfbHarness {
  public:
   static bool Available() {
@@ -185,9 +200,17 @@ class XvfbHarness {
   // xdotool key names, as "F9", "Return", "space".
   bool Keys(const std::string& names) { return Xdotool("key --delay 30 " + names); }
   // Text typed as xdotool types it: characters missing from the keyboard map
-  // come from a key bound to them for the moment, which SDL knows no key
-  // position for, so they arrive as text alone.
-  bool Type(const std::string& utf8) { return Xdotool("type --delay 30 " + Quoted(utf8)); }
+  // come from a key bound to them, which SDL knows no key position for, so
+  // they arrive as text alone. The key stays bound (xdotool's type would
+  // unbind it at once, and a client slow to read the key press then finds
+  // no symbol on it).
+  bool Type(const std::string& utf8) {
+    for (char32_t character : CodePoints(utf8)) {
+      std::string key = x_ ? x_->KeyFor(character) : "";
+      if (key.empty() || !Keys(key)) return false;
+    }
+    return true;
+  }
 
   // Asks the window to close, as a window manager's close button does.
   void CloseWindow() { x_->RequestClose(window_); }
