@@ -69,23 +69,14 @@ case "$mode" in
     ctest --preset default -j "$(nproc)"
     ;;
   clang)
-    # Every test again, compiled by clang++, which rejects code g++ lets pass.
+    # Every test again, compiled by clang++, which rejects code g++ lets pass,
+    # under AddressSanitizer and UndefinedBehaviorSanitizer; the same build
+    # holds the fuzz programs ("fuzz").
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     cmake --preset clang >/dev/null
     cmake --build --preset clang
-    ctest --preset clang -j "$(nproc)"
-    ;;
-  sanitize)
-    # The library, editor, terminal and window tests again under
-    # AddressSanitizer and UndefinedBehaviorSanitizer (random keys, the font
-    # collection, the real program in tmux, the window under SDL's dummy
-    # drivers and on Xvfb included); leaks of third-party libraries are
-    # suppressed by scripts/sanitizer-leaks.supp (see the test preset).
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
-    cmake --preset sanitize >/dev/null
-    cmake --build --preset sanitize
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --preset sanitize -j "$(nproc)"
+      ctest --preset clang -j "$(nproc)"
     ;;
   tidy)
     # clang-tidy on every file the clang build compiles; configuring is
@@ -95,11 +86,11 @@ case "$mode" in
     bash scripts/tidy.sh build-clang
     ;;
   fuzz)
-    # The libFuzzer programs (clang++, AddressSanitizer, UndefinedBehavior-
-    # Sanitizer), each run for a bounded time; a fault found fails and is
-    # saved under fuzz/regression/.
+    # The libFuzzer programs of the clang build (AddressSanitizer and
+    # UndefinedBehaviorSanitizer), each run for a bounded time; a fault found
+    # fails and is saved under fuzz/regression/.
     install_missing "${run_packages[@]}" "${test_packages[@]}"
-    cmake --preset fuzz >/dev/null
+    cmake --preset clang >/dev/null
     cmake --build --preset fuzz
     bash scripts/fuzz.sh "$@"
     ;;
