@@ -27,7 +27,7 @@ done
 mapfile -t files < <(find "$folder" -name '*.cpp' -o -name '*.h' | sort)
 
 echo "longest files (lines):"
-wc -l "${files[@]}" | grep -v ' total$' | sort -rn | head -5
+wc -l "${files[@]}" | grep -v ' total$' | sort -rn | sed -n '1,5p'
 
 functions=$(awk '
   FNR == 1 { depth = 0; inFunction = 0; pending = ""; pendingLine = 0; block = 0 }
@@ -115,7 +115,7 @@ functions=$(awk '
 
 echo
 echo "longest functions (lines of the body):"
-echo "$functions" | head -10
+echo "$functions" | sed -n '1,10p'
 
 status=0
 if [ "$max_file" -gt 0 ]; then
