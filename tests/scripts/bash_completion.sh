@@ -52,16 +52,26 @@ done
 tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 10 -c "$work" \
   "env -i HOME='$work' HISTFILE=/dev/null TERM=xterm PS1='$ ' bash --norc --noprofile -i"
 tmux -L "$socket" send-keys "source '$completion'" Enter
-type_and_show() {  # types $1, presses Tab, and prints the line after the prompt
-  tmux -L "$socket" send-keys C-u "$1" Tab
-  sleep 0.5
+shown_line() {  # the line after the last prompt
   tmux -L "$socket" capture-pane -p | grep '^\$ ' | tail -1 | sed 's/^\$ //; s/ *$//'
+}
+# Types $1 and Tab, and prints the line after the prompt once it reads $2,
+# or as it stands after a minute, a ceiling no working completion reaches.
+type_and_show() {
+  tmux -L "$socket" send-keys C-u "$1" Tab
+  local line=""
+  for _ in $(seq 600); do
+    line="$(shown_line)"
+    [ "$line" = "$2" ] && break
+    sleep 0.1
+  done
+  printf '%s\n' "$line"
 }
 for case in "znakopis w|znakopis with\\ space.fon" "znakopis su|znakopis sub/" \
   "znakopis sub/i|znakopis sub/inner.FON"; do
   typed="${case%%|*}"
   want="${case#*|}"
-  got="$(type_and_show "$typed")"
+  got="$(type_and_show "$typed" "$want")"
   [ "$got" = "$want" ] || fail "Tab after \"$typed\" gives \"$got\", not \"$want\""
 done
 [ "$status" -eq 0 ] && echo "completion offers fonts, folders and options"

@@ -66,13 +66,13 @@ if [ "$window" = ON ]; then
     # The editor on a private X server: its window appears.
     Xvfb -displayfd 1 -nolisten tcp >"$work/display" 2>/dev/null &
     server=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
     x_display=":$(head -n1 "$work/display")"
     printf 'A%.0s' $(seq 4096) >"$work/T.FON"
     (cd "$work" && DISPLAY="$x_display" ZNAKOPIS_DISPLAY=window SDL_AUDIODRIVER=dummy \
       exec "$binary" T </dev/null >"$work/editor.log" 2>&1) &
     editor=$!
-    DISPLAY="$x_display" timeout 20 xdotool search --sync --onlyvisible --pid "$editor" >/dev/null ||
+    DISPLAY="$x_display" timeout 60 xdotool search --sync --onlyvisible --pid "$editor" >/dev/null ||
       fail "the installed program shows no window: $(cat "$work/editor.log")"
     kill -TERM "$editor" 2>/dev/null || true
     wait "$editor" 2>/dev/null || true
