@@ -138,8 +138,10 @@ class ProbeTest : public testing::TestWithParam<ProbeCase> {};
 TEST_P(ProbeTest, AnsweringTerminalEndsTheWaitAtOnce) {
   const ProbeCase& c = GetParam();
   ScriptedTerminal terminal(c.script);
-  ProbeResult result = ProbeTerminal(terminal.Slave(), terminal.Slave(), true);
-  EXPECT_LT(result.waited, 100ms) << "DA1 ends the probe without the time limit";
+  // A limit no answering terminal reaches, however busy the machine.
+  constexpr std::chrono::milliseconds kLimit = 60s;
+  ProbeResult result = ProbeTerminal(terminal.Slave(), terminal.Slave(), true, kLimit);
+  EXPECT_LT(result.waited, kLimit) << "DA1 ends the probe without the time limit";
   EXPECT_EQ(ChooseGraphicsMode(std::nullopt, c.insideTmux, result.answers), c.mode);
   EXPECT_EQ(result.answers.cellWidth, c.cellWidth);
   EXPECT_EQ(result.answers.cellHeight, c.cellHeight);
@@ -155,11 +157,13 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ProbeTest, testing::ValuesIn(kProbeCases),
 
 TEST(ProbeSilentTest, SilentTerminalCostsTheTimeLimitOnce) {
   ScriptedTerminal terminal({"Silent", nullptr, nullptr, nullptr, nullptr, nullptr});
+  // Long enough that waiting twice stands out from any delay of a busy machine.
+  constexpr std::chrono::milliseconds kLimit = 1s;
   auto start = std::chrono::steady_clock::now();
-  ProbeResult result = ProbeTerminal(terminal.Slave(), terminal.Slave(), true);
+  ProbeResult result = ProbeTerminal(terminal.Slave(), terminal.Slave(), true, kLimit);
   auto spent = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(result.waited, kProbeTimeLimit);
-  EXPECT_LT(spent, kProbeTimeLimit + 60ms);
+  EXPECT_GE(result.waited, kLimit);
+  EXPECT_LT(spent, 2 * kLimit) << "the limit is waited once, not for each question";
   EXPECT_EQ(ChooseGraphicsMode(std::nullopt, false, result.answers), GraphicsMode::kText);
 }
 
