@@ -6,12 +6,15 @@
 // Invariants: a reader either returns a well-formed font or raises
 // FormatError, never anything else; a well-formed font has 1..32 rows, whole
 // glyphs, and no Unicode table or one entry per glyph; what the PSF 2 and raw
-// writers make of a font read back as the same font; gzip data decompressed
-// and compressed again decompresses to the same bytes.
+// writers make of a font read back as the same font (each glyph's characters
+// in any order); gzip data decompressed and compressed again decompresses to
+// the same bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
@@ -39,8 +42,19 @@ void CheckFont(const Font& font) {
               "one Unicode entry per glyph");
 }
 
+// The same glyphs, each showing the same characters; the order of one
+// glyph's characters carries nothing (PSF 2 writes single characters before
+// sequences, whatever order a file listed them in).
 bool SameFont(const Font& a, const Font& b) {
-  return a.height == b.height && a.bitmaps == b.bitmaps && a.unicode == b.unicode;
+  if (a.height != b.height || a.bitmaps != b.bitmaps || a.unicode.size() != b.unicode.size())
+    return false;
+  for (std::size_t glyph = 0; glyph < a.unicode.size(); ++glyph) {
+    std::vector<std::u32string> left = a.unicode[glyph], right = b.unicode[glyph];
+    std::sort(left.begin(), left.end());
+    std::sort(right.begin(), right.end());
+    if (left != right) return false;
+  }
+  return true;
 }
 
 // The font in code page 852's order, when its characters are known.
