@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,15 @@ class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
     // the program left behind.
     return {"sh", "-c", "cd '" + folder.Path().string() + "' && '" ZNAKOPIS_BINARY "' T; sleep 60"};
   }
+  // Whether the window shows the picture somewhere; not when the window has
+  // gone meanwhile.
+  static bool Shows(const XvfbSession& x, const std::string& window, const Screenshot& picture) {
+    try {
+      return Find(x.Shoot(window), picture, 1).has_value();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
   // Screenshots until two in a row are alike: the screen has settled (at
   // most a minute).
   static Screenshot Settled(const XvfbSession& x, const std::string& window) {
@@ -179,11 +190,15 @@ TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) 
   std::vector<std::string> env = c.env;
   env.push_back("ZNAKOPIS_DISPLAY=terminal");
   x.Start(command, env);
+  // Keys only once the first screen is there (nothing typed gets lost), in
+  // the terminal's window found again each time: a terminal may show a
+  // window of its class for a moment before the one it keeps.
   std::optional<std::string> terminal = x.FindWindow("class", c.windowClass);
   ASSERT_TRUE(terminal) << "no terminal window";
-  // Keys only once the first screen is there (nothing typed gets lost).
-  for (int wait = 0; wait < 240 && !Find(x.Shoot(*terminal), windowStart, 1); ++wait) {
+  for (int wait = 0; wait < 240 && !Shows(x, *terminal, windowStart); ++wait) {
     XvfbSession::Pause(250);
+    terminal = x.FindWindow("class", c.windowClass);
+    ASSERT_TRUE(terminal) << "no terminal window";
   }
   x.Keys(*terminal, kEditKeys);
   Screenshot terminalEdited = Settled(x, *terminal);
