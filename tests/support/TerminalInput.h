@@ -37,7 +37,8 @@ inline std::string TerminalSide(int master) {
 }
 
 // Whether the process sleeps waiting for input (in poll or select), not
-// running, drawing or blocked on a full terminal.
+// running, drawing or blocked on a full terminal. A kernel that hides where
+// processes sleep ("0") leaves the sleep alone to tell.
 inline bool WaitsForInput(int pid) {
   if (pid <= 0) return false;
   const std::string proc = "/proc/" + std::to_string(pid);
@@ -48,7 +49,8 @@ inline bool WaitsForInput(int pid) {
   std::ifstream wchanFile(proc + "/wchan");
   std::string wchan;
   wchanFile >> wchan;
-  return wchan.find("poll") != std::string::npos || wchan.find("select") != std::string::npos;
+  return wchan.empty() || wchan == "0" || wchan.find("poll") != std::string::npos ||
+         wchan.find("select") != std::string::npos;
 }
 
 // Waits until the terminal's input queue is empty and programWaits() holds
