@@ -138,8 +138,10 @@ class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
   std::vector<std::string> Program(const testing_support::TempFolder& folder) {
     testing_support::WriteHostFile(folder.Path() / "T.FON", vga_picture::DistinctFont());
     // The shell stays after the program, so that the terminal shows what
-    // the program left behind.
-    return {"sh", "-c", "cd '" + folder.Path().string() + "' && '" ZNAKOPIS_BINARY "' T; sleep 60"};
+    // the program left behind, longer than any slow run lasts; the session
+    // ends it with its process group.
+    return {"sh", "-c",
+            "cd '" + folder.Path().string() + "' && '" ZNAKOPIS_BINARY "' T; sleep 3600"};
   }
   // Whether the window shows the picture somewhere; not when the window has
   // gone meanwhile.
