@@ -94,18 +94,34 @@ class XvfbSession {
     return true;
   }
 
+  // The server picks a free display itself and names it once it takes
+  // clients (-displayfd): no display number to guess, no socket of another
+  // or an earlier server taken for this one.
   XvfbSession() {
-    // A display number of this process's own, away from those of other runs.
-    for (int attempt = 0; attempt < 50 && server_ < 0; ++attempt) {
-      int number = 300 + (getpid() * 7 + attempt * 13) % 3000;
-      if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-      display_ = ":" + std::to_string(number);
-      server_ = Spawn({"Xvfb", display_, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {});
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      for (int wait = 0; wait < 600 && !std::filesystem::exists(socket); ++wait) Pause(50);
-      if (!std::filesystem::exists(socket)) Stop(server_);
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("no pipe for Xvfb");
+    server_ = fork();
+    if (server_ == 0) {
+      setpgid(0, 0);
+      close(fds[0]);
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
     }
-    if (server_ < 0) throw std::runtime_error("Xvfb did not start");
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+      Stop(server_);
+      throw std::runtime_error("Xvfb did not start");
+    }
+    display_ = ":" + number;
   }
   ~XvfbSession() {
     for (pid_t client : clients_) Stop(client);
