@@ -78,6 +78,18 @@ case "$mode" in
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --preset clang -j "$(nproc)"
     ;;
+  sanitize)
+    # The library, editor, terminal and window tests again under
+    # AddressSanitizer and UndefinedBehaviorSanitizer (random keys, the font
+    # collection, the real program in tmux, the window under SDL's dummy
+    # drivers and on Xvfb included); leaks of third-party libraries are
+    # suppressed by scripts/sanitizer-leaks.supp (see the test preset).
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    cmake --preset sanitize >/dev/null
+    cmake --build --preset sanitize
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --preset sanitize -j "$(nproc)"
+    ;;
   tidy)
     # clang-tidy on every file the clang build compiles; configuring is
     # enough, it needs the compile database and the include roots only.
