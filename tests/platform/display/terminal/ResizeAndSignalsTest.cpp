@@ -271,7 +271,7 @@ TEST(VanishedTerminal, EndsTheProgramAsAHangUpWould) {
   std::size_t before = seen.size();
   ASSERT_EQ(write(master, " ", 1), 1);
   ASSERT_TRUE(readUntil([&] { return seen.size() > before; })) << "no answer to the key";
-  const std::string terminal = testing_support::TerminalSide(master);
+  std::string terminal = testing_support::TerminalSide(master);
   ASSERT_TRUE(testing_support::WaitUntilInputTaken(
       [&] { return terminal; }, [&] { return testing_support::WaitsForInput(pid); }));
   close(master);
