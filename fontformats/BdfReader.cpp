@@ -192,6 +192,40 @@ Font CodePageFont(int height, const std::vector<Glyph>& glyphs, std::optional<in
   return font;
 }
 
+// One line of the font outside its glyphs: a property, a whole glyph from
+// STARTCHAR on, or ENDFONT, which it answers with true.
+bool ReadFontLine(LineReader& in, const std::vector<std::string_view>& words,
+                  Properties& properties, std::vector<Glyph>& glyphs) {
+  if (words.empty()) return false;
+  std::string_view key = words[0];
+  if (key == "FONTBOUNDINGBOX") {
+    // Every glyph takes the rows of the one cell: a second would leave the
+    // glyphs read before it a different height.
+    if (properties.cell) in.Fail("a second FONTBOUNDINGBOX");
+    properties.cell = ReadCellBox(in, words);
+  } else if (key == "CHARSET_REGISTRY") {
+    properties.registry = Upper(Unquoted(words));
+  } else if (key == "CHARSET_ENCODING") {
+    properties.encodingName = Unquoted(words);
+  } else if (key == "STARTCHAR") {
+    if (!properties.cell) in.Fail("a glyph before the FONTBOUNDINGBOX");
+    if (glyphs.size() >= 65536) in.Fail("too many glyphs");
+    glyphs.push_back(ReadGlyph(in, *properties.cell));
+  }
+  return key == "ENDFONT";
+}
+
+// The font the glyphs make: in Unicode order when the character set is
+// Unicode (or Latin-1, a part of it), else at their byte positions.
+Font FontOfGlyphs(const Properties& properties, const std::vector<Glyph>& glyphs) {
+  const std::string& registry = properties.registry;
+  if (registry == "ISO10646" || (registry == "ISO8859" && properties.encodingName == "1"))
+    return UnicodeFont(properties.cell->height, glyphs);
+  std::optional<int> codePage;
+  if (registry == "IBM") codePage = IbmCodePage(properties.encodingName);
+  return CodePageFont(properties.cell->height, glyphs, codePage);
+}
+
 }  // namespace
 
 bool LooksLikeBdf(std::string_view text) {
@@ -205,35 +239,10 @@ Font ReadBdf(std::string_view text) {
   Properties properties;
   std::vector<Glyph> glyphs;
   bool ended = false;
-  while (!ended && in.Next(words)) {
-    if (words.empty()) continue;
-    std::string_view key = words[0];
-    if (key == "FONTBOUNDINGBOX") {
-      // Every glyph takes the rows of the one cell: a second would leave the
-      // glyphs read before it a different height.
-      if (properties.cell) in.Fail("a second FONTBOUNDINGBOX");
-      properties.cell = ReadCellBox(in, words);
-    } else if (key == "CHARSET_REGISTRY") {
-      properties.registry = Upper(Unquoted(words));
-    } else if (key == "CHARSET_ENCODING") {
-      properties.encodingName = Unquoted(words);
-    } else if (key == "STARTCHAR") {
-      if (!properties.cell) in.Fail("a glyph before the FONTBOUNDINGBOX");
-      if (glyphs.size() >= 65536) in.Fail("too many glyphs");
-      glyphs.push_back(ReadGlyph(in, *properties.cell));
-    } else if (key == "ENDFONT") {
-      ended = true;
-    }
-  }
+  while (!ended && in.Next(words)) ended = ReadFontLine(in, words, properties, glyphs);
   if (!ended) in.Fail("the font has no ENDFONT");
   if (!properties.cell) in.Fail("the font has no FONTBOUNDINGBOX");
-
-  const std::string& registry = properties.registry;
-  if (registry == "ISO10646" || (registry == "ISO8859" && properties.encodingName == "1"))
-    return UnicodeFont(properties.cell->height, glyphs);
-  std::optional<int> codePage;
-  if (registry == "IBM") codePage = IbmCodePage(properties.encodingName);
-  return CodePageFont(properties.cell->height, glyphs, codePage);
+  return FontOfGlyphs(properties, glyphs);
 }
 
 }  // namespace fontformats
