@@ -12,6 +12,7 @@
 #include "convert/HostFiles.h"
 #include "convert/InputFont.h"
 #include "convert/Options.h"
+#include "convert/OutputFile.h"
 #include "convert/PngFile.h"
 #include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
@@ -139,6 +140,7 @@ void Convert(const Options& options, std::ostream& err) {
                        ".bdf, .hex or .png)");
   }
   DecodedInput decoded = DecodeInput(input, ReadInputFile(input));
+  OutputFile target(output);
   fontformats::Font font = ChooseFont(input, decoded, options);
   Job job{options, input, output, *kind, err};
   std::string bytes;
@@ -147,7 +149,7 @@ void Convert(const Options& options, std::ostream& err) {
   } catch (const fontformats::FormatError& e) {
     throw ConvertError(output, e.what());
   }
-  WriteFileAtomically(output, bytes);
+  target.Replace(bytes);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +29,15 @@ struct Outcome {
   }
 };
 
+// The names in `folder`, sorted: what a conversion left behind.
+inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 inline Outcome Convert(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   Outcome outcome;
@@ -36,10 +47,13 @@ inline Outcome Convert(const std::vector<std::string>& args) {
   return outcome;
 }
 
-// The real binary, through the shell; `command` follows its name.
-inline Outcome RunBinary(const std::string& arguments, const testing_support::TempFolder& folder) {
+// The real binary, through the shell; `arguments` follow its name, and
+// `wrapper` (a command that runs another, such as setpriv's) comes first.
+inline Outcome RunBinary(const std::string& arguments, const testing_support::TempFolder& folder,
+                         const std::string& wrapper = "") {
   std::string errFile = (folder.Path() / ".stderr").string();
-  std::string command = std::string(ZNAKOPIS_CONVERT_BINARY) + " " + arguments + " 2>" + errFile;
+  std::string command =
+      wrapper + std::string(ZNAKOPIS_CONVERT_BINARY) + " " + arguments + " 2>" + errFile;
   Outcome outcome;
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[4096];

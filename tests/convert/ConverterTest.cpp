@@ -14,20 +14,13 @@ namespace convert {
 namespace {
 
 using convert_testing::Convert;
+using convert_testing::FilesIn;
 using testing_support::ReadHostFile;
 using testing_support::TempFolder;
 using testing_support::WriteHostFile;
 
 std::string Raw(int height) {
   return fontformats::WriteRawFont(fontformats_testing::PatternFont(height));
-}
-
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(ConverterTest, HelpAndVersionGoToStandardOutput) {

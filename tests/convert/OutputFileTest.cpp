@@ -1,0 +1,191 @@
+// How the real converter treats the file it writes to: a font an editor has
+// open, a file this user may not write, a replaced file's owner and mode,
+// symbolic links that lead nowhere or in a circle, and long names.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "fontformats/RawFont.h"
+#include "tests/convert/ConvertHarness.h"
+#include "tests/fontformats/FontSamples.h"
+
+namespace convert {
+namespace {
+
+using convert_testing::FilesIn;
+using convert_testing::RunBinary;
+using testing_support::ReadHostFile;
+using testing_support::TempFolder;
+using testing_support::WriteHostFile;
+
+std::string Raw() {
+  return fontformats::WriteRawFont(fontformats_testing::PatternFont(16));
+}
+
+// Another process holding the lock the editor takes on the font it edits
+// (flock, exclusive) until the holder goes out of scope.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2], release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release[1]);
+      int fd = open(path.c_str(), O_RDONLY);
+      char held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+      if (write(ready[1], &held, 1) != 1) _exit(2);
+      char ignored;
+      while (read(release[0], &ignored, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    char held = 'n';
+    held_ = read(ready[0], &held, 1) == 1 && held == 'y';
+    close(ready[0]);
+  }
+  ~LockHolder() {
+    close(release_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool held_ = false;
+};
+
+TEST(OutputFileTest, AFontOpenInAnEditorIsRefusedAndLeftAlone) {
+  TempFolder folder;
+  WriteHostFile(folder.Path() / "in.fon", Raw());
+  WriteHostFile(folder.Path() / "CV.FON", "the editor's font");
+  {
+    LockHolder editor((folder.Path() / "CV.FON").string());
+    ASSERT_TRUE(editor.Held());
+    convert_testing::Outcome outcome = RunBinary(
+        (folder.Path() / "in.fon").string() + " " + (folder.Path() / "CV.FON").string(), folder);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, (folder.Path() / "CV.FON").string() + ": open in another editor\n");
+    EXPECT_EQ(ReadHostFile(folder.Path() / "CV.FON"), "the editor's font");
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"CV.FON", "in.fon"}));
+  }
+  // Once the editor has let go, the font is replaced.
+  convert_testing::Outcome outcome = RunBinary(
+      (folder.Path() / "in.fon").string() + " " + (folder.Path() / "CV.FON").string(), folder);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(ReadHostFile(folder.Path() / "CV.FON"), Raw());
+}
+
+// The command that runs the converter as a user who is not the superuser:
+// the superuser may replace any file, as cp does, so when the test runs as
+// root the converter runs as "nobody", when setpriv can make it so.
+std::optional<std::string> AsPlainUser() {
+  if (geteuid() != 0) return std::string();
+  if (getpwnam("nobody") == nullptr || access("/usr/bin/setpriv", X_OK) != 0) return std::nullopt;
+  return std::string("/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups ");
+}
+
+TEST(OutputFileTest, AWriteProtectedFontIsRefusedAsCpRefusesIt) {
+  std::optional<std::string> plainUser = AsPlainUser();
+  if (!plainUser) GTEST_SKIP() << "no way to run as a plain user";
+  TempFolder folder;
+  // The folder is writable to everyone: only the file's own mode protects it.
+  chmod(folder.Path().c_str(), 0777);
+  std::string in = (folder.Path() / "in.fon").string();
+  std::string prot = (folder.Path() / "prot.psf").string();
+  WriteHostFile(in, Raw());
+  chmod(in.c_str(), 0644);
+  WriteHostFile(prot, "protected");
+  chmod(prot.c_str(), 0444);
+  convert_testing::Outcome outcome = RunBinary(in + " " + prot, folder, *plainUser);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, prot + ": Permission denied\n");
+  EXPECT_EQ(ReadHostFile(prot), "protected");
+  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"in.fon", "prot.psf"}));
+}
+
+// A replaced file keeps its owner and group where the user may give them
+// (the superuser may), and its mode without the set-ID bits, which would
+// otherwise pass to a file of other contents.
+TEST(OutputFileTest, AReplacedFileKeepsItsOwnerButNoSetIdBits) {
+  TempFolder folder;
+  std::string in = (folder.Path() / "in.fon").string();
+  std::string out = (folder.Path() / "out.fon").string();
+  WriteHostFile(in, Raw());
+  WriteHostFile(out, "old");
+  const passwd* nobody = getpwnam("nobody");
+  bool root = geteuid() == 0 && nobody != nullptr;
+  if (root) {
+    ASSERT_EQ(chown(out.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  ASSERT_EQ(chmod(out.c_str(), 06754), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(out.c_str(), &before), 0);
+  convert_testing::Outcome outcome = RunBinary(in + " " + out, folder);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  struct stat after {};
+  ASSERT_EQ(stat(out.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0754u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(ReadHostFile(out), Raw());
+}
+
+// A link is followed to the file it names, which is created when missing;
+// the link itself stays. Links in a circle are refused.
+TEST(OutputFileTest, LinksAreFollowedNeverReplaced) {
+  TempFolder folder;
+  auto at = [&](const std::string& name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("in.fon"), Raw());
+  std::filesystem::create_symlink("new.fon", at("dangling.fon"));
+  std::filesystem::create_symlink("dangling.fon", at("chain.fon"));
+  convert_testing::Outcome outcome = RunBinary(at("in.fon") + " " + at("chain.fon"), folder);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(at("chain.fon")));
+  EXPECT_TRUE(std::filesystem::is_symlink(at("dangling.fon")));
+  EXPECT_EQ(ReadHostFile(at("new.fon")), Raw());
+
+  std::filesystem::create_symlink("loop-b.fon", at("loop-a.fon"));
+  std::filesystem::create_symlink("loop-a.fon", at("loop-b.fon"));
+  outcome = RunBinary(at("in.fon") + " " + at("loop-a.fon"), folder);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, at("loop-a.fon") + ": Too many levels of symbolic links\n");
+  EXPECT_EQ(std::filesystem::read_symlink(at("loop-a.fon")), "loop-b.fon");
+  EXPECT_EQ(FilesIn(folder.Path()),
+            (std::vector<std::string>{"chain.fon", "dangling.fon", "in.fon", "loop-a.fon",
+                                      "loop-b.fon", "new.fon"}));
+}
+
+// Any name the file system takes will do, however long; so, too, when a
+// file of that name is replaced.
+TEST(OutputFileTest, TheLongestNameAFileSystemTakesWorks) {
+  TempFolder folder;
+  std::string in = (folder.Path() / "in.fon").string();
+  WriteHostFile(in, Raw());
+  std::string name = std::string(NAME_MAX - 4, 'n') + ".fon";
+  std::string out = (folder.Path() / name).string();
+  const std::string arguments = in + " " + out;
+  for (int time = 0; time < 2; ++time) {
+    convert_testing::Outcome outcome = RunBinary(arguments, folder);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadHostFile(out), Raw());
+  }
+  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"in.fon", name}));
+}
+
+}  // namespace
+}  // namespace convert
