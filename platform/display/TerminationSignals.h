@@ -1,4 +1,4 @@
-// SIGTERM, SIGHUP and SIGINT while a display owns the screen (the terminal's
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT while a display owns the screen (the terminal's
 // full screen, or the window).
 //
 // The default action would kill the program with the terminal still in raw
@@ -38,9 +38,9 @@ class TerminationSignals {
   static int Pending();
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+  static constexpr auto kSignals = std::to_array({SIGTERM, SIGHUP, SIGINT, SIGQUIT});
   bool installed_ = false;
-  std::array<struct sigaction, 3> previous_{};
+  std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
 }  // namespace platform::display

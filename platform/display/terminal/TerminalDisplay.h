@@ -11,7 +11,7 @@
 // Input and the clock: PumpInput turns terminal input into BIOS keys in the
 // Pc's ring and, when the program waits, blocks for up to 10 ms so that
 // waiting costs no CPU. Ticks reads the real clock. While the terminal has the
-// full screen, SIGTERM, SIGHUP and SIGINT make the next PumpInput or Ticks
+// full screen, SIGTERM, SIGHUP, SIGINT and SIGQUIT make the next PumpInput or Ticks
 // throw platform::machine::Terminated (and every one after it, so the program cannot
 // lose the request); so does a terminal that vanished without the signal.
 //

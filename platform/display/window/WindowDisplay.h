@@ -16,8 +16,8 @@
 // on it. The start-up font (see StartupFont.h) goes into the Pc's font memory
 // when the window is first needed (a page other than 0 becomes visible, or
 // the first PumpInput); Attach(pc) loads it at once. While the window is
-// open, SIGTERM, SIGHUP and SIGINT end the run as closing the window does. Shutdown (also run by
-// the destructor) closes the window and SDL.
+// open, SIGTERM, SIGHUP, SIGINT and SIGQUIT end the run as closing the window does. Shutdown (also
+// run by the destructor) closes the window and SDL.
 #pragma once
 
 #include <cstdint>

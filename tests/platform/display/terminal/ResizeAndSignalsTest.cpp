@@ -321,13 +321,11 @@ TEST_P(TerminationSignal, StoresTheGlyphRestoresTheScreenAndEndsWithStatusOne) {
   EXPECT_EQ(static_cast<unsigned char>(font[0]), 0x80);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal,
-                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM},
-                                           SignalCase{"SIGHUP", SIGHUP},
-                                           SignalCase{"SIGINT", SIGINT}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TerminationSignal,
+    ::testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
+                      SignalCase{"SIGINT", SIGINT}, SignalCase{"SIGQUIT", SIGQUIT}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terminal_e2e

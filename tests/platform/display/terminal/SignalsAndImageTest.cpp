@@ -11,7 +11,7 @@ namespace platform::display::terminal {
 namespace {
 
 TEST(TerminationSignals, SignalsAreNotedWhileInstalledAndHandlersComeBack) {
-  for (int number : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(number);
     struct sigaction before {};
     sigaction(number, nullptr, &before);
@@ -34,7 +34,7 @@ TEST(TerminationSignals, SignalsAreNotedWhileInstalledAndHandlersComeBack) {
 // A signal the program was started with ignored (nohup, a background job of a
 // script) stays ignored: the caller asked for the program not to end by it.
 TEST(TerminationSignals, SignalsIgnoredAtTheStartStayIgnored) {
-  for (int number : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(number);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

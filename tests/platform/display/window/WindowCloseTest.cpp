@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, WindowClose,
                                                     SDL_PushEvent(&event);
                                                   }},
                                            WayOut{"HangUp", [] { raise(SIGHUP); }},
-                                           WayOut{"Terminate", [] { raise(SIGTERM); }}),
+                                           WayOut{"Terminate", [] { raise(SIGTERM); }},
+                                           WayOut{"Quit", [] { raise(SIGQUIT); }}),
                          [](const ::testing::TestParamInfo<WayOut>& info) {
                            return std::string(info.param.name);
                          });

@@ -89,7 +89,7 @@ TEST_F(WindowProcess, ClosingTheWindowStoresTheGlyphUnderEditAndEndsWithStatusZe
 }
 
 TEST_F(WindowProcess, TerminationSignalsEndWithStatusOneAndStoreTheGlyph) {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(signal);
     if (signal != SIGTERM) {
       testing_support::WriteHostFile(x.folder.Path() / "T.FON", font);
