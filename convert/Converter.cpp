@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "codepages/CodePages.h"
+#include "codepages/Utf8.h"
 #include "convert/ConvertError.h"
 #include "convert/FileKind.h"
 #include "convert/FontListing.h"
@@ -21,7 +22,6 @@
 #include "fontformats/Psf.h"
 #include "fontformats/RawFont.h"
 #include "fontformats/UnifontHex.h"
-#include "fontformats/Utf8.h"
 
 #ifndef ZNAKOPIS_VERSION
 #define ZNAKOPIS_VERSION "unknown"
@@ -59,8 +59,8 @@ fontformats::Font InCodePage(const Job& job, fontformats::Font font) {
   const codepages::CodePageTable& table = *codepages::FindCodePage(target);
   for (int byte : result.missing) {
     job.err << job.input << ": no glyph for " << ByteName(byte) << " ("
-            << fontformats::CodePointName(table[static_cast<std::size_t>(byte)])
-            << ") of code page " << target << ", left blank\n";
+            << codepages::CodePointName(table[static_cast<std::size_t>(byte)]) << ") of code page "
+            << target << ", left blank\n";
   }
   return std::move(result.font);
 }
@@ -92,13 +92,13 @@ std::vector<std::vector<int>> TextLines(const Job& job, const fontformats::Font&
         ++at;
         continue;
       }
-      std::optional<char32_t> c = fontformats::DecodeUtf8(text, at);
+      std::optional<char32_t> c = codepages::DecodeUtf8(text, at);
       if (!c) throw ConvertError("--text", "not UTF-8 text");
       std::optional<std::uint8_t> byte;
       if (table) byte = codepages::FromUnicode(*table, *c);
       if (!table && *c < 0x80) byte = static_cast<std::uint8_t>(*c);
       if (!byte) {
-        job.err << "--text: " << fontformats::CodePointName(*c) << " is not in code page "
+        job.err << "--text: " << codepages::CodePointName(*c) << " is not in code page "
                 << font.codePage.value_or(0) << ", left blank\n";
       }
       lines.back().push_back(byte ? *byte : kBlankCell);

@@ -1,8 +1,8 @@
+#include "codepages/Utf8.h"
 #include "fontformats/ByteReader.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Psf.h"
 #include "fontformats/PsfConstants.h"
-#include "fontformats/Utf8.h"
 
 namespace fontformats {
 
@@ -59,7 +59,7 @@ void ReadPsf2Table(std::string_view table, Font& font) {
         sequence = &entry.emplace_back();
         continue;
       }
-      std::optional<char32_t> c = DecodeUtf8(table, at);
+      std::optional<char32_t> c = codepages::DecodeUtf8(table, at);
       if (!c) throw FormatError(GlyphName(glyph) + " holds broken UTF-8");
       if (sequence) {
         sequence->push_back(*c);

@@ -1,8 +1,8 @@
+#include "codepages/Utf8.h"
 #include "fontformats/ByteReader.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Psf.h"
 #include "fontformats/PsfConstants.h"
-#include "fontformats/Utf8.h"
 
 namespace fontformats {
 
@@ -53,7 +53,7 @@ std::string WritePsf2(const Font& font) {
   out += font.bitmaps;
   for (const auto& entry : font.unicode) {
     WriteEntry(
-        entry, [&](char32_t c) { AppendUtf8(out, c); },
+        entry, [&](char32_t c) { codepages::AppendUtf8(out, c); },
         [&] { out += static_cast<char>(kPsf2StartSequence); });
     out += static_cast<char>(kPsf2Separator);
   }
@@ -83,7 +83,8 @@ std::string WritePsf1(const Font& font) {
         entry,
         [&](char32_t c) {
           if (c >= kPsf1StartSequence) {
-            throw FormatError(CodePointName(c) + " does not fit a PSF1 Unicode table (write PSF2)");
+            throw FormatError(codepages::CodePointName(c) +
+                              " does not fit a PSF1 Unicode table (write PSF2)");
           }
           PutLe16(out, c);
         },

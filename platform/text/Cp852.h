@@ -13,27 +13,18 @@
 #include <cstdint>
 #include <optional>
 
-#include "codepages/CodePage852.h"
+#include "codepages/CodePages.h"
 
 namespace platform::text {
 
 // The table itself is the code-page library's, which the font converter
 // shares, so the screen and the converted fonts cannot disagree on a byte.
 inline constexpr const codepages::CodePageTable& kCp852ToUnicode = codepages::kCp852;
-static_assert(kCp852ToUnicode.size() == 256, "one entry per CP852 byte");
 
-// The CP852 byte of a Unicode character, or nothing when CP852 lacks it.
-// Printable bytes 20h..FFh are preferred over the VGA symbols of the control
-// range, so that U+00A7 (section sign) gives F5h and a blank gives 20h.
+// The CP852 byte of a Unicode character, or nothing when CP852 lacks it
+// (the code-page library's lookup, codepages::FromUnicode).
 constexpr std::optional<std::uint8_t> UnicodeToCp852(char32_t c) {
-  for (int i = 0x20; i < 0x100; ++i) {
-    if (kCp852ToUnicode[i] == c) return static_cast<std::uint8_t>(i);
-  }
-  for (int i = 1; i < 0x20; ++i) {
-    if (kCp852ToUnicode[i] == c) return static_cast<std::uint8_t>(i);
-  }
-  if (c == 0) return std::uint8_t{0};
-  return std::nullopt;
+  return codepages::FromUnicode(codepages::kCp852, c);
 }
 
 }  // namespace platform::text

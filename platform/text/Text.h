@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "codepages/Utf8.h"
 #include "platform/text/Cp852.h"
 
 namespace platform::text {
@@ -27,25 +29,29 @@ struct Utf8Literal {
 
 namespace detail {
 
-// Decodes one UTF-8 sequence at bytes[i], advancing i. It is constexpr, not
-// consteval: clang 14 takes a consteval call inside a consteval function
-// template for a separate constant expression and refuses its reads of the
-// caller's locals. Its only callers are consteval, so it still never runs at
-// run time.
-constexpr char32_t DecodeUtf8(const char* bytes, std::size_t& i) {
-  auto b = static_cast<unsigned char>(bytes[i++]);
-  if (b < 0x80) return b;
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-  char32_t c = b & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
-  return c;
+// The literal's text without its closing NUL.
+template <Utf8Literal S>
+constexpr std::string_view LiteralText() {
+  return {S.bytes, sizeof(S.bytes) - 1};
+}
+
+// The character at LiteralText<S>()[i], advancing i; a literal that is no
+// UTF-8 is a compile error. It is constexpr, not consteval: clang 14 takes a
+// consteval call inside a consteval function template for a separate constant
+// expression and refuses its reads of the caller's locals. Its only callers
+// are consteval, so it still never runs at run time.
+template <Utf8Literal S>
+constexpr char32_t NextCharacter(std::size_t& i) {
+  std::optional<char32_t> c = codepages::DecodeUtf8(LiteralText<S>(), i);
+  if (!c) throw "not UTF-8";
+  return *c;
 }
 
 template <Utf8Literal S>
 consteval std::size_t Cp852Length() {
   std::size_t count = 0;
-  for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
-    DecodeUtf8(S.bytes, i);
+  for (std::size_t i = 0; i < LiteralText<S>().size();) {
+    NextCharacter<S>(i);
     ++count;
   }
   return count;
@@ -55,8 +61,8 @@ template <Utf8Literal S>
 consteval auto ToCp852() {
   std::array<char, Cp852Length<S>() + 1> out{};
   std::size_t n = 0;
-  for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
-    char32_t c = DecodeUtf8(S.bytes, i);
+  for (std::size_t i = 0; i < LiteralText<S>().size();) {
+    char32_t c = NextCharacter<S>(i);
     auto byte = UnicodeToCp852(c);
     if (!byte) throw "character not in code page 852";
     out[n++] = static_cast<char>(*byte);

@@ -10,10 +10,8 @@ namespace platform::text {
 std::string Cp852ToUtf8(std::string_view cp852);
 
 // Host text (file names, the command line) as CP852; a character that CP852
-// lacks, or a broken UTF-8 sequence, becomes the given replacement byte.
+// lacks becomes the given replacement byte, and so does each byte of UTF-8
+// that starts no whole character (broken, overlong or a surrogate).
 std::string Utf8ToCp852(std::string_view utf8, char replacement = '_');
-
-// Appends the UTF-8 form of one Unicode character.
-void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace platform::text

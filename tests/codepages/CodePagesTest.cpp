@@ -1,12 +1,13 @@
 // The code-page tables against glibc's iconv, which knows the printable
 // range 20h..FFh but not the VGA's symbols at 01h..1Fh and 7Fh.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
-#include <cstdint>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "codepages/CodePages.h"
+#include "tests/support/Iconv.h"
 
 namespace codepages {
 namespace {
@@ -14,17 +15,11 @@ namespace {
 // The Unicode character iconv gives for one byte of `codePage`.
 char32_t IconvCharacter(int codePage, int byte) {
   std::string name = "CP" + std::to_string(codePage);
-  iconv_t cd = iconv_open("UTF-32LE", name.c_str());
-  if (reinterpret_cast<std::intptr_t>(cd) == -1) ADD_FAILURE() << "iconv lacks " << name;
-  char in = static_cast<char>(byte);
-  unsigned char out[4] = {};
-  char* inPtr = &in;
-  char* outPtr = reinterpret_cast<char*>(out);
-  std::size_t inLeft = 1, outLeft = 4;
-  std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (done == static_cast<std::size_t>(-1)) return 0xFFFFFFFF;
-  return out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
+  std::optional<std::string> out =
+      testing_support::Iconv(name.c_str(), "UTF-32LE", std::string(1, static_cast<char>(byte)));
+  if (!out || out->size() != 4) return 0xFFFFFFFF;
+  auto at = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>((*out)[i])); };
+  return at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24;
 }
 
 TEST(CodePagesTest, PrintableBytesMatchIconv) {

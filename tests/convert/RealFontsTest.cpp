@@ -7,13 +7,13 @@
 #include <map>
 #include <sstream>
 
+#include "codepages/Utf8.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Gzip.h"
 #include "fontformats/Psf.h"
 #include "fontformats/RawFont.h"
 #include "fontformats/UnifontHex.h"
-#include "fontformats/Utf8.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
 
@@ -178,7 +178,7 @@ TEST(RealFontsTest, Bdf2psfMakesTheSameFontOfTheWrittenBdf) {
   // The characters to take: every one of the font; no equivalents.
   std::string set;
   for (auto [c, glyph] : fontformats::CharacterGlyphs(ours))
-    set += fontformats::CodePointName(c) + "\n";
+    set += codepages::CodePointName(c) + "\n";
   WriteHostFile(at("font.set"), set);
   WriteHostFile(at("none.equivalents"), "");
   std::string command = "bdf2psf '" + at("font.bdf") + "' '" + at("none.equivalents") + "' '" +
@@ -192,8 +192,8 @@ TEST(RealFontsTest, Bdf2psfMakesTheSameFontOfTheWrittenBdf) {
     // bdf2psf puts no control character (U+0000, CP852's U+0015) in its tables.
     if (c < 0x20) continue;
     auto found = theirGlyphs.find(c);
-    ASSERT_NE(found, theirGlyphs.end()) << fontformats::CodePointName(c);
-    EXPECT_EQ(theirs.Glyph(found->second), ours.Glyph(glyph)) << fontformats::CodePointName(c);
+    ASSERT_NE(found, theirGlyphs.end()) << codepages::CodePointName(c);
+    EXPECT_EQ(theirs.Glyph(found->second), ours.Glyph(glyph)) << codepages::CodePointName(c);
     ++compared;
   }
   EXPECT_EQ(compared, 254);
@@ -220,7 +220,7 @@ TEST(RealFontsTest, UnifontHexAgreesWithUnifontsConsoleFont) {
     auto found = hexGlyphs.find(entry[0][0]);
     if (found == hexGlyphs.end()) continue;  // drawn 16 pixels wide in the .hex
     EXPECT_EQ(console.Glyph(glyph), unifont.font.Glyph(found->second))
-        << fontformats::CodePointName(entry[0][0]);
+        << codepages::CodePointName(entry[0][0]);
     ++compared;
   }
   EXPECT_GT(compared, 500);

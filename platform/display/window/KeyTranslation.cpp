@@ -1,9 +1,11 @@
 #include "platform/display/window/KeyTranslation.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
-#include "platform/text/TextCodec.h"
+#include "codepages/Utf8.h"
+#include "platform/text/Cp852.h"
 
 namespace platform::display::window {
 
@@ -132,11 +134,6 @@ constexpr std::array<std::pair<SDL_Scancode, keys::BiosKey>, 4> kCtrlPunctuation
 }};
 static_assert(kCtrlPunctuation.size() == 4, "Ctrl+punctuation control characters");
 
-// Bytes of the UTF-8 character that starts with `lead` (1 for a stray byte).
-constexpr std::size_t Utf8Length(std::uint8_t lead) {
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
 const SpecialKey* FindSpecial(SDL_Scancode key) {
   if (key == kUpKey.key) return &kUpKey;
   for (const SpecialKey& special : kSpecialKeys) {
@@ -212,20 +209,22 @@ std::optional<keys::BiosKey> TranslateKeyPress(SDL_Scancode scancode, SDL_Keycod
 
 std::vector<keys::BiosKey> TranslateText(const char* utf8, std::uint8_t scan) {
   std::vector<keys::BiosKey> typed;
-  // No typed character is U+0000, so 00h can mark the ones CP852 lacks. Above
-  // ASCII only the upper half of CP852 can be typed: the symbols a VGA shows
-  // for the control codes (arrows, the house of 7Fh) are glyphs, and typed
-  // they would arrive as Esc or a Ctrl key.
+  // ASCII types its own byte. Above ASCII only the upper half of CP852 can be
+  // typed: the symbols a VGA shows for the control codes (arrows, the house
+  // of 7Fh) are glyphs, and typed they would arrive as Esc or a Ctrl key.
   std::string_view text = utf8;
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t length = Utf8Length(static_cast<std::uint8_t>(text[at]));
-    std::string_view character = text.substr(at, length);
-    at += character.size();
-    std::string bytes = text::Utf8ToCp852(character, '\0');
-    if (bytes.size() != 1 || bytes[0] == '\0') continue;
-    auto byte = static_cast<std::uint8_t>(bytes[0]);
-    if (character.size() > 1 && byte < 0x80) continue;
-    typed.push_back({byte, 0});
+    std::optional<char32_t> character = codepages::DecodeUtf8(text, at);
+    if (!character) {
+      ++at;  // a byte that starts no character types nothing
+      continue;
+    }
+    if (*character < 0x80) {
+      if (*character != 0) typed.push_back({static_cast<std::uint8_t>(*character), 0});
+      continue;
+    }
+    std::optional<std::uint8_t> byte = text::UnicodeToCp852(*character);
+    if (byte && *byte >= 0x80) typed.push_back({*byte, 0});
   }
   if (typed.size() == 1) typed.front().scan = scan;
   return typed;

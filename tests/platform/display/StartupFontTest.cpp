@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "codepages/Utf8.h"
 #include "platform/display/ConsoleFontFile.h"
 #include "platform/display/StartupFont.h"
 #include "platform/machine/Errors.h"
@@ -20,19 +21,6 @@ std::string Glyph(std::uint8_t seed) {
   std::string rows(16, '\0');
   for (int row = 0; row < 16; ++row) rows[row] = static_cast<char>(seed * 13 + row * 29 + 1);
   return rows;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // A console font: glyph i shows the characters listed for it, and every glyph
@@ -71,11 +59,11 @@ std::string Psf2(const TestFont& font) {
   for (int i = 0; i < font.glyphCount; ++i) {
     auto it = font.characters.find(i);
     if (it != font.characters.end()) {
-      for (char32_t c : it->second) AppendUtf8(out, c);
+      for (char32_t c : it->second) codepages::AppendUtf8(out, c);
     }
     out += '\xFE';
-    AppendUtf8(out, 'x');
-    AppendUtf8(out, 0x0301);
+    codepages::AppendUtf8(out, 'x');
+    codepages::AppendUtf8(out, 0x0301);
     out += '\xFF';
   }
   return out;

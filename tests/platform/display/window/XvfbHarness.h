@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "codepages/Utf8.h"
 #include "tests/platform/display/window/X11Client.h"
 #include "tests/support/TestWorld.h"
 
@@ -64,17 +65,13 @@ inline bool WaitUntil(const std::function<bool()>& done,
   return true;
 }
 
-// The Unicode characters of UTF-8 text.
+// The Unicode characters of UTF-8 text (a byte that starts no character
+// stands for itself).
 inline std::vector<char32_t> CodePoints(const std::string& utf8) {
   std::vector<char32_t> out;
   for (std::size_t i = 0; i < utf8.size();) {
-    auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-      character = (character << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out.push_back(character);
-    i += length;
+    std::optional<char32_t> character = codepages::DecodeUtf8(utf8, i);
+    out.push_back(character ? *character : static_cast<unsigned char>(utf8[i++]));
   }
   return out;
 }
