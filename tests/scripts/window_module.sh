@@ -34,25 +34,31 @@ run env ZNAKOPIS_DISPLAY=window "$binary" '/?' >"$work/out" 2>"$work/err" ||
   fail "with its module, ZNAKOPIS_DISPLAY=window znakopis /? ends with $?: $(cat "$work/err")"
 grep -q '^Použití: ZNAKOPIS' "$work/out" || fail "with its module, no usage text"
 
-# An error inside the module reaches the program as its own: no display to
-# open the window on ends the run with the one-line report and status 1.
-printf 'A%.0s' $(seq 4096) >"$work/W.FON"
-if run env ZNAKOPIS_DISPLAY=window "$binary" W >"$work/out" 2>"$work/err"; then
-  fail "without a graphical display, the window asked for starts"
-fi
-grep -qx 'znakopis: window display: no graphical display.*' "$work/err" ||
-  fail "without a graphical display, no report of it: $(cat "$work/err")"
-
-# A copy of the program with nothing at the module's path.
-mkdir -p "$work/tree/app"
-cp "$binary" "$work/tree/app/znakopis"
-copy="$work/tree/app/znakopis"
 expect_one_line() {  # what, expected text, stderr file
   local lines
   lines="$(wc -l <"$3")"
   [ "$lines" -eq 1 ] || fail "$1: $lines lines on standard error: $(cat "$3")"
   grep -qF "$2" "$3" || fail "$1: the line does not say \"$2\": $(cat "$3")"
 }
+
+# An error inside the module reaches the program as its own: no display to
+# open the window on ends the run with the one-line report and status 1, also
+# where a Wayland client library would have complained of its own (no
+# runtime folder to find a compositor in).
+printf 'A%.0s' $(seq 4096) >"$work/W.FON"
+for runtime in "$work" ""; do
+  if [ -n "$runtime" ]; then runtime_setting=(XDG_RUNTIME_DIR="$runtime"); else runtime_setting=(-u XDG_RUNTIME_DIR); fi
+  if run env "${runtime_setting[@]}" ZNAKOPIS_DISPLAY=window "$binary" W >"$work/out" 2>"$work/err"; then
+    fail "without a graphical display, the window asked for starts"
+  fi
+  expect_one_line "no graphical display (XDG_RUNTIME_DIR=${runtime:-unset})" \
+    'znakopis: window display: no graphical display' "$work/err"
+done
+
+# A copy of the program with nothing at the module's path.
+mkdir -p "$work/tree/app"
+cp "$binary" "$work/tree/app/znakopis"
+copy="$work/tree/app/znakopis"
 if run env ZNAKOPIS_DISPLAY=window "$copy" T >"$work/out" 2>"$work/err"; then
   fail "without its module, the window asked for starts"
 fi

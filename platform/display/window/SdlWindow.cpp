@@ -33,6 +33,39 @@ bool InvisibleDriverNotAskedFor() {
   return !asked || name != asked;
 }
 
+// True when a Wayland client library cannot even name the compositor's
+// socket: no socket handed over, no absolute WAYLAND_DISPLAY, and no absolute
+// XDG_RUNTIME_DIR to look for a relative one in. It would then write its own
+// complaint to standard error, before the program's one line.
+bool WaylandUnreachable() {
+  const auto absolute = [](const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && value[0] == '/';
+  };
+  if (SDL_getenv("WAYLAND_SOCKET")) return false;
+  return !absolute("WAYLAND_DISPLAY") && !absolute("XDG_RUNTIME_DIR");
+}
+
+// Unless the user names SDL's video drivers, SDL tries each of its own in
+// turn; where Wayland cannot be reached, the list goes without it, so that
+// the only report of a missing display is the program's. The hint serves
+// this start of SDL's video alone.
+int StartVideo() {
+  if (SDL_getenv("SDL_VIDEODRIVER") || !WaylandUnreachable())
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return result;
+}
+
 // On X11 SDL would put the window's surface on an OpenGL texture, which
 // repaints the whole window for every change (and costs a lot of processor
 // time where OpenGL runs in software); the X server's own images take just
@@ -93,7 +126,7 @@ std::vector<SDL_Rect> ChangedCellRows(std::span<const std::uint32_t> picture,
 }  // namespace
 
 SdlWindow::SdlWindow() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SdlFailure("no graphical display");
+  if (StartVideo() != 0) SdlFailure("no graphical display");
   if (InvisibleDriverNotAskedFor()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw machine::FatalError(
