@@ -28,27 +28,20 @@ void RepaintMenuBar(EditorState& ed) {
   PaintMenuItems(ed);
 }
 
-void StoreModifiedGlyph(EditorState& ed) {
-  if (ed.GlyphModified != 0) {
-    WriteGlyph(ed);
-    ed.GlyphModified = 0;
-  }
-}
-
 }  // namespace
 
 void RunCommandMenu(EditorState& ed) {
   ed.pc.GetConsole().Locate(std::nullopt, std::nullopt, false);
   textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "cQO");
   textui::ChoiceMenu(ed.ui, bar);
-  ed.MenuChoice = bar.chosenItem;
+  ed.menuChoice = bar.chosenItem;
   if (ed.ui.MenuExitKey == platform::keys::kEscKey) {
     // ChoiceMenu has left the bar at rest; the next F10 opens on the first item.
-    ed.MenuChoice = 1;
+    ed.menuChoice = 1;
     return;
   }
 
-  switch (ed.MenuChoice) {
+  switch (ed.menuChoice) {
     case kCopy:
       CopyCharacters(ed);
       break;
@@ -59,7 +52,7 @@ void RunCommandMenu(EditorState& ed) {
       NewFontCommand(ed);
       break;
     case kInstall:
-      StoreModifiedGlyph(ed);
+      StoreGlyphIfModified(ed);
       InstallFont(ed);
       break;
     case kQuit:
@@ -79,22 +72,22 @@ void ChooseFontFile(EditorState& ed) {
   console.SetTextWindow(1, platform::machine::kScreenRows);
   DrawDialogBackground(console);
 
-  textui::FileDialogArgs dialog{.directory = ed.StartDir,
+  textui::FileDialogArgs dialog{.directory = ed.startDir,
                                 .pattern = "*.fon",
                                 .row = 5,
                                 .column = 20,
                                 .options = "    u",
                                 .title = " Vyber font: "};
-  ed.FontFileName = textui::FileDialog(ed.ui, dialog);
-  ed.StartDir = dialog.directory;
+  ed.fontFileName = textui::FileDialog(ed.ui, dialog);
+  ed.startDir = dialog.directory;
 }
 
 void OpenFontCommand(EditorState& ed) {
   ChooseFontFileOnPage2(ed);
-  if (!ed.FontFileName.empty())
+  if (!ed.fontFileName.empty())
     SwitchFontFile(ed);
   else
-    ed.FontFileName = ed.OpenFileName;
+    ed.fontFileName = ed.openFileName;
 }
 
 void ChooseFontFileOnPage2(EditorState& ed) {
@@ -107,19 +100,19 @@ void ChooseFontFileOnPage2(EditorState& ed) {
 }
 
 void SwitchFontFile(EditorState& ed) {
-  if (ed.FontFileName == ed.OpenFileName) return;
+  if (ed.fontFileName == ed.openFileName) return;
   // The pending glyph belongs to the file that is about to be closed; once it
   // is stored, a failing open of the new name loses nothing.
-  StoreModifiedGlyph(ed);
-  ed.Font.Close();
-  ed.Font.Open(ed.pc, ed.FontFileName);
-  ed.OpenFileName = ed.FontFileName;
+  StoreGlyphIfModified(ed);
+  ed.font.Close();
+  ed.font.Open(ed.pc, ed.fontFileName);
+  ed.openFileName = ed.fontFileName;
 
   auto& console = ed.pc.GetConsole();
   console.Locate(10, 60);
   textui::SetColours(console, textui::colours::kText);
-  console.WriteLine(services::PadRight(ShortPanelName(ed.FontFileName), 21));
-  ed.CopySourceName = ed.FontFileName;
+  console.WriteLine(services::PadRight(ShortPanelName(ed.fontFileName), 21));
+  ed.copySourceName = ed.fontFileName;
   SelectGlyph(ed);
 }
 

@@ -120,9 +120,9 @@ void ShowHelp(EditorState& ed) {
   console.SetTextWindow(1, kScreenRows);
   DrawDialogBackground(console);
   DrawHelpText(ed);
-  if (ed.HelpItems.empty()) ed.HelpItems = BuildHelpItems();
+  if (ed.helpItems.empty()) ed.helpItems = BuildHelpItems();
 
-  const int previousChoice = ed.HelpChoice;
+  const int previousChoice = ed.helpChoice;
   textui::ChoiceMenuArgs list{.firstRow = 14,
                               .firstCol = 8,
                               .itemCount = static_cast<int>(kHelpEntries.size()),
@@ -130,32 +130,31 @@ void ShowHelp(EditorState& ed) {
                               .itemWidth = kHelpEntryWidth,
                               .rowStep = 1,
                               .colStep = 0,
-                              .items = ed.HelpItems,
-                              .initialItem = ed.HelpChoice,
+                              .items = ed.helpItems,
+                              .initialItem = ed.helpChoice,
                               .colours = "",
                               .options = "cOq",
                               .exitKeys = platform::keys::kEscKey,
                               .marks = "",
-                              .chosenItem = ed.HelpChoice};
+                              .chosenItem = ed.helpChoice};
   textui::ChoiceMenu(ed.ui, list);
-  ed.HelpChoice = list.chosenItem;
+  ed.helpChoice = list.chosenItem;
 
   textui::SetColours(console, textui::colours::kText);
   console.Clear();
   console.SelectPages(1, 1);
 
   std::string planted;
-  if (ed.ui.MenuExitKey == platform::keys::kEscKey || ed.HelpChoice < 1 ||
-      ed.HelpChoice > static_cast<int>(kHelpEntries.size())) {
-    ed.HelpChoice = previousChoice;
+  if (ed.ui.MenuExitKey == platform::keys::kEscKey || ed.helpChoice < 1 ||
+      ed.helpChoice > static_cast<int>(kHelpEntries.size())) {
+    ed.helpChoice = previousChoice;
   } else {
-    planted = kHelpEntries[ed.HelpChoice - 1].plantedKey;
+    planted = kHelpEntries[ed.helpChoice - 1].plantedKey;
   }
-  ed.CurrentKey = planted;
-  ed.KeyPending = -1;
+  ed.plantedKey = planted;
 }
 
-void ConfirmQuit(EditorState& ed) {
+bool ConfirmQuit(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 1);
@@ -174,10 +173,9 @@ void ConfirmQuit(EditorState& ed) {
                                   .options = "cOQ",
                                   .exitKeys = platform::keys::kEscKey,
                                   .marks = "",
-                                  .chosenItem = ed.QuitAnswer};
+                                  .chosenItem = 2};
   textui::ChoiceMenu(ed.ui, question);
-  ed.QuitAnswer = question.chosenItem;
-  if (ed.ui.MenuExitKey == platform::keys::kEscKey) ed.QuitAnswer = 2;
+  const bool yes = ed.ui.MenuExitKey != platform::keys::kEscKey && question.chosenItem == 1;
 
   // Row 1 goes back to the menu items; the label "F10:" comes back only when
   // the command menu repaints the whole bar.
@@ -185,6 +183,7 @@ void ConfirmQuit(EditorState& ed) {
   console.Locate(1, 1);
   console.Write(services::PadRight("", kScreenColumns));
   PaintMenuItems(ed);
+  return yes;
 }
 
 textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options) {
@@ -195,20 +194,19 @@ textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options) {
                                 .itemWidth = 6,
                                 .rowStep = 0,
                                 .colStep = 10,
-                                .items = ed.MenuItems,
-                                .initialItem = ed.MenuChoice,
+                                .items = ed.menuItems,
+                                .initialItem = ed.menuChoice,
                                 .colours = "    70",
                                 .options = std::move(options),
                                 .exitKeys = platform::keys::kEscKey,
                                 .marks = "",
-                                .chosenItem = ed.MenuResult};
+                                .chosenItem = 0};
 }
 
 void PaintMenuItems(EditorState& ed) {
   textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "sO");
   textui::ChoiceMenu(ed.ui, bar);
-  ed.MenuChoice = bar.initialItem;
-  ed.MenuResult = bar.chosenItem;
+  ed.menuChoice = bar.initialItem;
 }
 
 }  // namespace app

@@ -18,7 +18,8 @@ std::string DialogTitleLine();
 void DrawDialogBackground(platform::machine::Console& console);
 
 void ShowHelp(EditorState& ed);
-void ConfirmQuit(EditorState& ed);
+// Asks on row 1 whether to end the editor; true for "Ano".
+bool ConfirmQuit(EditorState& ed);
 // The menu bar as ChoiceMenu lays it out: row 1, six items of six characters
 // from column 7, every 10 columns, opening on MenuChoice, colours "    70",
 // exit key Esc, with the options given.

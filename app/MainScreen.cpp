@@ -64,29 +64,29 @@ std::string BuildCharTable() {
 }
 
 void SetInitialState(EditorState& ed) {
-  ed.OpenFileName = ed.FontFileName;
-  ed.CurrentCode = 0;
-  ed.CursorRow = 0;
-  ed.CursorCol = 0;
-  ed.GlyphModified = 0;
-  ed.GridCode = 0;
-  ed.KeyPending = 0;
-  ed.CurrentKey.clear();
-  ed.ScanCode = 0;
-  ed.CharCode = 0;
-  ed.Grid = {};
-  ed.GlyphClipboard.clear();
-  ed.CopySourceName = ed.FontFileName;
-  ed.HelpChoice = 1;
-  ed.HelpItems.clear();
-  ed.CopyExitKeys = std::string("\0H\0P", 4);  // Up, Down
-  ed.MenuItems = std::string("Kopie "_cp) + std::string("Otevři"_cp) + std::string("Nový  "_cp) +
+  ed.openFileName = ed.fontFileName;
+  ed.currentCode = 0;
+  ed.cursorRow = 0;
+  ed.cursorCol = 0;
+  ed.glyphModified = false;
+  ed.gridCode = 0;
+  ed.plantedKey.reset();
+  ed.currentKey.clear();
+  ed.scanCode = 0;
+  ed.charCode = 0;
+  ed.grid = {};
+  ed.glyphClipboard.clear();
+  ed.copySourceName = ed.fontFileName;
+  ed.helpChoice = 1;
+  ed.helpItems.clear();
+  ed.copyExitKeys = std::string("\0H\0P", 4);  // Up, Down
+  ed.menuItems = std::string("Kopie "_cp) + std::string("Otevři"_cp) + std::string("Nový  "_cp) +
                  std::string("Zaveď "_cp) + std::string("Konec "_cp) + std::string("Pomoc "_cp);
-  ed.MenuChoice = 1;
-  ed.StripRow = 0;
-  ed.StripColumn = 0;
-  ed.ColumnBit = BuildColumnBit();
-  ed.Registers = {};
+  ed.menuChoice = 1;
+  ed.stripRow = 0;
+  ed.stripColumn = 0;
+  ed.columnBit = BuildColumnBit();
+  ed.registers = {};
 }
 
 void DrawMenuBar(EditorState& ed) {
@@ -95,7 +95,7 @@ void DrawMenuBar(EditorState& ed) {
   console.Locate(1, 1);
   console.Write("F10:");
   PaintMenuItems(ed);
-  ed.MenuChoice = 1;
+  ed.menuChoice = 1;
 }
 
 void DrawStrip(EditorState& ed) {
@@ -108,7 +108,7 @@ void DrawStrip(EditorState& ed) {
   textui::SetColours(console, textui::colours::kText);
   for (int i = 0; i < 4; ++i) {
     std::string_view row =
-        std::string_view(ed.CharTable).substr(kStripCodesPerRow * i, kStripCodesPerRow);
+        std::string_view(ed.charTable).substr(kStripCodesPerRow * i, kStripCodesPerRow);
     textui::WriteCells(ed.pc, kStripFirstRow + i, kStripFirstColumn,
                        textui::colours::kText.foreground, textui::colours::kText.background,
                        textui::colours::kText.background, row);
@@ -130,7 +130,7 @@ void DrawPanel(EditorState& ed) {
   console.Locate(9, 60);
   console.Write("Fontový soubor:"_cp);
   console.Locate(10, 60);
-  console.WriteLine(ShortPanelName(ed.FontFileName));
+  console.WriteLine(ShortPanelName(ed.fontFileName));
   console.Locate(12, 61);
   console.WriteLine("Ascii kód:"_cp);
   console.Locate(14, 61);
@@ -153,7 +153,7 @@ std::string ShortPanelName(const std::string& name) {
 void SetUpEditor(EditorState& ed) {
   SetInitialState(ed);
   DrawMenuBar(ed);
-  ed.CharTable = BuildCharTable();
+  ed.charTable = BuildCharTable();
   DrawStrip(ed);
   DrawGlyphBoxFrames(ed);
   DrawPanel(ed);
@@ -163,39 +163,36 @@ void SetUpEditor(EditorState& ed) {
 void SelectGlyph(EditorState& ed) {
   // The grid goes back to the code it was loaded from (GridCode) before the
   // highlight moves GridCode on.
-  if (ed.GlyphModified != 0) {
-    WriteGlyph(ed);
-    ed.GlyphModified = 0;
-  }
-  ShowGlyphBox(ed, ed.CurrentCode, -1);
-  ShowGlyphBox(ed, ed.CurrentCode, 0);
-  ShowGlyphBox(ed, ed.CurrentCode, 1);
+  StoreGlyphIfModified(ed);
+  ShowGlyphBox(ed, ed.currentCode, -1);
+  ShowGlyphBox(ed, ed.currentCode, 0);
+  ShowGlyphBox(ed, ed.currentCode, 1);
   DrawGridCell(ed, 1);
   HighlightStripCode(ed);
 }
 
 void ShowGlyphBox(EditorState& ed, int code, int k) {
   auto& console = ed.pc.GetConsole();
-  const GlyphRows rows = ed.Font.ReadGlyphRows(code + k);
+  const GlyphRows rows = ed.font.ReadGlyphRows(code + k);
   for (int r = 0; r < kGlyphBytes; ++r) {
     console.Locate(kGridFirstRow + r, kGridFirstColumn + kBoxSpacing * k);
     for (int c = 0; c < 8; ++c) WritePixel(console, (rows[r] & (0x80 >> c)) != 0);
   }
-  if (k == 0) RowsToGrid(rows, ed.ColumnBit, ed.Grid);
+  if (k == 0) RowsToGrid(rows, ed.columnBit, ed.grid);
 }
 
 void DrawGrid(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   for (int r = 0; r < kGlyphBytes; ++r) {
     console.Locate(kGridFirstRow + r, kGridFirstColumn);
-    for (int c = 0; c < 8; ++c) WritePixel(console, ed.Grid[r][c] != 0);
+    for (int c = 0; c < 8; ++c) WritePixel(console, ed.grid[r][c] != 0);
   }
 }
 
 void DrawGridCell(EditorState& ed, int flag) {
   auto& console = ed.pc.GetConsole();
-  console.Locate(kGridFirstRow + ed.CursorRow, kGridFirstColumn + 2 * ed.CursorCol);
-  const bool set = ed.Grid[ed.CursorRow][ed.CursorCol] != 0;
+  console.Locate(kGridFirstRow + ed.cursorRow, kGridFirstColumn + 2 * ed.cursorCol);
+  const bool set = ed.grid[ed.cursorRow][ed.cursorCol] != 0;
   if (flag == 1)
     WriteLook(console, set ? kSetCursor : kClearCursor);
   else
@@ -204,17 +201,17 @@ void DrawGridCell(EditorState& ed, int flag) {
 
 void HighlightStripCode(EditorState& ed) {
   // The special foreground equals the background: codes 0 and 255 look empty.
-  auto charOf = [&](int code) { return std::string_view(ed.CharTable).substr(code, 1); };
+  auto charOf = [&](int code) { return std::string_view(ed.charTable).substr(code, 1); };
   using textui::colours::kText;
-  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn,
-                     kText.foreground, kText.background, kText.background, charOf(ed.GridCode));
-  ed.StripColumn = ed.CurrentCode % kStripCodesPerRow;
-  ed.StripRow = (ed.CurrentCode - ed.StripColumn) / kStripCodesPerRow;
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.stripRow, kStripFirstColumn + ed.stripColumn,
+                     kText.foreground, kText.background, kText.background, charOf(ed.gridCode));
+  ed.stripColumn = ed.currentCode % kStripCodesPerRow;
+  ed.stripRow = (ed.currentCode - ed.stripColumn) / kStripCodesPerRow;
   using textui::colours::kHighlight;
-  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn,
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.stripRow, kStripFirstColumn + ed.stripColumn,
                      kHighlight.foreground, kHighlight.background, kHighlight.background,
-                     charOf(ed.CurrentCode));
-  ed.GridCode = ed.CurrentCode;
+                     charOf(ed.currentCode));
+  ed.gridCode = ed.currentCode;
 }
 
 void SetActiveFrame(EditorState& ed, int which) {

@@ -47,7 +47,7 @@ bool AskToCreate(EditorState& ed) {
   textui::SetColours(console, textui::colours::kText);
   console.Clear();
   console.Locate(5, 2);
-  console.WriteLine(std::string("Soubor "_cp) + ed.FontFileName +
+  console.WriteLine(std::string("Soubor "_cp) + ed.fontFileName +
                     std::string(" neexistuje, založit?"_cp));
   textui::ChoiceMenuArgs question{.firstRow = 7,
                                   .firstCol = 3,
@@ -56,7 +56,7 @@ bool AskToCreate(EditorState& ed) {
                                   .itemWidth = 3,
                                   .rowStep = 0,
                                   .colStep = 10,
-                                  .items = ed.YesNoItems,
+                                  .items = "AnoNe ",
                                   .initialItem = 1,
                                   .colours = "    70",
                                   .options = "c",
@@ -105,13 +105,13 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
   EditorState ed(ui);
 
   if (optionText == "/I") {
-    ed.FontFileName = FontFileNameFor(fontName);
-    if (services::FileExists(pc, ed.FontFileName) != 0) {
-      ed.Font.OpenToRead(pc, ed.FontFileName);
+    ed.fontFileName = FontFileNameFor(fontName);
+    if (services::FileExists(pc, ed.fontFileName) != 0) {
+      ed.font.OpenToRead(pc, ed.fontFileName);
       InstallFont(ed);
-      ed.Font.Close();
+      ed.font.Close();
       textui::SetColours(console, textui::colours::kBox);
-      console.WriteLine(std::string("Font "_cp) + ed.FontFileName + std::string(" instalován."_cp));
+      console.WriteLine(std::string("Font "_cp) + ed.fontFileName + std::string(" instalován."_cp));
       return 0;
     }
   }
@@ -121,8 +121,7 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
   if (!commandLine.empty()) pc.RequireRegularFile(FontFileNameFor(fontName));
 
   std::string currentDrive;
-  ed.StartDir = services::CurrentDir(pc, currentDrive);
-  ed.YesNoItems = "AnoNe ";
+  ed.startDir = services::CurrentDir(pc, currentDrive);
 
   console.SelectPages(1, 1);
   console.SetTextWindow(1, platform::machine::kScreenRows);
@@ -130,17 +129,17 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
   if (commandLine.empty()) {
     ChooseFontFile(ed);
   } else {
-    ed.FontFileName = FontFileNameFor(fontName);
-    if (services::FileExists(pc, ed.FontFileName) != -1 && !AskToCreate(ed)) {
+    ed.fontFileName = FontFileNameFor(fontName);
+    if (services::FileExists(pc, ed.fontFileName) != -1 && !AskToCreate(ed)) {
       console.SelectPages(0, 0);
       return 0;
     }
   }
 
-  if (!ed.FontFileName.empty()) {
+  if (!ed.fontFileName.empty()) {
     textui::SetColours(console, textui::colours::kText);
     console.Clear();
-    ed.Font.Open(pc, ed.FontFileName);
+    ed.font.Open(pc, ed.fontFileName);
     RunEditor(ed);
   }
   CommonExit(console);

@@ -26,10 +26,10 @@ void CopyTone(EditorState& ed) {
 // when the picture came out as it was.
 template <typename Change>
 void ChangeGrid(EditorState& ed, Change change) {
-  change(ed.Grid);
+  change(ed.grid);
   DrawGrid(ed);
   DrawGridCell(ed, 1);
-  ed.GlyphModified = -1;
+  ed.glyphModified = true;
 }
 
 }  // namespace
@@ -37,33 +37,33 @@ void ChangeGrid(EditorState& ed, Change change) {
 void CopyGlyph(EditorState& ed) {
   DrawGridCell(ed, 0);
   CopyTone(ed);
-  ed.GlyphClipboard.clear();
-  for (const GlyphRow& row : ed.Grid)
-    for (std::uint8_t cell : row) ed.GlyphClipboard += static_cast<char>(cell);
+  ed.glyphClipboard.clear();
+  for (const GlyphRow& row : ed.grid)
+    for (std::uint8_t cell : row) ed.glyphClipboard += static_cast<char>(cell);
   DrawGridCell(ed, 1);
 }
 
 void PasteGlyph(EditorState& ed) {
-  if (ed.GlyphClipboard.empty()) return;
+  if (ed.glyphClipboard.empty()) return;
   DrawGridCell(ed, 0);
   CopyTone(ed);
   // The buffer is only ever filled by CopyGlyph, so it holds 128 cell bytes.
-  const std::string& clip = ed.GlyphClipboard;
+  const std::string& clip = ed.glyphClipboard;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(r) * kColumns + c;
-      ed.Grid[r][c] = at < clip.size() && clip[at] != 0 ? 1 : 0;
+      ed.grid[r][c] = at < clip.size() && clip[at] != 0 ? 1 : 0;
     }
   DrawGrid(ed);
   DrawGridCell(ed, 1);
-  ed.GlyphModified = -1;
+  ed.glyphModified = true;
 }
 
 void RevertGlyph(EditorState& ed) {
   DrawGridCell(ed, 0);
-  ShowGlyphBox(ed, ed.CurrentCode, 0);
+  ShowGlyphBox(ed, ed.currentCode, 0);
   DrawGridCell(ed, 1);
-  ed.GlyphModified = 0;
+  ed.glyphModified = false;
 }
 
 void InvertGlyph(EditorState& ed) {

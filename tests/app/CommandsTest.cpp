@@ -46,9 +46,9 @@ class CommandsTest : public ::testing::Test {
     console.SelectPages(1, 1);
     console.SetColour(7, 0);
     console.Clear();
-    ed.FontFileName = "TEST.FON";
-    ed.StartDir = "C:\\";
-    ed.Font.Open(world.pc, ed.FontFileName);
+    ed.fontFileName = "TEST.FON";
+    ed.startDir = "C:\\";
+    ed.font.Open(world.pc, ed.fontFileName);
     app::SetUpEditor(ed);
   }
 
@@ -70,10 +70,10 @@ class CommandsTest : public ::testing::Test {
 
   // Moves the editor to a code and changes the top-left pixel of its glyph.
   void EditGlyphAt(int code) {
-    ed.CurrentCode = code;
+    ed.currentCode = code;
     app::SelectGlyph(ed);
-    ed.Grid[0][0] ^= 1;
-    ed.GlyphModified = -1;
+    ed.grid[0][0] ^= 1;
+    ed.glyphModified = true;
   }
   std::string EditedGlyph(const std::string& font, int code) const {
     std::string glyph = Glyph(font, code);
@@ -126,10 +126,10 @@ TEST_F(CommandsTest, MenuLettersChooseTheirCommandAndTheBarIsRepainted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.openOn);
-    ed.MenuChoice = c.openOn;
+    ed.menuChoice = c.openOn;
     for (const auto& k : c.keys) world.display.AddKey(k);
     ASSERT_TRUE(Run(app::RunCommandMenu));
-    EXPECT_EQ(ed.MenuChoice, c.choice);
+    EXPECT_EQ(ed.menuChoice, c.choice);
     EXPECT_EQ(world.pc.VisiblePage(), 1);
     EXPECT_EQ(world.Text(1, 1), app_test::MenuBarRow("F10:"));
     EXPECT_EQ(world.Attr(1, 1, 1), 0x07);
@@ -144,8 +144,8 @@ TEST_F(CommandsTest, InstallStoresAPendingGlyphFirst) {
     if (edited) EditGlyphAt(65);
     Keys({key::Char(edited ? 'z' : 'Z')});
     ASSERT_TRUE(Run(app::RunCommandMenu));
-    EXPECT_EQ(ed.MenuChoice, 4);
-    EXPECT_EQ(ed.GlyphModified, 0);
+    EXPECT_EQ(ed.menuChoice, 4);
+    EXPECT_FALSE(ed.glyphModified);
     const std::string file = File("TEST.FON");
     EXPECT_EQ(Glyph(file, 65), edited ? EditedGlyph(testFont, 65) : Glyph(testFont, 65));
     for (int code : {0, 65, 255})
@@ -159,7 +159,7 @@ TEST_F(CommandsTest, QuitLeavesAPendingGlyphUnwritten) {
   EditGlyphAt(66);
   Keys({key::Char('k')});
   ASSERT_TRUE(Run(app::RunCommandMenu));
-  EXPECT_EQ(ed.MenuChoice, 5);
+  EXPECT_EQ(ed.menuChoice, 5);
   EXPECT_EQ(File("TEST.FON"), testFont);
 }
 
@@ -172,11 +172,11 @@ TEST_F(CommandsTest, OpenSwitchesToTheChosenFileAfterStoringThePendingGlyph) {
   ASSERT_TRUE(Run(app::RunCommandMenu));
 
   EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));
-  EXPECT_EQ(ed.OpenFileName, "C:\\FONTS\\SECOND.FON");
-  EXPECT_EQ(ed.FontFileName, "C:\\FONTS\\SECOND.FON");
-  EXPECT_EQ(ed.CopySourceName, "C:\\FONTS\\SECOND.FON");
-  EXPECT_EQ(ed.StartDir, "C:\\FONTS");
-  EXPECT_EQ(ed.GlyphModified, 0);
+  EXPECT_EQ(ed.openFileName, "C:\\FONTS\\SECOND.FON");
+  EXPECT_EQ(ed.fontFileName, "C:\\FONTS\\SECOND.FON");
+  EXPECT_EQ(ed.copySourceName, "C:\\FONTS\\SECOND.FON");
+  EXPECT_EQ(ed.startDir, "C:\\FONTS");
+  EXPECT_FALSE(ed.glyphModified);
   EXPECT_EQ(GridOnScreen(), Glyph(fontsFont, 65));
   EXPECT_EQ(world.Text(1, 10, 60, 80), "C:\\FONTS\\SECOND.FON  ");
   EXPECT_EQ(world.pc.VisiblePage(), 1);
@@ -205,9 +205,9 @@ TEST_F(CommandsTest, EscInTheFontSelectionKeepsTheOpenFont) {
   ASSERT_TRUE(Run(app::RunCommandMenu));
   EXPECT_EQ(Page(1), editorScreen);  // page 1 comes back as it was, without a redraw
   EXPECT_EQ(Page(2), std::vector<std::string>(25, std::string(80, ' ') + std::string(80, '\x07')));
-  EXPECT_EQ(ed.FontFileName, "TEST.FON");
-  EXPECT_EQ(ed.OpenFileName, "TEST.FON");
-  EXPECT_EQ(ed.GlyphModified, -1);
+  EXPECT_EQ(ed.fontFileName, "TEST.FON");
+  EXPECT_EQ(ed.openFileName, "TEST.FON");
+  EXPECT_TRUE(ed.glyphModified);
   EXPECT_EQ(File("TEST.FON"), testFont);
 }
 
@@ -219,14 +219,14 @@ TEST_F(CommandsTest, SwitchingReopensOnlyForADifferentNameText) {
   for (const Case& c : {Case{"TEST.FON", false}, Case{"C:\\TEST.FON", true}}) {
     SCOPED_TRACE(c.name);
     EditGlyphAt(70);
-    ed.FontFileName = c.name;
+    ed.fontFileName = c.name;
     app::SwitchFontFile(ed);
-    EXPECT_EQ(ed.GlyphModified, c.reopened ? 0 : -1);
+    EXPECT_EQ(ed.glyphModified, !c.reopened);
     EXPECT_EQ(Glyph(File("TEST.FON"), 70),
               c.reopened ? EditedGlyph(testFont, 70) : Glyph(testFont, 70));
     EXPECT_EQ(GridOnScreen(), c.reopened ? EditedGlyph(testFont, 70) : Glyph(testFont, 70));
-    ed.Grid[0][0] ^= 1;  // undo the edit on the grid for the next case
-    ed.GlyphModified = 0;
+    ed.grid[0][0] ^= 1;  // undo the edit on the grid for the next case
+    ed.glyphModified = false;
     WriteHostFile(world.HostPath("TEST.FON"), testFont);
   }
 }
@@ -242,7 +242,7 @@ TEST_F(CommandsTest, ThePanelShowsTheEndOfALongFileName) {
   ASSERT_EQ(name30.size(), 30u);
   ASSERT_EQ(name21.size(), 21u);
   for (const Case& c : {Case{name30, "\x11\x11" + name30.substr(11)}, Case{name21, name21}}) {
-    ed.FontFileName = c.name;
+    ed.fontFileName = c.name;
     app::SwitchFontFile(ed);
     EXPECT_EQ(world.Text(1, 10, 60, 80), c.shown);
   }
@@ -250,7 +250,7 @@ TEST_F(CommandsTest, ThePanelShowsTheEndOfALongFileName) {
 
 TEST_F(CommandsTest, ANameTheFileSystemRefusesEndsTheProgramAndLosesNothing) {
   EditGlyphAt(65);
-  ed.FontFileName = "C:\\NOPE\\NEW.FON";
+  ed.fontFileName = "C:\\NOPE\\NEW.FON";
   EXPECT_THROW(app::SwitchFontFile(ed), platform::machine::FatalError);
   EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));
   EXPECT_FALSE(std::filesystem::exists(world.folder.Path() / "NOPE"));
@@ -261,7 +261,7 @@ TEST_F(CommandsTest, AWriteProtectedFontEndsTheProgramWithItsNameAndLosesNothing
   const std::filesystem::path locked = world.folder.Path() / "LOCKED.FON";
   WriteHostFile(locked, otherFont);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
-  ed.FontFileName = "LOCKED.FON";
+  ed.fontFileName = "LOCKED.FON";
   ASSERT_EQ(testing_support::FatalReport([&] { app::SwitchFontFile(ed); }),
             "LOCKED.FON: Permission denied");
   EXPECT_EQ(Glyph(File("TEST.FON"), 66), EditedGlyph(testFont, 66));
@@ -316,20 +316,20 @@ TEST_F(CommandsTest, NewFontOpensOrCreatesNameDotFonInTheCurrentDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string before = ed.OpenFileName;
+    const std::string before = ed.openFileName;
     world.display.AddKey(key::Char('n'));
     for (const auto& k : c.keys) world.display.AddKey(k);
     ASSERT_TRUE(Run(app::RunCommandMenu));
-    EXPECT_EQ(ed.MenuChoice, 3);
+    EXPECT_EQ(ed.menuChoice, 3);
     if (c.openName.empty()) {
-      EXPECT_EQ(ed.OpenFileName, before);
+      EXPECT_EQ(ed.openFileName, before);
       EXPECT_FALSE(std::filesystem::exists(world.HostPath("Q.FON")));
       continue;
     }
-    EXPECT_EQ(ed.OpenFileName, c.openName);
-    EXPECT_EQ(ed.CopySourceName, c.openName);
+    EXPECT_EQ(ed.openFileName, c.openName);
+    EXPECT_EQ(ed.copySourceName, c.openName);
     EXPECT_EQ(File(c.openName), c.expectedFile);
-    EXPECT_EQ(GridOnScreen(), Glyph(c.expectedFile, ed.CurrentCode));
+    EXPECT_EQ(GridOnScreen(), Glyph(c.expectedFile, ed.currentCode));
     EXPECT_EQ(world.Text(1, 10, 60, 80), c.openName + std::string(21 - c.openName.size(), ' '));
   }
 }
@@ -339,7 +339,7 @@ TEST_F(CommandsTest, NewFontWithTheOpenNameDoesNothing) {
   Keys({key::Char('n'), key::Char('t'), key::Char('e'), key::Char('s'), key::Char('t'),
         key::kEnter});
   ASSERT_TRUE(Run(app::RunCommandMenu));
-  EXPECT_EQ(ed.GlyphModified, -1);
+  EXPECT_TRUE(ed.glyphModified);
   EXPECT_EQ(File("TEST.FON"), testFont);
 }
 
@@ -347,7 +347,7 @@ TEST_F(CommandsTest, NewFontWithTheOpenNameDoesNothing) {
 // the code field and "Ze souboru:"; in a field the first digit replaces the
 // old text.
 TEST_F(CommandsTest, CopyDialogRowShowsItsFourElements) {
-  ed.CurrentCode = 65;
+  ed.currentCode = 65;
   app::SelectGlyph(ed);
   EXPECT_FALSE(Run(app::CopyCharacters));
   EXPECT_EQ(Row1(1, 10), "\x10" + std::string("Zkopíruj"_cp) + "\x11");
@@ -362,8 +362,8 @@ TEST_F(CommandsTest, CopyDialogRowShowsItsFourElements) {
 }
 
 TEST_F(CommandsTest, AMissingCopySourceIsCreatedAndGivesBlankGlyphs) {
-  ed.CopySourceName = "GONE.FON";
-  ed.CurrentCode = 66;
+  ed.copySourceName = "GONE.FON";
+  ed.currentCode = 66;
   app::SelectGlyph(ed);
   Keys({key::kEnter});  // "Zkopíruj": one glyph from code 66 of GONE.FON
   EXPECT_TRUE(Run(app::CopyCharacters));
@@ -384,7 +384,7 @@ TEST_F(CommandsTest, CopyShowsTheSourceNameShortened) {
   ASSERT_EQ(name34.size(), 34u);
   for (const Case& c : {Case{name40, "\x11\x11" + name40.substr(24) + std::string(15, ' ')},
                         Case{name34, name34.substr(0, 32) + " "}}) {
-    ed.CopySourceName = c.source;
+    ed.copySourceName = c.source;
     EXPECT_FALSE(Run(app::CopyCharacters));
     EXPECT_EQ(Row1(48, 80), c.shown);
   }
@@ -462,11 +462,11 @@ TEST_F(CommandsTest, CopyWritesTheRunAtTheCodeUnderEdit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteHostFile(world.HostPath("TEST.FON"), testFont);
-    ed.CopySourceName = ed.OpenFileName;
+    ed.copySourceName = ed.openFileName;
     if (c.editFirst) {
       EditGlyphAt(c.currentCode);
     } else {
-      ed.CurrentCode = c.currentCode;
+      ed.currentCode = c.currentCode;
       app::SelectGlyph(ed);
     }
     Keys({key::kDown});
@@ -487,9 +487,9 @@ TEST_F(CommandsTest, CopyWritesTheRunAtTheCodeUnderEdit) {
     const std::string file = File("TEST.FON");
     EXPECT_EQ(file.size(), 4096u);
     for (const auto& [code, glyph] : c.expected) EXPECT_EQ(Glyph(file, code), glyph) << code;
-    EXPECT_EQ(ed.GlyphModified, 0);
-    EXPECT_EQ(ed.OpenFileName, "TEST.FON");
-    EXPECT_EQ(ed.FontFileName, "TEST.FON");
+    EXPECT_FALSE(ed.glyphModified);
+    EXPECT_EQ(ed.openFileName, "TEST.FON");
+    EXPECT_EQ(ed.fontFileName, "TEST.FON");
     EXPECT_EQ(GridOnScreen(), Glyph(file, c.currentCode));
     if (c.source == "s") {
       EXPECT_EQ(File("SHORT.FON"), shortExtended);
@@ -506,11 +506,11 @@ TEST_F(CommandsTest, CopyLandsInTheFontUnderEditWhenAnotherNameHasTheSameCp852Fo
   const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC.fon";
   WriteHostFile(world.HostPath(china), otherFont);
   WriteHostFile(world.HostPath(japan), testFont);
-  ed.Font.Close();
-  ed.FontFileName = "~2.FON";
-  ed.Font.Open(world.pc, ed.FontFileName);
+  ed.font.Close();
+  ed.fontFileName = "~2.FON";
+  ed.font.Open(world.pc, ed.fontFileName);
   app::SetUpEditor(ed);
-  ed.CopySourceName = ed.OpenFileName;
+  ed.copySourceName = ed.openFileName;
   // The pending edit is stored first, which changes the folder; the copy then
   // reopens the font by its alias.
   EditGlyphAt(66);
@@ -525,7 +525,7 @@ TEST_F(CommandsTest, CopyLandsInTheFontUnderEditWhenAnotherNameHasTheSameCp852Fo
 }
 
 TEST_F(CommandsTest, CopyRefusesACodeAbove255) {
-  ed.CurrentCode = 65;
+  ed.currentCode = 65;
   app::SelectGlyph(ed);
   Keys({key::kDown, key::kDown});
   Type("300");
@@ -533,7 +533,7 @@ TEST_F(CommandsTest, CopyRefusesACodeAbove255) {
   ASSERT_TRUE(Run(app::CopyCharacters));  // any key ends the dialog under the message
   EXPECT_TRUE(world.display.ScriptUsedUp());
   EXPECT_FALSE(world.pc.CursorVisible());
-  EXPECT_TRUE(ed.Font.IsOpen());
+  EXPECT_TRUE(ed.font.IsOpen());
   const std::string message{"Ascii kód 300 neexistuje ! (stiskni cokoliv)"_cp};
   EXPECT_EQ(world.Text(1, 1), message + std::string(80 - message.size(), ' '));
   EXPECT_EQ(world.Attr(1, 1, 1), 0x0C);
@@ -546,8 +546,8 @@ TEST_F(CommandsTest, CopyRefusesACodeAbove255) {
 TEST_F(CommandsTest, EscInTheSourceSelectionKeepsTheSource) {
   Keys({key::kUp, key::kEnter, key::kEsc});
   EXPECT_FALSE(Run(app::CopyCharacters));  // back on "Zkopíruj", waiting
-  EXPECT_EQ(ed.CopySourceName, "TEST.FON");
-  EXPECT_EQ(ed.FontFileName, "TEST.FON");
+  EXPECT_EQ(ed.copySourceName, "TEST.FON");
+  EXPECT_EQ(ed.fontFileName, "TEST.FON");
   EXPECT_EQ(world.pc.VisiblePage(), 1);
   EXPECT_EQ(Row1(1, 1), "\x10");
   EXPECT_EQ(Row1(48, 80), "TEST.FON" + std::string(25, ' '));
@@ -556,14 +556,14 @@ TEST_F(CommandsTest, EscInTheSourceSelectionKeepsTheSource) {
 TEST_F(CommandsTest, AChosenSourceIsShownAndOfferedUntilAnotherFontIsOpened) {
   Keys({key::kUp, key::kEnter, key::Char('o'), key::kEnter});
   EXPECT_FALSE(Run(app::CopyCharacters));
-  EXPECT_EQ(ed.CopySourceName, "C:\\OTHER.FON");
-  EXPECT_EQ(ed.FontFileName, "TEST.FON");
+  EXPECT_EQ(ed.copySourceName, "C:\\OTHER.FON");
+  EXPECT_EQ(ed.fontFileName, "TEST.FON");
   EXPECT_EQ(Row1(48, 80), "C:\\OTHER.FON" + std::string(21, ' '));
 }
 
 TEST_F(CommandsTest, AMissingCopySourceEndsTheProgramAndLosesNothing) {
   EditGlyphAt(65);
-  ed.CopySourceName = "C:\\NOPE\\SOURCE.FON";
+  ed.copySourceName = "C:\\NOPE\\SOURCE.FON";
   Keys({key::kEnter});
   EXPECT_THROW(app::CopyCharacters(ed), platform::machine::FatalError);
   EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));

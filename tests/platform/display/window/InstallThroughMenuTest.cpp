@@ -22,8 +22,8 @@ TEST(InstallThroughMenu, AnEditedGlyphShowsWhereverItsCodeStands) {
   testing_support::WriteHostFile(w.HostPath("T.FON"), font);
   textui::Toolkit ui{w.pc, "", ""};
   app::EditorState ed{ui};
-  ed.Font.Open(w.pc, "T.FON");
-  ed.FontFileName = "T.FON";
+  ed.font.Open(w.pc, "T.FON");
+  ed.fontFileName = "T.FON";
   w.pc.GetConsole().SelectPages(1, 1);
 
   // Code 'o' (it stands in "Kopie", "Konec", "Fontový soubor" and the strip):
