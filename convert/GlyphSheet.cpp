@@ -15,8 +15,7 @@ void DrawCell(const fontformats::Font& font, int byte, int column, int row, int 
   for (int y = 0; y < font.height; ++y) {
     auto bits = static_cast<std::uint8_t>(glyph[static_cast<std::size_t>(y)]);
     for (int x = 0; x < kCellWidth; ++x) {
-      bool ink = x < 8 ? (bits & (0x80 >> x)) != 0 : ExtendsIntoNinthColumn(byte) && (bits & 1);
-      if (!ink) continue;
+      if (!fontformats::CellPixelLit(byte, bits, x)) continue;
       int left = (column * kCellWidth + x) * zoom;
       int top = (row * font.height + y) * zoom;
       for (int dy = 0; dy < zoom; ++dy) {

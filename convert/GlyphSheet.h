@@ -1,6 +1,5 @@
-// The picture of a font as a VGA text screen shows it: each glyph in a cell
-// 9 pixels wide, the ninth column blank except for the line-drawing bytes
-// C0h..DFh, which repeat their eighth column there so that lines join.
+// The picture of a font as a VGA text screen shows it: each glyph in a VGA
+// cell (fontformats/VgaCell.h), 9 pixels wide.
 //
 // Pure drawing into a grey-scale image; PngFile.h encodes it.
 #pragma once
@@ -10,10 +9,11 @@
 #include <vector>
 
 #include "fontformats/Font.h"
+#include "fontformats/VgaCell.h"
 
 namespace convert {
 
-inline constexpr int kCellWidth = 9;
+inline constexpr int kCellWidth = fontformats::kVgaCellWidth;
 inline constexpr std::uint8_t kInk = 0x00;
 inline constexpr std::uint8_t kPaper = 0xFF;
 // A place in a text line that shows no glyph.
@@ -26,11 +26,6 @@ struct GrayImage {
 
   std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
-
-// True when the VGA repeats the eighth column of `byte`'s glyph in the ninth.
-constexpr bool ExtendsIntoNinthColumn(int byte) {
-  return byte >= 0xC0 && byte <= 0xDF;
-}
 
 // The 256 glyphs of `font` (in its code page's order) as a 16 by 16 grid of
 // cells, glyph n in row n / 16 and column n % 16; under it, after one empty

@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "fontformats/VgaCell.h"
 #include "platform/display/VgaPalette.h"
 #include "platform/machine/Pc.h"
 
 namespace platform::display {
 
 namespace {
-
-// The adapter copies column 8 into column 9 only for the box-drawing codes,
-// so that their lines join across cells.
-constexpr bool RepeatsLastColumn(std::uint8_t code) {
-  return code >= 0xC0 && code <= 0xDF;
-}
 
 // The 9 pixels of one scan line of a cell.
 void DrawCellLine(std::uint32_t* out, std::uint8_t bits, bool repeatLast, std::uint32_t fg,
@@ -62,7 +57,7 @@ void RenderScreen(const ScreenState& screen, BlinkPhase phase, std::span<std::ui
       // A blinking character shows as its background during the off half.
       std::uint32_t fg = (attribute & 0x80) && !phase.textOn ? bg : kVgaPalette[attribute & 0x0F];
       const std::uint8_t* glyph = &screen.glyphs[code * kGlyphBytes];
-      bool repeatLast = RepeatsLastColumn(code);
+      bool repeatLast = fontformats::RepeatsEighthColumn(code);
       std::uint32_t* origin =
           pixels.data() + row * kCellHeight * kPictureWidth + column * kCellWidth;
       for (int line = 0; line < kCellHeight; ++line) {

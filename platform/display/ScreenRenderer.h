@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 
+#include "fontformats/VgaCell.h"
 #include "platform/display/VgaTiming.h"
 #include "platform/machine/Memory.h"
 
@@ -23,7 +24,7 @@ class Pc;
 
 namespace platform::display {
 
-inline constexpr int kCellWidth = 9;
+inline constexpr int kCellWidth = fontformats::kVgaCellWidth;
 inline constexpr int kCellHeight = 16;
 inline constexpr int kPictureWidth = machine::kScreenColumns * kCellWidth;  // 720
 inline constexpr int kPictureHeight = machine::kScreenRows * kCellHeight;   // 400
