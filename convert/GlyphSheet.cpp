@@ -1,6 +1,9 @@
 #include "convert/GlyphSheet.h"
 
 #include <algorithm>
+#include <string>
+
+#include "fontformats/FormatError.h"
 
 namespace convert {
 
@@ -33,10 +36,21 @@ GrayImage DrawSheet(const fontformats::Font& font, const std::vector<std::vector
                     int zoom) {
   std::size_t columns = kGridCells;
   for (const auto& line : text) columns = std::max(columns, line.size());
-  int rows = kGridCells + (text.empty() ? 0 : 1 + static_cast<int>(text.size()));
+  std::size_t rows = kGridCells + (text.empty() ? 0 : 1 + text.size());
+  // Every factor is below 2^32 (text from a command line, zoom and height
+  // small), so the products cannot overflow 64 bits.
+  std::uint64_t width = std::uint64_t{columns} * kCellWidth * static_cast<std::uint64_t>(zoom);
+  std::uint64_t height = std::uint64_t{rows} * static_cast<std::uint64_t>(font.height) *
+                         static_cast<std::uint64_t>(zoom);
+  if (width > kMaxSheetSide || height > kMaxSheetSide || width * height > kMaxSheetPixels) {
+    throw fontformats::FormatError(
+        "the picture would be " + std::to_string(width) + " by " + std::to_string(height) +
+        " pixels; a sheet has at most " + std::to_string(kMaxSheetSide) + " a side and " +
+        std::to_string(kMaxSheetPixels) + " in all (use less --text or a smaller --zoom)");
+  }
   GrayImage image;
-  image.width = static_cast<int>(columns) * kCellWidth * zoom;
-  image.height = rows * font.height * zoom;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
   image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, kPaper);
   for (int byte = 0; byte < 256; ++byte) {
     DrawCell(font, byte, byte % kGridCells, byte / kGridCells, zoom, image);

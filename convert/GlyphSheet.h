@@ -16,6 +16,10 @@ namespace convert {
 inline constexpr int kCellWidth = fontformats::kVgaCellWidth;
 inline constexpr std::uint8_t kInk = 0x00;
 inline constexpr std::uint8_t kPaper = 0xFF;
+// The largest picture drawn: PNG readers take 2^31 - 1 pixels a side, and
+// 2^26 pixels are 64 MiB of grey, a screen shot of a wall of monitors.
+inline constexpr std::uint64_t kMaxSheetSide = 1u << 20;
+inline constexpr std::uint64_t kMaxSheetPixels = 1u << 26;
 // A place in a text line that shows no glyph.
 inline constexpr int kBlankCell = -1;
 
@@ -32,7 +36,8 @@ struct GrayImage {
 // row of cells, each line of `text` (bytes of the font, or kBlankCell), one
 // row of cells a line. Every pixel becomes `zoom` by `zoom` pixels. The
 // font has at least 256 glyphs; the picture is as wide as the grid or the
-// longest line.
+// longest line. FormatError, before anything is drawn, when the picture
+// would be larger than kMaxSheetSide a side or kMaxSheetPixels in all.
 GrayImage DrawSheet(const fontformats::Font& font, const std::vector<std::vector<int>>& text,
                     int zoom);
 

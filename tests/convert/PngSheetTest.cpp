@@ -84,5 +84,38 @@ TEST(PngSheetTest, SheetOfARealFontEqualsTheVgaRenderingPixelByPixel) {
   EXPECT_EQ(wrong, 0);
 }
 
+// A sheet larger than any screen shows is refused before it is drawn: one
+// line naming the output, status 1, nothing written.
+TEST(PngSheetTest, ASheetTooLargeIsRefusedWithOneLine) {
+  TempFolder folder;
+  std::string font = (folder.Path() / "in.fon").string();
+  testing_support::WriteHostFile(font,
+                                 fontformats::WriteRawFont(fontformats_testing::PatternFont(16)));
+  std::string png = (folder.Path() / "big.png").string();
+  struct Case {
+    std::string text;
+    int zoom;
+  };
+  const Case cases[] = {
+      {std::string(120000, 'A'), 16},                        // too wide
+      {std::string(70000, '\n'), 1},                         // too high
+      {std::string(2000, 'A') + std::string(200, '\n'), 4},  // too many pixels in all
+  };
+  for (const Case& c : cases) {
+    // The real binary, whose allocation failed; a text with line ends in the process.
+    bool plain = c.text.find('\n') == std::string::npos;
+    convert_testing::Outcome outcome =
+        plain ? convert_testing::RunBinary(
+                    font + " " + png + " --zoom " + std::to_string(c.zoom) + " --text " + c.text,
+                    folder)
+              : convert_testing::Convert(
+                    {font, png, "--zoom", std::to_string(c.zoom), "--text", c.text});
+    EXPECT_EQ(outcome.status, 1) << c.text.size();
+    ASSERT_EQ(outcome.ErrLines().size(), 1u) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind(png + ": the picture would be ", 0), 0u) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(png));
+  }
+}
+
 }  // namespace
 }  // namespace convert
