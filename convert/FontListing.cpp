@@ -23,10 +23,16 @@ std::string DescribeCpi(const fontformats::CpiFile& cpi) {
       continue;
     }
     out += ":";
+    bool sameCount = true;
+    for (const auto& font : page.fonts) sameCount &= font.glyphCount == page.fonts[0].glyphCount;
     for (const auto& font : page.fonts) {
       out += " " + std::to_string(font.width) + "x" + std::to_string(font.height);
+      if (!sameCount) out += " (" + std::to_string(font.glyphCount) + " glyphs)";
     }
-    out += page.fonts.empty() ? " no fonts\n" : "\n";
+    if (page.fonts.empty()) out += " no fonts";
+    if (sameCount && !page.fonts.empty())
+      out += ", " + std::to_string(page.fonts[0].glyphCount) + " glyphs each";
+    out += "\n";
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "fontformats/Cpi.h"
 
+#include <map>
+
 #include "fontformats/ByteReader.h"
 #include "fontformats/FormatError.h"
 
@@ -76,7 +78,7 @@ void ReadFonts(std::string_view bytes, std::size_t at, Layout layout, const DrFo
     std::size_t glyphBytes = static_cast<std::size_t>(font.height) * ((font.width + 7) / 8);
     if (!indexed) {
       std::string_view data = in.Take(glyphBytes * font.glyphCount, "font data");
-      if (font.width == 8) font.bitmaps = std::string(data);
+      if (font.width == 8) font.glyphs = std::make_shared<const std::string>(data);
     }
     page.fonts.push_back(std::move(font));
   }
@@ -95,12 +97,40 @@ void ReadIndexedGlyphs(std::string_view bytes, ByteReader& in, const DrFontData&
     if (font.width != 8) continue;
     if (dr.cellSizes[i] != font.height)
       throw FormatError("glyph size in the DRFONT header does not match the font");
+    std::string rows;
     for (std::uint16_t n : index) {
       ByteReader glyphs(bytes);
       glyphs.Seek(dr.offsets[i] + static_cast<std::size_t>(n) * font.height, "DRFONT glyph");
-      font.bitmaps += glyphs.Take(static_cast<std::size_t>(font.height), "DRFONT glyph");
+      rows += glyphs.Take(static_cast<std::size_t>(font.height), "DRFONT glyph");
     }
+    font.glyphs = std::make_shared<const std::string>(std::move(rows));
   }
+}
+
+// The fonts read so far, by where their information header is: code pages
+// that point at one header share its fonts.
+struct FontsRead {
+  std::map<std::size_t, std::vector<CpiScreenFont>> byHeader;
+  std::size_t glyphBytes = 0;
+};
+
+void ReadSharedFonts(std::string_view bytes, std::size_t at, Layout layout, const DrFontData& dr,
+                     CpiCodePage& page, FontsRead& read) {
+  if (!page.isScreen) {
+    ReadFonts(bytes, at, layout, dr, page);
+    return;
+  }
+  if (auto known = read.byHeader.find(at); known != read.byHeader.end()) {
+    page.fonts = known->second;
+    return;
+  }
+  ReadFonts(bytes, at, layout, dr, page);
+  for (const CpiScreenFont& font : page.fonts) read.glyphBytes += font.Bitmaps().size();
+  if (read.glyphBytes > kMaxCpiGlyphBytes) {
+    throw FormatError("the fonts take more than " + std::to_string(kMaxCpiGlyphBytes >> 20) +
+                      " MiB, more than any code-page file holds");
+  }
+  read.byHeader.emplace(at, page.fonts);
 }
 
 constexpr std::string_view kFontId(
@@ -173,6 +203,7 @@ CpiFile ReadCpi(std::string_view bytes) {
   const int pageCount = layout == Layout::kEntry ? 1 : ReadFileHeader(in, layout, dr);
 
   std::size_t entryAt = in.Position();
+  FontsRead read;
   for (int i = 0; i < pageCount; ++i) {
     in.Seek(entryAt, "code page entry");
     in.Le16("code page entry");  // its own size; files disagree on it
@@ -186,7 +217,7 @@ CpiFile ReadCpi(std::string_view bytes) {
     std::size_t fontsAt = layout == Layout::kEntry    ? kEntryHeaderSize
                           : layout == Layout::kFontNt ? entryAt + infoAt
                                                       : infoAt;
-    ReadFonts(bytes, fontsAt, layout, dr, page);
+    ReadSharedFonts(bytes, fontsAt, layout, dr, page, read);
     file.codePages.push_back(std::move(page));
     if (i + 1 < pageCount) {
       std::size_t nextAt = layout == Layout::kFontNt ? entryAt + next : next;
@@ -202,9 +233,14 @@ Font TakeCpiFont(const CpiFile& file, int codePage, int height) {
   for (const CpiCodePage& page : file.codePages) {
     for (const CpiScreenFont& font : page.fonts) {
       if (page.codePage == codePage && font.height == height && font.width == 8) {
+        if (font.glyphCount < 256) {
+          throw FormatError("the 8x" + std::to_string(height) + " font of code page " +
+                            std::to_string(codePage) + " has " + std::to_string(font.glyphCount) +
+                            " glyphs, not the 256 of a code page");
+        }
         Font result;
         result.height = height;
-        result.bitmaps = font.bitmaps;
+        result.bitmaps = std::string(font.Bitmaps());
         result.codePage = codePage;
         return result;
       }

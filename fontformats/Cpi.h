@@ -6,6 +6,7 @@
 // as .cp files.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,23 @@
 
 namespace fontformats {
 
+// The glyphs of the code pages that share one font header are read once
+// and shared between them.
 struct CpiScreenFont {
   int height = 0;
   int width = 0;
   int glyphCount = 0;
-  std::string bitmaps;  // glyphCount * height bytes, when width is 8
+  std::shared_ptr<const std::string> glyphs;  // glyphCount * height bytes, when width is 8
+
+  std::string_view Bitmaps() const {
+    return glyphs ? std::string_view(*glyphs) : std::string_view();
+  }
 };
+
+// The most glyph bytes one file may hold, shared fonts counted once: as
+// much as the largest input (Gzip.h's kMaxFontFileBytes) holds, and many
+// times what any DOS or Windows file has.
+inline constexpr std::size_t kMaxCpiGlyphBytes = 32u << 20;
 
 struct CpiCodePage {
   int codePage = 0;
@@ -38,11 +50,13 @@ struct CpiFile {
 bool LooksLikeCpi(std::string_view bytes);
 
 // Every code page and font of the file; FormatError when an offset or a
-// length points outside it or the structures do not fit together.
+// length points outside it, the structures do not fit together, or the
+// glyphs would take more than kMaxCpiGlyphBytes.
 CpiFile ReadCpi(std::string_view bytes);
 
 // The 8-pixel-wide font of `height` rows for `codePage`, with codePage set;
-// FormatError listing what the file holds when it has no such font.
+// FormatError listing what the file holds when it has no such font, and
+// when the font has fewer than the 256 glyphs of a code page.
 Font TakeCpiFont(const CpiFile& file, int codePage, int height);
 
 }  // namespace fontformats

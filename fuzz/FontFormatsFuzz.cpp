@@ -122,7 +122,7 @@ void TryCpi(std::string_view bytes) {
   for (const auto& page : file.codePages) {
     for (const auto& screenFont : page.fonts) {
       if (screenFont.width != 8) continue;
-      fuzz::Check(screenFont.bitmaps.size() ==
+      fuzz::Check(screenFont.Bitmaps().size() ==
                       static_cast<std::size_t>(screenFont.glyphCount) * screenFont.height,
                   "a .CPI font holds its glyphs");
       try {

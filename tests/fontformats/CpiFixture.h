@@ -104,4 +104,36 @@ inline std::string DrFontCpi(int codePage, const std::vector<int>& heights) {
   return out;
 }
 
+// A "FONT" file of `pages` code pages (850, 851, ...) whose entries point at
+// `headers` information headers in turn, each with `fonts` blank fonts of
+// 32 rows and `glyphs` glyphs: code pages that share their fonts.
+inline std::string SharedHeaderCpi(int pages, int headers, int fonts, int glyphs) {
+  std::string out = CpiFileHeader(
+      "\xFF"
+      "FONT   ",
+      0x17);
+  fontformats::PutLe16(out, static_cast<std::uint32_t>(pages));
+  const std::size_t entriesAt = out.size();
+  const std::size_t headerBytes = 6 + static_cast<std::size_t>(fonts) * (6 + 32u * glyphs);
+  const std::size_t headersAt = entriesAt + 0x1C * static_cast<std::size_t>(pages);
+  for (int page = 0; page < pages; ++page) {
+    std::size_t next = page + 1 < pages ? out.size() + 0x1C : 0;
+    std::size_t infoAt = headersAt + static_cast<std::size_t>(page % headers) * headerBytes;
+    PutEntry(out, static_cast<std::uint32_t>(next), 850 + page, static_cast<std::uint32_t>(infoAt));
+  }
+  for (int header = 0; header < headers; ++header) {
+    fontformats::PutLe16(out, 1);
+    fontformats::PutLe16(out, static_cast<std::uint32_t>(fonts));
+    fontformats::PutLe16(out, static_cast<std::uint32_t>(headerBytes - 6));
+    for (int font = 0; font < fonts; ++font) {
+      out += '\x20';  // 32 rows
+      out += '\x08';
+      fontformats::PutLe16(out, 0);
+      fontformats::PutLe16(out, static_cast<std::uint32_t>(glyphs));
+      out.append(32u * static_cast<std::size_t>(glyphs), '\0');
+    }
+  }
+  return out;
+}
+
 }  // namespace fontformats_testing

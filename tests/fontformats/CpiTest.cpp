@@ -68,6 +68,30 @@ TEST(CpiTest, DrFontLayoutLooksEachGlyphUpInTheSharedTable) {
   }
 }
 
+// Code pages that point at one font header share its fonts, read once: 256
+// code pages of 15 fonts of 2 MiB each would otherwise take 7.5 GiB. What a
+// file may expand to has a bound, shared fonts counted once.
+TEST(CpiTest, SharedFontsAreReadOnceAndAFileHasABound) {
+  CpiFile shared = ReadCpi(fontformats_testing::SharedHeaderCpi(256, 1, 15, 65535));
+  ASSERT_EQ(shared.codePages.size(), 256u);
+  for (const CpiCodePage& page : shared.codePages) {
+    ASSERT_EQ(page.fonts.size(), 15u);
+    EXPECT_EQ(page.fonts[3].glyphs.get(), shared.codePages[0].fonts[3].glyphs.get());
+  }
+  EXPECT_EQ(shared.codePages[255].fonts[14].Bitmaps().size(), 32u * 65535);
+  // Apart, the same fonts pass the bound.
+  const int pages = static_cast<int>(kMaxCpiGlyphBytes / (32u * 65535)) + 1;
+  try {
+    ReadCpi(fontformats_testing::SharedHeaderCpi(pages, pages, 1, 65535));
+    ADD_FAILURE() << "more glyphs than the bound were read";
+  } catch (const FormatError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the fonts take more than 32 MiB, more than any code-page "
+              "file holds");
+  }
+  EXPECT_NO_THROW(ReadCpi(fontformats_testing::SharedHeaderCpi(pages - 1, pages - 1, 1, 65535)));
+}
+
 TEST(CpiTest, DebianCodePageFilesListAndExtract) {
   std::vector<std::filesystem::path> files =
       fontformats_testing::FilesEndingWith(fontformats_testing::kConsoleFonts, ".cp");
