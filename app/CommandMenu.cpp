@@ -13,6 +13,7 @@
 #include "textui/ChoiceMenu.h"
 #include "textui/ColourPairs.h"
 #include "textui/FileDialog.h"
+#include "textui/RefusalTone.h"
 
 namespace app {
 namespace {
@@ -104,8 +105,12 @@ void SwitchFontFile(EditorState& ed) {
   // The pending glyph belongs to the file that is about to be closed; once it
   // is stored, a failing open of the new name loses nothing.
   StoreGlyphIfModified(ed);
-  ed.font.Close();
-  ed.font.Open(ed.pc, ed.fontFileName);
+  if (!ed.font.OpenInPlace(ed.pc, ed.fontFileName)) {
+    // Another editor has that font: refused, and the font under edit stays.
+    textui::RefusalTone(ed.pc.GetConsole());
+    ed.fontFileName = ed.openFileName;
+    return;
+  }
   ed.openFileName = ed.fontFileName;
 
   auto& console = ed.pc.GetConsole();

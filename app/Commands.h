@@ -11,6 +11,9 @@ void ChooseFontFile(EditorState& ed);
 // the editor's page 1 comes back as it was.
 void ChooseFontFileOnPage2(EditorState& ed);
 void OpenFontCommand(EditorState& ed);
+// Opens FontFileName in place of the font under edit, storing a pending glyph
+// first; a font another editor holds is refused with the refusal tone, and
+// the font under edit stays.
 void SwitchFontFile(EditorState& ed);
 void NewFontCommand(EditorState& ed);
 void CopyCharacters(EditorState& ed);

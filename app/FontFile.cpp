@@ -28,18 +28,26 @@ void FontFile::ReleaseLock() {
 }
 
 void FontFile::Open(platform::machine::Pc& pc, const std::string& name) {
-  // The file edited so far goes first: it may be this one under another name,
-  // and a second lock of one file would find the first.
-  ReleaseLock();
-  OpenAsIs(pc, name);
-  std::optional<int> lock = pc.LockFile(handle_);
+  if (!OpenInPlace(pc, name)) pc.Fatal(name, "open in another editor");
+}
+
+bool FontFile::OpenInPlace(platform::machine::Pc& pc, const std::string& name) {
+  const int handle = pc.OpenFile(name, platform::machine::FileMode::kReadWrite);
+  // A second lock of the file under edit would find its own first one.
+  const bool sameFile = lock_ >= 0 && lockPc_ == &pc && pc.LockIsOn(lock_, handle);
+  std::optional<int> lock = sameFile ? std::optional<int>(lock_) : pc.LockFile(handle);
   if (!lock) {
-    Close();
-    pc.Fatal(name, "open in another editor");
+    pc.CloseFile(handle);
+    return false;
   }
+  Close();
+  if (!sameFile) ReleaseLock();
+  pc_ = &pc;
+  handle_ = handle;
   lock_ = *lock;
   lockPc_ = &pc;
   FillToFullSize();
+  return true;
 }
 
 void FontFile::OpenToRead(platform::machine::Pc& pc, const std::string& name) {

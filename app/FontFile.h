@@ -43,6 +43,11 @@ class FontFile {
   // that two editors never write into one font; a font another editor holds
   // ends the program ("NAME: open in another editor") with nothing written.
   void Open(platform::machine::Pc& pc, const std::string& name);
+  // Opens another file for editing in place of the one open now, as Open
+  // does; false when another editor holds it, with nothing written and the
+  // file under edit kept as it was, lock and all (its handle too, when open).
+  // The file under edit reached under another name keeps its lock.
+  bool OpenInPlace(platform::machine::Pc& pc, const std::string& name);
   // Opens a font only to read it whole (installing, the copy source), without
   // a lock: a file of full size is opened read-only, so a write-protected
   // font can still be installed or copied from; a shorter or missing one is

@@ -170,6 +170,16 @@ std::optional<int> DosKernel::LockFile(int handle) {
   return lock;
 }
 
+bool DosKernel::LockIsOn(int lock, int handle) const {
+  auto locked = locks_.find(lock);
+  auto file = files_.find(handle);
+  if (locked == locks_.end() || file == files_.end()) return false;
+  struct stat lockedStatus {};
+  struct stat fileStatus {};
+  return fstat(locked->second, &lockedStatus) == 0 && fstat(file->second.fd, &fileStatus) == 0 &&
+         lockedStatus.st_dev == fileStatus.st_dev && lockedStatus.st_ino == fileStatus.st_ino;
+}
+
 void DosKernel::ReleaseLock(int lock) {
   auto it = locks_.find(lock);
   if (it == locks_.end()) return;

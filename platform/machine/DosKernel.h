@@ -71,6 +71,9 @@ class DosKernel {
   // host file system without such locks it succeeds without one.
   std::optional<int> LockFile(int handle);
   void ReleaseLock(int lock);
+  // True when the lock is on the very file open under handle, under whatever
+  // name it was reached.
+  bool LockIsOn(int lock, int handle) const;
 
  private:
   void CurrentDirectory(RegisterBlock& r);

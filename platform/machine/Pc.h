@@ -179,6 +179,7 @@ class Pc {
   const std::string& FileName(int handle) const { return dos_.FileName(handle); }
   std::optional<int> LockFile(int handle) { return dos_.LockFile(handle); }
   void ReleaseLock(int lock) { dos_.ReleaseLock(lock); }
+  bool LockIsOn(int lock, int handle) const { return dos_.LockIsOn(lock, handle); }
 
   // --- the end ------------------------------------------------------------
   // Ends the program with the platform's error report (one line: what, why).

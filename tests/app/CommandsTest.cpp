@@ -1,7 +1,10 @@
 // The command menu and the file commands (open, new font, copy characters,
 // install) on a running editor: the font file TEST.FON in the test folder,
 // opened as the start-up opens it, and scripted keys.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +20,7 @@
 #include "tests/app/MenuBarRow.h"
 #include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ToneCount.h"
 
 namespace {
 
@@ -266,6 +270,49 @@ TEST_F(CommandsTest, AWriteProtectedFontEndsTheProgramWithItsNameAndLosesNothing
             "LOCKED.FON: Permission denied");
   EXPECT_EQ(Glyph(File("TEST.FON"), 66), EditedGlyph(testFont, 66));
   EXPECT_EQ(File("LOCKED.FON"), otherFont);
+}
+
+// Otevři and Nový on a font that another editor holds: the refusal tone, and
+// the editor goes on with its own font, the pending glyph stored in it.
+TEST_F(CommandsTest, AFontAnotherEditorHoldsIsRefusedAndTheOpenFontStays) {
+  struct Case {
+    const char* what;
+    std::vector<BiosKey> keys;
+  };
+  // Root of C: lists the drive entry, other.fon, test.fon.
+  const Case cases[] = {
+      {"Otevri", {key::Char('o'), key::kDown, key::kEnter}},
+      {"Novy",
+       {key::Char('n'), key::Char('o'), key::Char('t'), key::Char('h'), key::Char('e'),
+        key::Char('r'), key::kEnter}},
+  };
+  const int other = open(world.HostPath("OTHER.FON").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditGlyphAt(65);
+    const int tonesBefore = testing_support::RefusalTones(world.display);
+    for (const auto& k : c.keys) world.display.AddKey(k);
+    ASSERT_TRUE(Run(app::RunCommandMenu));
+    EXPECT_EQ(testing_support::RefusalTones(world.display), tonesBefore + 1);
+    EXPECT_EQ(ed.openFileName, "TEST.FON");
+    EXPECT_EQ(ed.fontFileName, "TEST.FON");
+    EXPECT_EQ(ed.copySourceName, "TEST.FON");
+    EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));
+    EXPECT_EQ(File("OTHER.FON"), otherFont);
+    EXPECT_EQ(world.Text(1, 10, 60, 80), "TEST.FON" + std::string(13, ' '));
+    // The editor goes on in its own font: a change there is stored there.
+    EditGlyphAt(66);
+    Keys({key::Char('z')});
+    ASSERT_TRUE(Run(app::RunCommandMenu));
+    EXPECT_EQ(Glyph(File("TEST.FON"), 66), EditedGlyph(testFont, 66));
+    WriteHostFile(world.HostPath("TEST.FON"), testFont);
+  }
+  close(other);
+  // Once the other editor is gone, the same font opens.
+  Keys({key::Char('o'), key::kDown, key::kEnter});
+  ASSERT_TRUE(Run(app::RunCommandMenu));
+  EXPECT_EQ(ed.openFileName, "C:\\OTHER.FON");
 }
 
 TEST_F(CommandsTest, NewFontAsksForANameOnRowOne) {
