@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 
 #include "codepages/CodePages.h"
 #include "fontformats/FormatError.h"
@@ -13,42 +12,28 @@ namespace {
 
 using codepages::CodePageTable;
 
-// The glyphs a font's Unicode table offers for each character.
-class CharacterIndex {
- public:
-  // `font` has a Unicode table and must outlive the index.
-  explicit CharacterIndex(const Font& font) : font_(font) {
-    for (int glyph = 0; glyph < font.GlyphCount(); ++glyph) {
-      for (const std::u32string& s : font.unicode[glyph]) {
-        if (s.size() == 1) glyphOf_.try_emplace(s[0], glyph);
-      }
-    }
-  }
+// Whether `glyph`'s table lists `c`.
+bool Lists(const Font& font, int glyph, char32_t c) {
+  const auto& entry = font.unicode[static_cast<std::size_t>(glyph)];
+  return std::find(entry.begin(), entry.end(), std::u32string(1, c)) != entry.end();
+}
 
-  // The source glyph for `byte` of the code page `table`: the glyph at the
-  // byte's own position when it shows the byte's character (a character can
-  // be on two glyphs, as CP852's section sign at 15h and F5h), else the first
-  // glyph showing it.
-  std::optional<int> Find(const CodePageTable& table, int byte) const {
-    char32_t distinct = codepages::DistinctCharacter(table, byte);
-    char32_t shown = table[static_cast<std::size_t>(byte)];
-    if (byte < font_.GlyphCount() && (Shows(byte, distinct) || Shows(byte, shown))) return byte;
-    for (char32_t c : {distinct, shown}) {
-      auto found = glyphOf_.find(c);
-      if (found != glyphOf_.end()) return found->second;
-    }
-    return std::nullopt;
+// The glyph of `font` (which has a Unicode table) for `byte` of the code page
+// `table`: the glyph at the byte's own position when it shows the byte's
+// character (a character can be on two glyphs, as CP852's section sign at
+// 15h and F5h), else the first glyph showing it.
+std::optional<int> SourceGlyph(const Font& font, const CharacterIndex& index,
+                               const CodePageTable& table, int byte) {
+  char32_t distinct = codepages::DistinctCharacter(table, byte);
+  char32_t shown = table[static_cast<std::size_t>(byte)];
+  if (byte < font.GlyphCount() && (Lists(font, byte, distinct) || Lists(font, byte, shown))) {
+    return byte;
   }
-
- private:
-  bool Shows(int glyph, char32_t c) const {
-    const auto& entry = font_.unicode[static_cast<std::size_t>(glyph)];
-    return std::find(entry.begin(), entry.end(), std::u32string(1, c)) != entry.end();
+  for (char32_t c : {distinct, shown}) {
+    if (std::optional<int> glyph = index.GlyphListing(c)) return glyph;
   }
-
-  const Font& font_;
-  std::unordered_map<char32_t, int> glyphOf_;
-};
+  return std::nullopt;
+}
 
 // `font` itself when it has a Unicode table; else a copy carrying the table
 // of the code page it follows. FormatError when neither is there.
@@ -102,7 +87,7 @@ CodePageFont ToCodePage(const Font& font, int codePage) {
   CharacterIndex index(source);
   result.font.bitmaps.assign(static_cast<std::size_t>(256) * font.height, '\0');
   for (int byte = 0; byte < 256; ++byte) {
-    if (std::optional<int> glyph = index.Find(table, byte)) {
+    if (std::optional<int> glyph = SourceGlyph(source, index, table, byte)) {
       result.font.bitmaps.replace(static_cast<std::size_t>(byte) * font.height, font.height,
                                   source.Glyph(*glyph));
     } else if (byte != 0) {
@@ -118,20 +103,10 @@ int CodePageCoverage(const Font& font, int codePage) {
   Font source = WithCharacters(font);
   CharacterIndex index(source);
   int covered = 0;
-  for (int byte = 1; byte < 256; ++byte) covered += index.Find(table, byte).has_value();
-  return covered;
-}
-
-std::vector<std::pair<char32_t, int>> CharacterGlyphs(const Font& font) {
-  std::unordered_map<char32_t, int> glyphOf;
-  for (int glyph = 0; glyph < static_cast<int>(font.unicode.size()); ++glyph) {
-    for (const std::u32string& s : font.unicode[glyph]) {
-      if (s.size() == 1) glyphOf.try_emplace(s[0], glyph);
-    }
+  for (int byte = 1; byte < 256; ++byte) {
+    covered += SourceGlyph(source, index, table, byte).has_value();
   }
-  std::vector<std::pair<char32_t, int>> pairs(glyphOf.begin(), glyphOf.end());
-  std::sort(pairs.begin(), pairs.end());
-  return pairs;
+  return covered;
 }
 
 }  // namespace fontformats

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "fontformats/CharacterIndex.h"
 #include "fontformats/Font.h"
 
 namespace fontformats {
@@ -34,9 +35,5 @@ CodePageFont ToCodePage(const Font& font, int codePage);
 
 // How many of the bytes 01h..FFh of `codePage` the font has a glyph for.
 int CodePageCoverage(const Font& font, int codePage);
-
-// Each single character of the font's Unicode table with its glyph, in code
-// point order; a character listed on several glyphs goes with the first.
-std::vector<std::pair<char32_t, int>> CharacterGlyphs(const Font& font);
 
 }  // namespace fontformats

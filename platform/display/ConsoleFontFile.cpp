@@ -39,28 +39,19 @@ fontformats::Font ReadConsoleFontFile(const std::string& path) {
   }
 }
 
-ConsoleFontGlyphs::ConsoleFontGlyphs(fontformats::Font font) : font_(std::move(font)) {
-  for (int glyph = 0; glyph < static_cast<int>(font_.unicode.size()); ++glyph) {
-    bool first = true;
-    for (const std::u32string& s : font_.unicode[glyph]) {
-      if (s.size() != 1) continue;
-      glyphOf_.try_emplace(s[0], glyph);
-      if (first) drawnGlyphOf_.try_emplace(s[0], glyph);
-      first = false;
-    }
-  }
-}
+ConsoleFontGlyphs::ConsoleFontGlyphs(fontformats::Font font)
+    : font_(std::move(font)), index_(font_) {}
 
 std::optional<std::string_view> ConsoleFontGlyphs::GlyphFor(char32_t c) const {
-  auto found = glyphOf_.find(c);
-  if (found == glyphOf_.end()) return std::nullopt;
-  return font_.Glyph(found->second);
+  std::optional<int> glyph = index_.GlyphListing(c);
+  if (!glyph) return std::nullopt;
+  return font_.Glyph(*glyph);
 }
 
 std::optional<std::string_view> ConsoleFontGlyphs::DrawnGlyphFor(char32_t c) const {
-  auto found = drawnGlyphOf_.find(c);
-  if (found == drawnGlyphOf_.end()) return std::nullopt;
-  return font_.Glyph(found->second);
+  std::optional<int> glyph = index_.GlyphDrawnFor(c);
+  if (!glyph) return std::nullopt;
+  return font_.Glyph(*glyph);
 }
 
 }  // namespace platform::display

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "fontformats/CharacterIndex.h"
 #include "fontformats/Font.h"
 
 namespace platform::display {
@@ -37,8 +37,7 @@ class ConsoleFontGlyphs {
 
  private:
   fontformats::Font font_;
-  std::unordered_map<char32_t, int> glyphOf_;       // character -> first glyph listing it
-  std::unordered_map<char32_t, int> drawnGlyphOf_;  // character -> glyph listing it first
+  fontformats::CharacterIndex index_;
 };
 
 }  // namespace platform::display
