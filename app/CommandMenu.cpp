@@ -33,7 +33,7 @@ void RepaintMenuBar(EditorState& ed) {
 
 void RunCommandMenu(EditorState& ed) {
   ed.pc.GetConsole().Locate(std::nullopt, std::nullopt, false);
-  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "cQO");
+  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, kHotLetterChoice);
   textui::ChoiceMenu(ed.ui, bar);
   ed.menuChoice = bar.chosenItem;
   if (ed.ui.MenuExitKey == platform::keys::kEscKey) {

@@ -47,7 +47,11 @@ int FieldValue(const std::string& text) {
   return value;
 }
 
-textui::ChoiceMenuArgs Button(int column, std::string_view label, const char* options) {
+// A button: the arrows leave it, Enter presses it, it goes back to its
+// plain look.
+constexpr textui::MenuOptions kButton{.repaintOnReturn = true, .repaintPlain = true};
+
+textui::ChoiceMenuArgs Button(int column, std::string_view label, textui::MenuOptions options) {
   const int width = static_cast<int>(label.size());
   return {.firstRow = 1,
           .firstCol = column,
@@ -58,14 +62,14 @@ textui::ChoiceMenuArgs Button(int column, std::string_view label, const char* op
           .colStep = 0,
           .items = std::string(label),
           .initialItem = 1,
-          .colours = "    70",
+          .colours = textui::kMenuOnBlack,
           .options = options,
           .exitKeys = platform::keys::kEscKey,
           .marks = ""};
 }
 
 // A one-shot button; the key that left it is in MenuExitKey.
-void RunButton(EditorState& ed, int column, std::string_view label, const char* options) {
+void RunButton(EditorState& ed, int column, std::string_view label, textui::MenuOptions options) {
   textui::ChoiceMenuArgs button = Button(column, label, options);
   textui::ChoiceMenu(ed.ui, button);
 }
@@ -95,10 +99,10 @@ void DrawDialogRow(EditorState& ed, const std::string& countText, const std::str
                           std::string(19, ' ') + ShownSourceName(ed.copySourceName);
   console.Write(services::PadRight(row, 79));
 
-  RunButton(ed, 2, "Zkopíruj"_cp, "sO");
+  RunButton(ed, 2, "Zkopíruj"_cp, textui::kPaintPlain);
   RunField(ed, 12, countText, "s");
   RunField(ed, 30, codeText, "s");
-  RunButton(ed, 35, "Ze souboru:"_cp, "sO");
+  RunButton(ed, 35, "Ze souboru:"_cp, textui::kPaintPlain);
 }
 
 void ShowCodeError(EditorState& ed, const std::string& codeText) {
@@ -157,7 +161,7 @@ void CopyCharacters(EditorState& ed) {
   while (focus != kLeave) {
     switch (focus) {
       case kCopyButton:
-        RunButton(ed, 2, "Zkopíruj"_cp, "O");
+        RunButton(ed, 2, "Zkopíruj"_cp, kButton);
         break;
       case kCountField:
         countText = RunField(ed, 12, countText, "y");
@@ -166,7 +170,7 @@ void CopyCharacters(EditorState& ed) {
         codeText = RunField(ed, 30, codeText, "y");
         break;
       case kSourceButton:
-        RunButton(ed, 35, "Ze souboru:"_cp, "O");
+        RunButton(ed, 35, "Ze souboru:"_cp, kButton);
         break;
       default:
         return;

@@ -36,9 +36,9 @@ enum class Pass { kGoOn, kQuit };
 
 template <typename Move>
 void MoveCursor(EditorState& ed, Move move) {
-  DrawGridCell(ed, 0);
+  DrawGridCell(ed, GridCell::kPixel);
   move(ed);
-  DrawGridCell(ed, 1);
+  DrawGridCell(ed, GridCell::kCursor);
 }
 
 std::uint8_t& CellUnderCursor(EditorState& ed) {
@@ -128,7 +128,7 @@ constexpr std::array<KeyBinding, 30> kKeyTable = {{
     {kCharacterKey<character::kSpace>,  // invert in place
      [](EditorState& ed) {
        InvertCell(ed);
-       DrawGridCell(ed, 1);
+       DrawGridCell(ed, GridCell::kCursor);
        ed.glyphModified = true;
        return Pass::kGoOn;
      }},
@@ -192,7 +192,7 @@ constexpr std::array<KeyBinding, 30> kKeyTable = {{
     {kExtendedKey<scan::kF9>,
      [](EditorState& ed) {
        BrowseCharTable(ed);
-       SetActiveFrame(ed, 2);
+       SetActiveFrame(ed, ActiveFrame::kGrid);
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kF1>, Then<ShowHelp>},
@@ -274,7 +274,7 @@ int BrowseTarget(int code, const std::string& key) {
 
 void BrowseCharTable(EditorState& ed) {
   const int savedCode = ed.currentCode;
-  SetActiveFrame(ed, 1);
+  SetActiveFrame(ed, ActiveFrame::kStrip);
   // The highlight moves GridCode along while the grid still holds the glyph
   // of the saved code: put it back if the program is ended from here, so a
   // pending change is stored where it belongs.

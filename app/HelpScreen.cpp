@@ -12,6 +12,7 @@
 #include "textui/ChoiceMenu.h"
 #include "textui/ColourPairs.h"
 #include "textui/Frames.h"
+#include "textui/YesNoQuestion.h"
 
 namespace app {
 
@@ -132,8 +133,11 @@ void ShowHelp(EditorState& ed) {
                               .colStep = 0,
                               .items = ed.helpItems,
                               .initialItem = ed.helpChoice,
-                              .colours = "",
-                              .options = "cOq",
+                              .colours = {},
+                              .options = {.cyclic = true,
+                                          .hotLetters = true,
+                                          .repaintOnReturn = true,
+                                          .repaintPlain = true},
                               .exitKeys = platform::keys::kEscKey,
                               .marks = "",
                               .chosenItem = ed.helpChoice};
@@ -160,22 +164,8 @@ bool ConfirmQuit(EditorState& ed) {
   console.Locate(1, 1);
   console.Write(services::PadRight("Chceš opravdu skončit ?"_cp, kScreenColumns));
 
-  textui::ChoiceMenuArgs question{.firstRow = 1,
-                                  .firstCol = 28,
-                                  .itemCount = 2,
-                                  .visibleCount = 2,
-                                  .itemWidth = 3,
-                                  .rowStep = 0,
-                                  .colStep = 9,
-                                  .items = "AnoNe ",
-                                  .initialItem = 2,
-                                  .colours = "    70",
-                                  .options = "cOQ",
-                                  .exitKeys = platform::keys::kEscKey,
-                                  .marks = "",
-                                  .chosenItem = 2};
-  textui::ChoiceMenu(ed.ui, question);
-  const bool yes = ed.ui.MenuExitKey != platform::keys::kEscKey && question.chosenItem == 1;
+  const bool yes = textui::AskYesNo(
+      ed.ui, {.row = 1, .column = 28, .step = 9, .startOnYes = false, .options = kHotLetterChoice});
 
   // Row 1 goes back to the menu items; the label "F10:" comes back only when
   // the command menu repaints the whole bar.
@@ -186,7 +176,7 @@ bool ConfirmQuit(EditorState& ed) {
   return yes;
 }
 
-textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options) {
+textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, textui::MenuOptions options) {
   return textui::ChoiceMenuArgs{.firstRow = 1,
                                 .firstCol = 7,
                                 .itemCount = 6,
@@ -196,15 +186,15 @@ textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options) {
                                 .colStep = 10,
                                 .items = ed.menuItems,
                                 .initialItem = ed.menuChoice,
-                                .colours = "    70",
-                                .options = std::move(options),
+                                .colours = textui::kMenuOnBlack,
+                                .options = options,
                                 .exitKeys = platform::keys::kEscKey,
                                 .marks = "",
                                 .chosenItem = 0};
 }
 
 void PaintMenuItems(EditorState& ed) {
-  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "sO");
+  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, textui::kPaintPlain);
   textui::ChoiceMenu(ed.ui, bar);
   ed.menuChoice = bar.initialItem;
 }

@@ -121,7 +121,7 @@ void DrawGlyphBoxFrames(EditorState& ed) {
         PlainBox(8, 6 + kBoxSpacing * i, 25, 23 + kBoxSpacing * i, textui::colours::kFrame);
     textui::DrawBox(ed.pc, frame);
   }
-  SetActiveFrame(ed, 2);
+  SetActiveFrame(ed, ActiveFrame::kGrid);
 }
 
 void DrawPanel(EditorState& ed) {
@@ -167,7 +167,7 @@ void SelectGlyph(EditorState& ed) {
   ShowGlyphBox(ed, ed.currentCode, -1);
   ShowGlyphBox(ed, ed.currentCode, 0);
   ShowGlyphBox(ed, ed.currentCode, 1);
-  DrawGridCell(ed, 1);
+  DrawGridCell(ed, GridCell::kCursor);
   HighlightStripCode(ed);
 }
 
@@ -189,11 +189,11 @@ void DrawGrid(EditorState& ed) {
   }
 }
 
-void DrawGridCell(EditorState& ed, int flag) {
+void DrawGridCell(EditorState& ed, GridCell look) {
   auto& console = ed.pc.GetConsole();
   console.Locate(kGridFirstRow + ed.cursorRow, kGridFirstColumn + 2 * ed.cursorCol);
   const bool set = ed.grid[ed.cursorRow][ed.cursorCol] != 0;
-  if (flag == 1)
+  if (look == GridCell::kCursor)
     WriteLook(console, set ? kSetCursor : kClearCursor);
   else
     WritePixel(console, set);
@@ -214,17 +214,13 @@ void HighlightStripCode(EditorState& ed) {
   ed.gridCode = ed.currentCode;
 }
 
-void SetActiveFrame(EditorState& ed, int which) {
+void SetActiveFrame(EditorState& ed, ActiveFrame which) {
   // The frame in the active colours is the one that has the keyboard.
   using textui::colours::kActiveFrame;
   using textui::colours::kFrame;
-  if (which == 1) {
-    OutlineFrame(ed, 2, 6, 7, 71, kActiveFrame);
-    OutlineFrame(ed, 8, 24, 25, 41, kFrame);
-  } else if (which == 2) {
-    OutlineFrame(ed, 2, 6, 7, 71, kFrame);
-    OutlineFrame(ed, 8, 24, 25, 41, kActiveFrame);
-  }
+  const bool strip = which == ActiveFrame::kStrip;
+  OutlineFrame(ed, 2, 6, 7, 71, strip ? kActiveFrame : kFrame);
+  OutlineFrame(ed, 8, 24, 25, 41, strip ? kFrame : kActiveFrame);
 }
 
 }  // namespace app

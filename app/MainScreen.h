@@ -15,12 +15,18 @@ void SelectGlyph(EditorState& ed);
 void ShowGlyphBox(EditorState& ed, int code, int k);
 // Redraws the 128 cells of box 0 from the grid, without the cursor.
 void DrawGrid(EditorState& ed);
-// Redraws the cell under the cursor: 1 in cursor colours, else normal.
-void DrawGridCell(EditorState& ed, int flag);
+// How the cell under the cursor is drawn.
+enum class GridCell {
+  kPixel,   // as the pixel it is
+  kCursor,  // in the cursor colours
+};
+// Redraws the cell under the cursor.
+void DrawGridCell(EditorState& ed, GridCell look);
 // Moves the strip highlight to CurrentCode and sets GridCode to it.
 void HighlightStripCode(EditorState& ed);
-// 1: strip frame bright, grid frame plain; 2: the reverse.
-void SetActiveFrame(EditorState& ed, int which);
+// The frame that has the keyboard, drawn bright; the other one plain.
+enum class ActiveFrame { kStrip, kGrid };
+void SetActiveFrame(EditorState& ed, ActiveFrame which);
 // FontFileName as the panel shows it: at most 21 characters.
 std::string ShortPanelName(const std::string& name);
 

@@ -13,8 +13,8 @@
 #include "platform/text/Text.h"
 #include "services/DiskServices.h"
 #include "services/FileServices.h"
-#include "textui/ChoiceMenu.h"
 #include "textui/ColourPairs.h"
+#include "textui/YesNoQuestion.h"
 
 namespace app {
 
@@ -49,21 +49,7 @@ bool AskToCreate(EditorState& ed) {
   console.Locate(5, 2);
   console.WriteLine(std::string("Soubor "_cp) + ed.fontFileName +
                     std::string(" neexistuje, založit?"_cp));
-  textui::ChoiceMenuArgs question{.firstRow = 7,
-                                  .firstCol = 3,
-                                  .itemCount = 2,
-                                  .visibleCount = 2,
-                                  .itemWidth = 3,
-                                  .rowStep = 0,
-                                  .colStep = 10,
-                                  .items = "AnoNe ",
-                                  .initialItem = 1,
-                                  .colours = "    70",
-                                  .options = "c",
-                                  .exitKeys = platform::keys::kEscKey,
-                                  .marks = ""};
-  textui::ChoiceMenu(ed.ui, question);
-  return ed.ui.MenuExitKey != platform::keys::kEscKey && question.chosenItem != 2;
+  return textui::AskYesNo(ed.ui, {.row = 7, .column = 3, .step = 10, .options = {.cyclic = true}});
 }
 
 // Leaves page 1 blank and gives the user's screen back.

@@ -28,24 +28,24 @@ template <typename Change>
 void ChangeGrid(EditorState& ed, Change change) {
   change(ed.grid);
   DrawGrid(ed);
-  DrawGridCell(ed, 1);
+  DrawGridCell(ed, GridCell::kCursor);
   ed.glyphModified = true;
 }
 
 }  // namespace
 
 void CopyGlyph(EditorState& ed) {
-  DrawGridCell(ed, 0);
+  DrawGridCell(ed, GridCell::kPixel);
   CopyTone(ed);
   ed.glyphClipboard.clear();
   for (const GlyphRow& row : ed.grid)
     for (std::uint8_t cell : row) ed.glyphClipboard += static_cast<char>(cell);
-  DrawGridCell(ed, 1);
+  DrawGridCell(ed, GridCell::kCursor);
 }
 
 void PasteGlyph(EditorState& ed) {
   if (ed.glyphClipboard.empty()) return;
-  DrawGridCell(ed, 0);
+  DrawGridCell(ed, GridCell::kPixel);
   CopyTone(ed);
   // The buffer is only ever filled by CopyGlyph, so it holds 128 cell bytes.
   const std::string& clip = ed.glyphClipboard;
@@ -55,14 +55,14 @@ void PasteGlyph(EditorState& ed) {
       ed.grid[r][c] = at < clip.size() && clip[at] != 0 ? 1 : 0;
     }
   DrawGrid(ed);
-  DrawGridCell(ed, 1);
+  DrawGridCell(ed, GridCell::kCursor);
   ed.glyphModified = true;
 }
 
 void RevertGlyph(EditorState& ed) {
-  DrawGridCell(ed, 0);
+  DrawGridCell(ed, GridCell::kPixel);
   ShowGlyphBox(ed, ed.currentCode, 0);
-  DrawGridCell(ed, 1);
+  DrawGridCell(ed, GridCell::kCursor);
   ed.glyphModified = false;
 }
 
