@@ -7,11 +7,11 @@
 #include "textui/EditField.h"
 
 #include <string>
-#include <string_view>
 
 #include "platform/machine/Memory.h"
 #include "platform/text/AsciiCase.h"
 #include "textui/ColourPairs.h"
+#include "textui/EditFieldOptions.h"
 #include "textui/FloorModulo.h"
 #include "textui/RefusalTone.h"
 
@@ -38,37 +38,6 @@ namespace character = keys::character;
 
 using platform::text::LowerAscii;
 using platform::text::UpperAscii;
-
-// The first occurrence of each shorthand becomes its character class.
-void ExpandMask(std::string& mask) {
-  struct Shorthand {
-    std::string_view code, characters;
-  };
-  constexpr Shorthand kShorthands[] = {
-      {"@N", "1234567890"},
-      {"@L", "abcdefghijklmnopqrstuvwxyz"},
-      {"@U", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-  };
-  static_assert(std::size(kShorthands) == 3);
-  for (const Shorthand& shorthand : kShorthands) {
-    const std::size_t at = mask.find(shorthand.code);
-    if (at != std::string::npos) mask.replace(at, shorthand.code.size(), shorthand.characters);
-  }
-}
-
-struct Options {
-  bool confine, typeAtEndExits, escRestores, showOnly, eraseOnReturn, overwrite, highlight,
-      lowerCase, upperCase;
-};
-
-Options DecodeOptions(const std::string& options) {
-  auto has = [&](char letter) {
-    for (char c : options)
-      if (LowerAscii(c) == letter) return true;
-    return false;
-  };
-  return {has('c'), has('i'), has('e'), has('s'), has('r'), has('p'), has('y'), has('l'), has('u')};
-}
 
 class FieldSession {
  public:
@@ -111,6 +80,11 @@ class FieldSession {
 
   void Setup();
   void HandleScanKey(unsigned char scanCode);
+  // The parts of HandleScanKey: the arrows, End and Del.
+  void StepBack();
+  void StepForward();
+  void GoToEnd();
+  void DeleteKey();
   void HandleCharacter(unsigned char code);
   void Finish();
 
@@ -118,7 +92,7 @@ class FieldSession {
   platform::machine::Console& console_;
   EditFieldArgs& field_;
 
-  Options options_{};
+  edit_field::FieldOptions options_{};
   int normalFg_ = kDefaultForeground, normalBg_ = kDefaultBackground;
   int highlightFg_ = kDefaultHighlightForeground, highlightBg_ = kDefaultHighlightBackground;
   int savedFg_ = 7, savedBg_ = 0;
@@ -209,7 +183,7 @@ void FieldSession::Setup() {
   highlightBg_ = DecodeColour(field_.colours[3], 0, 15, kDefaultHighlightBackground);
 
   console_.SetTextWindow(1, kScreenRows);
-  ExpandMask(field_.mask);
+  edit_field::ExpandMask(field_.mask);
 
   buffer_ = field_.text;
   n_ = static_cast<int>(buffer_.size());
@@ -231,7 +205,7 @@ void FieldSession::Setup() {
   if (static_cast<int>(field_.picture.size()) > n_) field_.picture.resize(n_);
   WriteFixedCharacters();
 
-  options_ = DecodeOptions(field_.options);
+  options_ = edit_field::DecodeFieldOptions(field_.options);
   highlight_ = options_.highlight;
   if (highlight_)
     console_.SetColour(highlightFg_, highlightBg_);
@@ -249,55 +223,71 @@ void FieldSession::Setup() {
   Redraw();
 }
 
+void FieldSession::StepBack() {
+  // Without "c" the field is left at its first editable position (not only
+  // at index 0, so that a leading fixed character does not make the cursor
+  // wrap round to the end).
+  if (!options_.confine && !EditableBefore(p_)) {
+    done_ = true;
+    return;
+  }
+  p_ = FloorModulo(p_ - 1, n_);
+  Redraw(-1);
+}
+
+void FieldSession::StepForward() {
+  // Without "c" the field is left at its visible edge, and also past the last
+  // editable position of a text wider than the field, instead of wrapping
+  // round to its start.
+  if (!options_.confine && (p_ + 1 == field_.width || !EditableAfter(p_))) {
+    done_ = true;
+    return;
+  }
+  p_ = FloorModulo(p_ + 1, n_);
+  Redraw();
+}
+
+void FieldSession::GoToEnd() {
+  const std::size_t last = buffer_.find_last_not_of(' ');
+  p_ = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+  if (p_ == n_) p_ = n_ - 1;
+  Redraw(-1);
+}
+
+void FieldSession::DeleteKey() {
+  // Del on the highlighted text empties the field.
+  if (highlight_) {
+    buffer_.assign(n_, ' ');
+    WriteFixedCharacters();
+  } else {
+    DeleteAtCursor();
+  }
+  Redraw();
+}
+
 void FieldSession::HandleScanKey(unsigned char scanCode) {
   switch (scanCode) {
     case scan::kUp:
     case scan::kLeft:
-      // Without "c" the field is left at its first editable position (not
-      // only at index 0, so that a leading fixed character does not make the
-      // cursor wrap round to the end).
-      if (!options_.confine && !EditableBefore(p_)) {
-        done_ = true;
-      } else {
-        p_ = FloorModulo(p_ - 1, n_);
-        Redraw(-1);
-      }
+      StepBack();
       break;
     case scan::kDown:
     case scan::kRight:
-      // Without "c" the field is left at its visible edge, and also past the
-      // last editable position of a text wider than the field, instead of
-      // wrapping round to its start.
-      if (!options_.confine && (p_ + 1 == field_.width || !EditableAfter(p_))) {
-        done_ = true;
-      } else {
-        p_ = FloorModulo(p_ + 1, n_);
-        Redraw();
-      }
+      StepForward();
       break;
     case scan::kHome:
       p_ = 0;
       Redraw();
       break;
-    case scan::kEnd: {
-      const std::size_t last = buffer_.find_last_not_of(' ');
-      p_ = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
-      if (p_ == n_) p_ = n_ - 1;
-      Redraw(-1);
+    case scan::kEnd:
+      GoToEnd();
       break;
-    }
     case scan::kPgUp:
     case scan::kPgDn:
       if (!options_.confine) done_ = true;
       break;
     case scan::kDel:
-      if (highlight_) {
-        buffer_.assign(n_, ' ');
-        WriteFixedCharacters();
-      } else {
-        DeleteAtCursor();
-      }
-      Redraw();
+      DeleteKey();
       break;
     case scan::kIns:
       insert_ = !insert_;
@@ -306,6 +296,7 @@ void FieldSession::HandleScanKey(unsigned char scanCode) {
     default:
       break;
   }
+  // Any extended key ends the highlight of the initial text.
   if (highlight_) {
     highlight_ = false;
     SetNormalColours();
