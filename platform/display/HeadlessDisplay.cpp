@@ -9,6 +9,64 @@ void HeadlessDisplay::AddText(std::string_view cp852) {
   for (char c : cp852) AddKey(keys::key::Char(static_cast<std::uint8_t>(c)));
 }
 
+void HeadlessDisplay::AddMouseMove(int row, int column) {
+  AddMouseMoveUnits((column - 1) * machine::kMouseUnitsPerCell,
+                    (row - 1) * machine::kMouseUnitsPerCell);
+}
+
+void HeadlessDisplay::AddMouseMoveUnits(int x, int y) {
+  script_.emplace_back(PointerEvent{.kind = PointerEvent::Kind::kMove, .x = x, .y = y});
+}
+
+void HeadlessDisplay::AddMousePress(MouseButton button) {
+  script_.emplace_back(PointerEvent{.kind = PointerEvent::Kind::kPress, .button = button});
+}
+
+void HeadlessDisplay::AddMouseRelease(MouseButton button) {
+  script_.emplace_back(PointerEvent{.kind = PointerEvent::Kind::kRelease, .button = button});
+}
+
+void HeadlessDisplay::AddClick(int row, int column, MouseButton button) {
+  AddMouseMove(row, column);
+  AddMousePress(button);
+  AddMouseRelease(button);
+}
+
+void HeadlessDisplay::AddDrag(const std::vector<Cell>& path, MouseButton button) {
+  if (path.empty()) return;
+  AddMouseMove(path.front().row, path.front().column);
+  AddMousePress(button);
+  for (std::size_t i = 1; i < path.size(); ++i) AddMouseMove(path[i].row, path[i].column);
+  AddMouseRelease(button);
+}
+
+void HeadlessDisplay::AddWheel(int steps) {
+  script_.emplace_back(PointerEvent{.kind = PointerEvent::Kind::kWheel, .x = steps});
+}
+
+void HeadlessDisplay::Deliver(machine::Pc& pc, const ScriptItem& item) {
+  if (const auto* burst = std::get_if<std::vector<keys::BiosKey>>(&item)) {
+    for (keys::BiosKey key : *burst) pc.StoreKey(key);
+    return;
+  }
+  const auto& event = std::get<PointerEvent>(item);
+  machine::MouseDriver& mouse = pc.Mouse();
+  switch (event.kind) {
+    case PointerEvent::Kind::kMove:
+      mouse.MoveTo(event.x, event.y);
+      break;
+    case PointerEvent::Kind::kPress:
+      mouse.Press(event.button);
+      break;
+    case PointerEvent::Kind::kRelease:
+      mouse.Release(event.button);
+      break;
+    case PointerEvent::Kind::kWheel:
+      mouse.Wheel(event.x);
+      break;
+  }
+}
+
 void HeadlessDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
   if (!programWaits) return;
   if (script_.empty()) {
@@ -19,7 +77,7 @@ void HeadlessDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
     }
     throw machine::ScriptEnded{};
   }
-  for (keys::BiosKey key : script_.front()) pc.StoreKey(key);
+  Deliver(pc, script_.front());
   script_.pop_front();
 }
 

@@ -12,16 +12,23 @@
 // the script. A burst delivers several keys at once (type-ahead). When the
 // script is used up and the program waits for a key, ScriptEnded is thrown:
 // the run ends cleanly.
+//
+// The script also holds what the pointer does (moves, button presses and
+// releases, wheel steps), in order with the keys: each pointer event is
+// delivered alone, as a key is, to the Pc's mouse driver. A program that
+// reads the pointer (int 33h function 3) after every change sees every one.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/display/Display.h"
 #include "platform/keys/BiosKey.h"
+#include "platform/machine/MouseDriver.h"
 
 namespace platform::display {
 
@@ -33,10 +40,30 @@ class HeadlessDisplay : public Display {
   };
 
   // Queues one key (delivered alone) or a burst (delivered together).
-  void AddKey(keys::BiosKey key) { script_.push_back({key}); }
-  void AddBurst(std::vector<keys::BiosKey> burst) { script_.push_back(std::move(burst)); }
+  void AddKey(keys::BiosKey key) { script_.emplace_back(std::vector<keys::BiosKey>{key}); }
+  void AddBurst(std::vector<keys::BiosKey> burst) { script_.emplace_back(std::move(burst)); }
   // Queues the characters of a CP852 text, one key each (scan byte 0).
   void AddText(std::string_view cp852);
+  // Pointer events. Cells are 1-based (row 1..25, column 1..80), as the
+  // screen's rows and columns are everywhere in the tests; units are the
+  // driver's (8 to a cell, 0-based).
+  using MouseButton = machine::MouseButton;
+  struct Cell {
+    int row;
+    int column;
+  };
+  void AddMouseMove(int row, int column);
+  void AddMouseMoveUnits(int x, int y);
+  void AddMousePress(MouseButton button = MouseButton::kLeft);
+  void AddMouseRelease(MouseButton button = MouseButton::kLeft);
+  // Moves onto the cell, presses and releases: three events.
+  void AddClick(int row, int column, MouseButton button = MouseButton::kLeft);
+  // Moves onto the first cell, presses, moves onto each further cell in
+  // turn, releases.
+  void AddDrag(const std::vector<Cell>& path, MouseButton button = MouseButton::kLeft);
+  // Positive steps turn the wheel toward the user (down), negative away.
+  void AddWheel(int steps);
+
   // Long runs take their keys from a source, called when the script is used
   // up; it gives false when it has no more keys.
   void SetKeySource(std::function<bool(keys::BiosKey&)> source) { source_ = std::move(source); }
@@ -72,7 +99,16 @@ class HeadlessDisplay : public Display {
   void Shutdown() override { shutDown_ = true; }
 
  private:
-  std::deque<std::vector<keys::BiosKey>> script_;
+  struct PointerEvent {
+    enum class Kind : std::uint8_t { kMove, kPress, kRelease, kWheel } kind;
+    int x = 0;  // units of a move; steps of the wheel in x
+    int y = 0;
+    MouseButton button = MouseButton::kLeft;
+  };
+  using ScriptItem = std::variant<std::vector<keys::BiosKey>, PointerEvent>;
+  static void Deliver(machine::Pc& pc, const ScriptItem& item);
+
+  std::deque<ScriptItem> script_;
   std::function<bool(keys::BiosKey&)> source_;
   std::uint32_t ticks_ = 0;
   std::uint32_t tickReads_ = 0;

@@ -46,6 +46,7 @@ Pc::Pc(display::Display& display, const PcSettings& settings)
     : display_(display), console_(*this), dos_(memory_, cpu_, settings.drives, settings.hostCwd) {
   video_.PowerOn(settings.monochrome);
   keyboard_.PowerOn();
+  mouse_.PowerOn(settings.mouse);
   // The one diskette drive of a machine configured with B: alone acts as B:.
   const dos::DosFileSystem& fileSystem = dos_.FileSystem();
   bool onlyB = fileSystem.IsDisketteDrive(1) && !fileSystem.IsDisketteDrive(0);
@@ -125,8 +126,13 @@ void Pc::LetInputIn() {
   // with nothing done in between: a loop that only drains typed-ahead keys
   // looks once and leaves, and what the program draws after it starts the
   // count again, while a polling loop reaches the mark at once.
+  bool pointerWasUnread = mouse_.Unread();
   display_.PumpInput(*this, keyboard_.Empty() && emptyLooks_ >= kLooksBeforeWaiting);
-  if (keyboard_.Empty()) {
+  // A new change of the pointer is news as a key is: the program gets its
+  // looks again before the display takes it for waiting (and gives it the
+  // next event even if it never asks for the pointer).
+  bool pointerNews = !pointerWasUnread && mouse_.Unread();
+  if (keyboard_.Empty() && !pointerNews) {
     ++emptyLooks_;
   } else {
     emptyLooks_ = 0;
@@ -155,11 +161,26 @@ void Pc::Interrupt(std::uint8_t number, RegisterBlock& registers) {
       // A DOS call is the program doing something other than polling keys.
       NoteActivity();
       break;
+    case 0x33:
+      MouseInterrupt(registers);
+      break;
     default:
       break;  // no such service on this machine: nothing happens
   }
   registers.ds = cpu_.ds;
   registers.es = cpu_.es;
+}
+
+void Pc::MouseInterrupt(RegisterBlock& r) {
+  std::uint16_t function = r.ax;
+  bool reads = function == 0x03 || function == 0x05 || function == 0x06;
+  if (reads && mouse_.Installed()) LetInputIn();
+  bool wasUnread = mouse_.Unread();
+  mouse_.Call(r);
+  // Finding a change is the program doing something other than polling; a
+  // look that finds nothing new counts toward the wait, as an empty ring does.
+  bool found = function == 0x03 ? wasUnread : (reads && r.bx != 0);
+  if (found && mouse_.Installed()) NoteActivity();
 }
 
 void Pc::OutPort(std::uint16_t port, std::uint8_t value) {

@@ -5,6 +5,7 @@
 // that work over that memory, each with one job:
 //   VideoAdapter  pages, cells, cursor and the adapter's font memory;
 //   KeyboardRing  the BIOS keyboard ring;
+//   MouseDriver   the int 33h mouse driver, fed by the display;
 //   DosKernel     int 21h, the disk transfer area, directory searches and open
 //                 files, over the DOS file system it owns;
 //   Console       the language runtime's text console over the first two.
@@ -16,7 +17,7 @@
 //
 // The Pc is the interrupt dispatcher: int 10h goes to its video BIOS
 // (PcVideoBios.cpp), int 13h to its disk BIOS (PcDiskBios.cpp), int 21h to
-// the DOS kernel.
+// the DOS kernel, int 33h to the mouse driver.
 //
 // Ownership and call order: the entry point (or a test) creates a Display,
 // then a Pc on it; the Pc lives for the whole run and calls the display to
@@ -36,6 +37,7 @@
 #include "platform/machine/DosKernel.h"
 #include "platform/machine/KeyboardRing.h"
 #include "platform/machine/Memory.h"
+#include "platform/machine/MouseDriver.h"
 #include "platform/machine/RegisterBlock.h"
 #include "platform/machine/VideoAdapter.h"
 
@@ -74,6 +76,7 @@ struct PcSettings {
   const char* drives = nullptr;  // ZNAKOPIS_DRIVES text
   std::string hostCwd;           // process working directory (current directory of C:)
   bool monochrome = false;       // equipment byte shows a monochrome adapter
+  bool mouse = true;             // a mouse driver is resident (int 33h)
 };
 
 class Pc {
@@ -92,6 +95,9 @@ class Pc {
   CpuState& Cpu() { return cpu_; }
   KeyboardRing& Keyboard() { return keyboard_; }
   const KeyboardRing& Keyboard() const { return keyboard_; }
+  // The mouse driver: the display feeds it, the program calls int 33h.
+  MouseDriver& Mouse() { return mouse_; }
+  const MouseDriver& Mouse() const { return mouse_; }
 
   // --- real-mode memory ---------------------------------------------------
   // Reads of the keyboard head and tail words first let pending display input
@@ -153,9 +159,10 @@ class Pc {
   void NoteActivity() { emptyLooks_ = 0; }
 
   // --- BIOS, DOS and ports ------------------------------------------------
-  // Interrupt call with a register block: int 10h, 13h and 21h as the program
-  // uses them. DS and ES come from the block unless their word is FFFFh;
-  // afterwards all ten words are stored back into it.
+  // Interrupt call with a register block: int 10h, 13h, 21h and 33h as the
+  // program uses them. The mouse functions that read the pointer (3, 5, 6)
+  // first let pending display input in, as the keyboard reads do. DS and ES come from the block
+  // unless their word is FFFFh; afterwards all ten words are stored back into it.
   void Interrupt(std::uint8_t number, RegisterBlock& registers);
   void OutPort(std::uint16_t port, std::uint8_t value);
   std::uint8_t InPort(std::uint16_t port);
@@ -193,11 +200,13 @@ class Pc {
   void ScrollVisiblePage(const RegisterBlock& r, ScrollDirection direction);
   void InstallGlyphs(int firstCode, int bytesPerGlyph, std::string_view glyphs);
   void DiskInterrupt(RegisterBlock& r);
+  void MouseInterrupt(RegisterBlock& r);
 
   display::Display& display_;
   Memory memory_;
   VideoAdapter video_{memory_};
   KeyboardRing keyboard_{memory_};
+  MouseDriver mouse_{memory_};
   Console console_;
   CpuState cpu_;
   DosKernel dos_;
