@@ -1,6 +1,8 @@
 #include "services/X86Alu.h"
 
+#include <array>
 #include <bit>
+#include <optional>
 
 namespace services {
 namespace {
@@ -170,24 +172,23 @@ std::uint16_t SignedMultiply(std::uint16_t ax, std::uint16_t cx, std::uint16_t& 
   return static_cast<std::uint16_t>(product);
 }
 
-// div/idiv cl. All flags are undefined afterwards; they are left as they were.
-AluOutcome Divide(std::uint16_t& ax, std::uint16_t cx) {
+// div/idiv cl: the new AX, or nothing for a divide error. All flags are
+// undefined afterwards; they are left as they were.
+std::optional<std::uint16_t> Divide(std::uint16_t ax, std::uint16_t cx) {
   unsigned divisor = LowByte(cx);
-  if (divisor == 0 || ax / divisor > 0xFF) return AluOutcome::kDivideError;
-  ax = MakeWord(ax % divisor, ax / divisor);
-  return AluOutcome::kDone;
+  if (divisor == 0 || ax / divisor > 0xFF) return std::nullopt;
+  return MakeWord(ax % divisor, ax / divisor);
 }
 
 // The quotient is truncated towards zero and the remainder takes the sign of
 // the dividend, as in C++. From the 80286 on, -128 is a valid quotient.
-AluOutcome SignedDivide(std::uint16_t& ax, std::uint16_t cx) {
+std::optional<std::uint16_t> SignedDivide(std::uint16_t ax, std::uint16_t cx) {
   int divisor = SignedByte(LowByte(cx));
   int dividend = static_cast<std::int16_t>(ax);
-  if (divisor == 0) return AluOutcome::kDivideError;
+  if (divisor == 0) return std::nullopt;
   int quotient = dividend / divisor;
-  if (quotient < -128 || quotient > 127) return AluOutcome::kDivideError;
-  ax = MakeWord(static_cast<unsigned>(dividend % divisor), static_cast<unsigned>(quotient));
-  return AluOutcome::kDone;
+  if (quotient < -128 || quotient > 127) return std::nullopt;
+  return MakeWord(static_cast<unsigned>(dividend % divisor), static_cast<unsigned>(quotient));
 }
 
 // inc/dec: the carry stays.
@@ -257,118 +258,118 @@ std::uint16_t AsciiAdjustDivide(std::uint16_t ax, std::uint16_t& flags) {
   return result;
 }
 
-constexpr unsigned Code(unsigned first, unsigned second) {
-  return first << 8 | second;
+// Shifts and rotates take CL modulo 32, as the 80286 and later do.
+constexpr unsigned Count(std::uint16_t cx) {
+  return cx & 0x1FU;
+}
+
+// One instruction of the table: its two code bytes and what it does, the new
+// AX from AX, CX and the flags it updates, or nothing for a divide error.
+using Word = std::uint16_t;
+using NewAx = std::optional<Word>;
+struct Instruction {
+  std::uint8_t first;
+  std::uint8_t second;
+  NewAx (*run)(Word ax, Word cx, Word& flags);
+};
+
+constexpr auto kInstructions = std::to_array<Instruction>({
+    {0x03, 0xC1,  // add ax, cx
+     [](Word ax, Word cx, Word& f) -> NewAx { return AddWord(ax, cx, 0, f); }},
+    {0x13, 0xC1,  // adc ax, cx
+     [](Word ax, Word cx, Word& f) -> NewAx { return AddWord(ax, cx, CarryIn(f), f); }},
+    {0x2B, 0xC1,  // sub ax, cx
+     [](Word ax, Word cx, Word& f) -> NewAx { return SubWord(ax, cx, 0, f); }},
+    {0x1B, 0xC1,  // sbb ax, cx
+     [](Word ax, Word cx, Word& f) -> NewAx { return SubWord(ax, cx, CarryIn(f), f); }},
+    {0x3B, 0xC1,  // cmp ax, cx
+     [](Word ax, Word cx, Word& f) -> NewAx {
+       SubWord(ax, cx, 0, f);
+       return ax;
+     }},
+    {0x23, 0xC1,  // and ax, cx
+     [](Word ax, Word cx, Word& f) -> NewAx { return Logic(ax & cx, f); }},
+    {0x0B, 0xC1,  // or ax, cx
+     [](Word ax, Word cx, Word& f) -> NewAx { return Logic(ax | cx, f); }},
+    {0x33, 0xC1,  // xor ax, cx
+     [](Word ax, Word cx, Word& f) -> NewAx { return Logic(ax ^ cx, f); }},
+    {0x85, 0xC1,  // test ax, cx
+     [](Word ax, Word cx, Word& f) -> NewAx {
+       Logic(ax & cx, f);
+       return ax;
+     }},
+    {0xD3, 0xC0,  // rol ax, cl
+     [](Word ax, Word cx, Word& f) -> NewAx { return Rotate(ax, Count(cx), true, f); }},
+    {0xD3, 0xC8,  // ror ax, cl
+     [](Word ax, Word cx, Word& f) -> NewAx { return Rotate(ax, Count(cx), false, f); }},
+    {0xD3, 0xD0,  // rcl ax, cl
+     [](Word ax, Word cx, Word& f) -> NewAx { return RotateThroughCarry(ax, Count(cx), true, f); }},
+    {0xD3, 0xD8,  // rcr ax, cl
+     [](Word ax, Word cx, Word& f) -> NewAx {
+       return RotateThroughCarry(ax, Count(cx), false, f);
+     }},
+    {0xD3, 0xE0,  // shl ax, cl
+     [](Word ax, Word cx, Word& f) -> NewAx { return Shift(ax, Count(cx), ShiftKind::kLeft, f); }},
+    {0xD3, 0xE8,  // shr ax, cl
+     [](Word ax, Word cx, Word& f) -> NewAx {
+       return Shift(ax, Count(cx), ShiftKind::kRightLogical, f);
+     }},
+    {0xD3, 0xF8,  // sar ax, cl
+     [](Word ax, Word cx, Word& f) -> NewAx {
+       return Shift(ax, Count(cx), ShiftKind::kRightArithmetic, f);
+     }},
+    {0xF7, 0xD0,  // not ax
+     [](Word ax, Word /*cx*/, Word& /*flags*/) -> NewAx { return static_cast<Word>(~ax); }},
+    {0xF7, 0xD8,  // neg ax
+     [](Word ax, Word /*cx*/, Word& f) -> NewAx { return SubWord(0, ax, 0, f); }},
+    {0xF6, 0xE1,  // mul cl
+     [](Word ax, Word cx, Word& f) -> NewAx { return Multiply(ax, cx, f); }},
+    {0xF6, 0xE9,  // imul cl
+     [](Word ax, Word cx, Word& f) -> NewAx { return SignedMultiply(ax, cx, f); }},
+    {0xF6, 0xF1,  // div cl
+     [](Word ax, Word cx, Word& /*flags*/) -> NewAx { return Divide(ax, cx); }},
+    {0xF6, 0xF9,  // idiv cl
+     [](Word ax, Word cx, Word& /*flags*/) -> NewAx { return SignedDivide(ax, cx); }},
+    {0x40, 0x90,  // inc ax; nop
+     [](Word ax, Word /*cx*/, Word& f) -> NewAx { return Step(ax, true, f); }},
+    {0x48, 0x90,  // dec ax; nop
+     [](Word ax, Word /*cx*/, Word& f) -> NewAx { return Step(ax, false, f); }},
+    {0x37, 0x90,  // aaa; nop
+     [](Word ax, Word /*cx*/, Word& f) -> NewAx { return AsciiAdjust(ax, true, f); }},
+    {0x27, 0x90,  // daa; nop
+     [](Word ax, Word /*cx*/, Word& f) -> NewAx { return DecimalAdjust(ax, true, f); }},
+    {0x3F, 0x90,  // aas; nop
+     [](Word ax, Word /*cx*/, Word& f) -> NewAx { return AsciiAdjust(ax, false, f); }},
+    {0x2F, 0x90,  // das; nop
+     [](Word ax, Word /*cx*/, Word& f) -> NewAx { return DecimalAdjust(ax, false, f); }},
+    {0xD4, 0x0A,  // aam
+     [](Word ax, Word /*cx*/, Word& f) -> NewAx { return AsciiAdjustMultiply(ax, f); }},
+    {0xD5, 0x0A,  // aad
+     [](Word ax, Word /*cx*/, Word& f) -> NewAx { return AsciiAdjustDivide(ax, f); }},
+    {0x98, 0x90,  // cbw; nop
+     [](Word ax, Word /*cx*/, Word& /*flags*/) -> NewAx {
+       return static_cast<Word>(SignedByte(LowByte(ax)));
+     }},
+    {0x99, 0x90,  // cwd; nop (the sign goes to DX, which is not kept)
+     [](Word ax, Word /*cx*/, Word& /*flags*/) -> NewAx { return ax; }},
+});
+
+const Instruction* FindInstruction(std::uint8_t first, std::uint8_t second) {
+  for (const Instruction& instruction : kInstructions) {
+    if (instruction.first == first && instruction.second == second) return &instruction;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 AluOutcome ExecuteCode(AluRegisters& registers, std::uint8_t first, std::uint8_t second) {
-  std::uint16_t ax = registers.ax;
-  const std::uint16_t cx = registers.cx;
+  const Instruction* instruction = FindInstruction(first, second);
+  if (!instruction) return AluOutcome::kUnknownCode;
   std::uint16_t flags = registers.flags;
-  // Shifts and rotates take CL modulo 32, as the 80286 and later do.
-  const unsigned count = cx & 0x1F;
-  switch (Code(first, second)) {
-    case Code(0x03, 0xC1):
-      ax = AddWord(ax, cx, 0, flags);
-      break;
-    case Code(0x13, 0xC1):
-      ax = AddWord(ax, cx, CarryIn(flags), flags);
-      break;
-    case Code(0x2B, 0xC1):
-      ax = SubWord(ax, cx, 0, flags);
-      break;
-    case Code(0x1B, 0xC1):
-      ax = SubWord(ax, cx, CarryIn(flags), flags);
-      break;
-    case Code(0x3B, 0xC1):
-      SubWord(ax, cx, 0, flags);
-      break;
-    case Code(0x23, 0xC1):
-      ax = Logic(ax & cx, flags);
-      break;
-    case Code(0x0B, 0xC1):
-      ax = Logic(ax | cx, flags);
-      break;
-    case Code(0x33, 0xC1):
-      ax = Logic(ax ^ cx, flags);
-      break;
-    case Code(0x85, 0xC1):
-      Logic(ax & cx, flags);
-      break;
-    case Code(0xD3, 0xC0):
-      ax = Rotate(ax, count, true, flags);
-      break;
-    case Code(0xD3, 0xC8):
-      ax = Rotate(ax, count, false, flags);
-      break;
-    case Code(0xD3, 0xD0):
-      ax = RotateThroughCarry(ax, count, true, flags);
-      break;
-    case Code(0xD3, 0xD8):
-      ax = RotateThroughCarry(ax, count, false, flags);
-      break;
-    case Code(0xD3, 0xE0):
-      ax = Shift(ax, count, ShiftKind::kLeft, flags);
-      break;
-    case Code(0xD3, 0xE8):
-      ax = Shift(ax, count, ShiftKind::kRightLogical, flags);
-      break;
-    case Code(0xD3, 0xF8):
-      ax = Shift(ax, count, ShiftKind::kRightArithmetic, flags);
-      break;
-    case Code(0xF7, 0xD0):
-      ax = static_cast<std::uint16_t>(~ax);
-      break;
-    case Code(0xF7, 0xD8):
-      ax = SubWord(0, ax, 0, flags);
-      break;
-    case Code(0xF6, 0xE1):
-      ax = Multiply(ax, cx, flags);
-      break;
-    case Code(0xF6, 0xE9):
-      ax = SignedMultiply(ax, cx, flags);
-      break;
-    case Code(0xF6, 0xF1):
-      if (Divide(ax, cx) == AluOutcome::kDivideError) return AluOutcome::kDivideError;
-      break;
-    case Code(0xF6, 0xF9):
-      if (SignedDivide(ax, cx) == AluOutcome::kDivideError) return AluOutcome::kDivideError;
-      break;
-    case Code(0x40, 0x90):
-      ax = Step(ax, true, flags);
-      break;
-    case Code(0x48, 0x90):
-      ax = Step(ax, false, flags);
-      break;
-    case Code(0x37, 0x90):
-      ax = AsciiAdjust(ax, true, flags);
-      break;
-    case Code(0x27, 0x90):
-      ax = DecimalAdjust(ax, true, flags);
-      break;
-    case Code(0x3F, 0x90):
-      ax = AsciiAdjust(ax, false, flags);
-      break;
-    case Code(0x2F, 0x90):
-      ax = DecimalAdjust(ax, false, flags);
-      break;
-    case Code(0xD4, 0x0A):
-      ax = AsciiAdjustMultiply(ax, flags);
-      break;
-    case Code(0xD5, 0x0A):
-      ax = AsciiAdjustDivide(ax, flags);
-      break;
-    case Code(0x98, 0x90):
-      ax = static_cast<std::uint16_t>(SignedByte(LowByte(ax)));
-      break;
-    case Code(0x99, 0x90):
-      break;  // the sign goes to DX, which is not kept
-    default:
-      return AluOutcome::kUnknownCode;
-  }
-  registers.ax = ax;
+  std::optional<std::uint16_t> ax = instruction->run(registers.ax, registers.cx, flags);
+  if (!ax) return AluOutcome::kDivideError;
+  registers.ax = *ax;
   registers.flags = static_cast<std::uint16_t>((flags | kFlagAlwaysOne) & ~kFlagsAlwaysZero);
   return AluOutcome::kDone;
 }
