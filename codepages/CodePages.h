@@ -1,5 +1,5 @@
-// The DOS code pages the program knows (437, 850, 852 and 866) and the
-// lookups between their bytes and Unicode.
+// The DOS code pages the program knows (kKnownCodePages) and the lookups between their bytes and
+// Unicode.
 //
 // Everything here is constexpr data and pure functions; there is nothing to
 // set up and nothing to release. A table reference handed out stays valid for
@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "codepages/CodePage437.h"
 #include "codepages/CodePage850.h"
@@ -30,6 +31,15 @@ inline constexpr std::array<KnownCodePage, 4> kKnownCodePages = {{
     {866, &kCp866},
 }};
 static_assert(kKnownCodePages.size() == 4, "the code pages with a table");
+
+// The numbers of kKnownCodePages for texts: "437, 850, 852, 866".
+inline std::string KnownCodePageList() {
+  std::string list;
+  for (const KnownCodePage& known : kKnownCodePages) {
+    list += (list.empty() ? "" : ", ") + std::to_string(known.number);
+  }
+  return list;
+}
 
 // The table of code page `number`, or nullptr when the program has none.
 constexpr const CodePageTable* FindCodePage(int number) {

@@ -78,7 +78,12 @@ std::string Describe(const std::string& path, const DecodedInput& input) {
   if (input.wideGlyphsSkipped > 0) {
     out += "  " + std::to_string(input.wideGlyphsSkipped) + " glyphs 16 pixels wide skipped\n";
   }
-  if (font.codePage) {
+  if (input.unknownCharset) {
+    out += "  glyphs in byte order, " +
+           (input.unknownCharset->empty() ? std::string("no character set named")
+                                          : "character set " + *input.unknownCharset + " unknown") +
+           " (give --codepage)\n";
+  } else if (font.codePage) {
     out += "  code page " + std::to_string(*font.codePage) + "\n";
   } else if (!font.HasUnicodeTable()) {
     out += "  glyphs in byte order, code page not recorded (852 unless --codepage)\n";

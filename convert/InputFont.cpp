@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codepages/CodePages.h"
 #include "convert/ConvertError.h"
 #include "fontformats/Bdf.h"
 #include "fontformats/FormatError.h"
@@ -36,9 +37,12 @@ DecodedInput Decode(const std::string& path, std::string_view fileBytes) {
       input.psfVersion = fontformats::IsPsf2(bytes) ? 2 : 1;
       input.font = fontformats::ReadPsf(bytes);
       break;
-    case FileKind::kBdf:
-      input.font = fontformats::ReadBdf(bytes);
+    case FileKind::kBdf: {
+      fontformats::BdfFont bdf = fontformats::ReadBdf(bytes);
+      input.font = std::move(bdf.font);
+      input.unknownCharset = std::move(bdf.unknownCharset);
       break;
+    }
     case FileKind::kHex: {
       fontformats::HexFont hex = fontformats::ReadUnifontHex(bytes);
       input.font = std::move(hex.font);
@@ -84,6 +88,13 @@ int ChooseCpiSize(const fontformats::CpiFile& cpi, int codePage, const Options& 
 
 }  // namespace
 
+std::string UnknownCharsetReason(const std::string& charset) {
+  return (charset.empty() ? std::string("the font names no character set")
+                          : "the character set " + charset + " is not one the converter knows") +
+         "; give the code page its glyphs follow with --codepage (" +
+         codepages::KnownCodePageList() + ")";
+}
+
 DecodedInput DecodeInput(const std::string& path, std::string_view fileBytes) {
   try {
     return Decode(path, fileBytes);
@@ -110,6 +121,9 @@ fontformats::Font ChooseFont(const std::string& path, const DecodedInput& input,
     } catch (const fontformats::FormatError& e) {
       throw ConvertError(path, e.what());
     }
+  }
+  if (input.unknownCharset && !options.codePage) {
+    throw ConvertError(path, UnknownCharsetReason(*input.unknownCharset));
   }
   fontformats::Font font = *input.font;
   // Glyphs that say nothing of their characters are in byte order.

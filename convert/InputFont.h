@@ -27,11 +27,17 @@ struct DecodedInput {
   std::optional<fontformats::Font> font;  // every format but a code-page file
   std::optional<fontformats::CpiFile> cpi;
   int wideGlyphsSkipped = 0;  // .hex glyphs 16 pixels wide
+  // A BDF font's character set that the converter has no table for.
+  std::optional<std::string> unknownCharset;
 };
 
 // ConvertError naming `path` when the bytes are no font the converter reads,
 // or are damaged.
 DecodedInput DecodeInput(const std::string& path, std::string_view fileBytes);
+
+// Why a font of an unknown character set needs --codepage, listing the code
+// pages the program knows.
+std::string UnknownCharsetReason(const std::string& charset);
 
 // The font to convert: a code-page file's font of --cpi-page and --cpi-size
 // (by default the code page of --codepage when the file has it, else its

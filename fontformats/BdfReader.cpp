@@ -1,12 +1,17 @@
 #include <charconv>
 #include <vector>
 
+#include "codepages/CodePages.h"
+#include "codepages/Utf8.h"
 #include "fontformats/Bdf.h"
 #include "fontformats/FormatError.h"
 
 namespace fontformats {
 
 namespace {
+
+// Far beyond any bitmap font's cell, and small enough to add.
+constexpr int kMaxBoxSide = 1024;
 
 struct Box {
   int width = 0, height = 0, x = 0, y = 0;
@@ -34,9 +39,11 @@ class LineReader {
     return true;
   }
 
-  [[noreturn]] void Fail(const std::string& why) const {
-    throw FormatError("line " + std::to_string(number_) + ": " + why);
+  [[noreturn]] void Fail(const std::string& why) const { FailAt(number_, why); }
+  [[noreturn]] static void FailAt(int line, const std::string& why) {
+    throw FormatError("line " + std::to_string(line) + ": " + why);
   }
+  int Line() const { return number_; }
 
   int Int(const std::vector<std::string_view>& words, std::size_t i) const {
     if (i >= words.size()) Fail("a number is missing");
@@ -47,9 +54,12 @@ class LineReader {
     return value;
   }
 
+  // A box's size and offset, each within kMaxBoxSide, so that sums of them
+  // cannot overflow.
   Box ReadBox(const std::vector<std::string_view>& words) const {
     Box box{Int(words, 1), Int(words, 2), Int(words, 3), Int(words, 4)};
-    if (box.width < 0 || box.height < 0 || box.width > 1024 || box.height > 1024)
+    if (box.width < 0 || box.height < 0 || box.width > kMaxBoxSide || box.height > kMaxBoxSide ||
+        box.x < -kMaxBoxSide || box.x > kMaxBoxSide || box.y < -kMaxBoxSide || box.y > kMaxBoxSide)
       Fail("implausible bounding box");
     return box;
   }
@@ -88,6 +98,7 @@ std::optional<int> IbmCodePage(const std::string& encoding) {
 
 struct Glyph {
   int encoding = -1;
+  int encodingLine = 0;  // where ENCODING is
   std::string rows;
 };
 
@@ -154,6 +165,7 @@ Glyph ReadGlyph(LineReader& in, const Box& cell) {
     if (words.empty()) continue;
     if (words[0] == "ENCODING") {
       glyph.encoding = in.Int(words, 1);
+      glyph.encodingLine = in.Line();
     } else if (words[0] == "BBX") {
       box = in.ReadBox(words);
     } else if (words[0] == "BITMAP") {
@@ -165,16 +177,27 @@ Glyph ReadGlyph(LineReader& in, const Box& cell) {
   }
 }
 
-// A Unicode font: one glyph per character, in the file's order.
+// A Unicode font: one glyph per character, in the file's order; an
+// unencoded glyph (ENCODING -1) is kept, showing no character.
 Font UnicodeFont(int height, const std::vector<Glyph>& glyphs) {
   Font font;
   font.height = height;
+  bool anyCharacter = false;
   for (const Glyph& glyph : glyphs) {
-    if (glyph.encoding < 0 || glyph.encoding > 0x10FFFF) continue;
+    if (glyph.encoding > 0x10FFFF)
+      LineReader::FailAt(glyph.encodingLine, "code point past U+10FFFF");
+    if (glyph.encoding >= 0xD800 && glyph.encoding <= 0xDFFF) {
+      LineReader::FailAt(glyph.encodingLine,
+                         codepages::CodePointName(static_cast<char32_t>(glyph.encoding)) +
+                             " is a surrogate, no character");
+    }
     font.bitmaps += glyph.rows;
-    font.unicode.push_back({std::u32string(1, static_cast<char32_t>(glyph.encoding))});
+    font.unicode.emplace_back();
+    if (glyph.encoding < 0) continue;
+    font.unicode.back().emplace_back(1, static_cast<char32_t>(glyph.encoding));
+    anyCharacter = true;
   }
-  if (font.bitmaps.empty()) throw FormatError("no glyph has a character");
+  if (!anyCharacter) throw FormatError("no glyph has a character");
   return font;
 }
 
@@ -216,14 +239,20 @@ bool ReadFontLine(LineReader& in, const std::vector<std::string_view>& words,
 }
 
 // The font the glyphs make: in Unicode order when the character set is
-// Unicode (or Latin-1, a part of it), else at their byte positions.
-Font FontOfGlyphs(const Properties& properties, const std::vector<Glyph>& glyphs) {
+// Unicode (or Latin-1, a part of it), else at their byte positions, with
+// the code page of an IBM character set the program has a table for.
+BdfFont FontOfGlyphs(const Properties& properties, const std::vector<Glyph>& glyphs) {
   const std::string& registry = properties.registry;
   if (registry == "ISO10646" || (registry == "ISO8859" && properties.encodingName == "1"))
-    return UnicodeFont(properties.cell->height, glyphs);
+    return {UnicodeFont(properties.cell->height, glyphs), std::nullopt};
   std::optional<int> codePage;
   if (registry == "IBM") codePage = IbmCodePage(properties.encodingName);
-  return CodePageFont(properties.cell->height, glyphs, codePage);
+  if (codePage && codepages::FindCodePage(*codePage))
+    return {CodePageFont(properties.cell->height, glyphs, codePage), std::nullopt};
+  std::string charset = registry;
+  if (!registry.empty() && !properties.encodingName.empty())
+    charset += "-" + Upper(properties.encodingName);
+  return {CodePageFont(properties.cell->height, glyphs, std::nullopt), charset};
 }
 
 }  // namespace
@@ -232,7 +261,7 @@ bool LooksLikeBdf(std::string_view text) {
   return text.substr(0, 10) == "STARTFONT ";
 }
 
-Font ReadBdf(std::string_view text) {
+BdfFont ReadBdf(std::string_view text) {
   LineReader in(text);
   std::vector<std::string_view> words;
   if (!in.Next(words) || words.empty() || words[0] != "STARTFONT") in.Fail("not a BDF font");

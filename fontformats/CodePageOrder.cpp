@@ -44,14 +44,15 @@ Font WithCharacters(const Font& font) {
   }
   throw FormatError(
       "the characters of the glyphs are unknown: the font has neither a Unicode table nor a "
-      "code page with a table (437, 850, 852, 866)");
+      "code page with a table (" +
+      codepages::KnownCodePageList() + ")");
 }
 
 const CodePageTable& TableOf(int codePage) {
   const CodePageTable* table = codepages::FindCodePage(codePage);
   if (!table) {
-    throw FormatError("code page " + std::to_string(codePage) +
-                      " is not one the program knows (437, 850, 852, 866)");
+    throw FormatError("code page " + std::to_string(codePage) + " is not one the program knows (" +
+                      codepages::KnownCodePageList() + ")");
   }
   return *table;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "codepages/Utf8.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/FormatError.h"
 
@@ -43,6 +44,8 @@ char32_t CodePointOf(int lineNumber, std::string_view code) {
   char32_t c = 0;
   for (char digit : code) c = c * 16 + static_cast<char32_t>(HexDigit(digit));
   if (c > 0x10FFFF) BadLine(lineNumber, "code point past U+10FFFF");
+  if (c >= 0xD800 && c <= 0xDFFF)
+    BadLine(lineNumber, codepages::CodePointName(c) + " is a surrogate, no character");
   return c;
 }
 

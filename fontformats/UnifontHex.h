@@ -19,7 +19,8 @@ struct HexFont {
   int wideGlyphsSkipped;  // glyphs 16 pixels wide, which an 8-wide font cannot hold
 };
 
-// FormatError naming the line when one is neither blank nor a glyph.
+// FormatError naming the line when one is neither blank nor a glyph, or
+// names a surrogate code point (U+D800..DFFF), which is no character.
 HexFont ReadUnifontHex(std::string_view text);
 
 // One line per character of the font's Unicode table (single characters, in

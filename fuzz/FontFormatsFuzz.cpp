@@ -93,7 +93,7 @@ void TryRaw(std::string_view bytes) {
 
 void TryBdf(std::string_view bytes) {
   try {
-    Font font = fontformats::ReadBdf(bytes);
+    Font font = fontformats::ReadBdf(bytes).font;
     CheckFont(font);
     IntoCodePage852(font);
   } catch (const FormatError&) {

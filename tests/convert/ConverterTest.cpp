@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/Psf.h"
 #include "fontformats/RawFont.h"
@@ -221,6 +222,62 @@ TEST(ConverterTest, ListDescribesEachFileAndGoesOnAfterADamagedOne) {
             std::string::npos)
       << outcome.out;
   EXPECT_NE(outcome.out.find("852 255/255"), std::string::npos) << outcome.out;
+}
+
+// A BDF font's character set decides what its glyphs show: one the program
+// has a table for is read by that table; for any other the user names the
+// code page, and without it the real binary says so.
+TEST(ConverterTest, BdfCharacterSetsAreReadByTheirOwnTableOrNeedACodePage) {
+  TempFolder folder;
+  fontformats::Font source = fontformats_testing::PatternFont(16);
+  source.codePage = 852;
+  const std::string written = fontformats::WriteBdf(source, "test");
+  const std::string ibm = "CHARSET_REGISTRY \"IBM\"\nCHARSET_ENCODING \"CP852\"\n";
+  ASSERT_NE(written.find(ibm), std::string::npos);
+  struct Case {
+    std::string charset;  // the two property lines
+    std::string options;
+    std::string error;  // after "FILE: ", or "" for success
+    char32_t at9Bh;     // what the PSF's glyph 9Bh shows
+  };
+  const std::string ask =
+      "; give the code page its glyphs follow with --codepage (437, 850, 852, 866)\n";
+  const Case cases[] = {
+      {"CHARSET_REGISTRY \"ISO8859\"\nCHARSET_ENCODING \"2\"\n", "",
+       "the character set ISO8859-2 is not one the converter knows" + ask, 0},
+      {"CHARSET_REGISTRY \"ISO8859\"\nCHARSET_ENCODING \"2\"\n", "--codepage 852", "", U'Ť'},
+      {"CHARSET_REGISTRY \"IBM\"\nCHARSET_ENCODING \"CP1250\"\n", "",
+       "the character set IBM-CP1250 is not one the converter knows" + ask, 0},
+      {"", "", "the font names no character set" + ask, 0},
+      {"CHARSET_REGISTRY \"IBM\"\nCHARSET_ENCODING \"CP850\"\n", "", "", U'ø'},
+      {ibm, "", "", U'Ť'},
+  };
+  std::string in = (folder.Path() / "in.bdf").string();
+  std::string out = (folder.Path() / "out.psf").string();
+  for (const Case& c : cases) {
+    std::string bdf = written;
+    bdf.replace(bdf.find(ibm), ibm.size(), c.charset);
+    WriteHostFile(in, bdf);
+    std::filesystem::remove(out);
+    convert_testing::Outcome outcome =
+        convert_testing::RunBinary(in + " " + out + " " + c.options, folder);
+    if (!c.error.empty()) {
+      EXPECT_EQ(outcome.status, 1) << c.charset;
+      EXPECT_EQ(outcome.err, in + ": " + c.error);
+      EXPECT_FALSE(std::filesystem::exists(out));
+      continue;
+    }
+    ASSERT_EQ(outcome.status, 0) << c.charset << outcome.err;
+    fontformats::Font psf = fontformats::ReadPsf(ReadHostFile(out));
+    EXPECT_EQ(psf.unicode[0x9B], std::vector<std::u32string>{std::u32string(1, c.at9Bh)})
+        << c.charset;
+  }
+  WriteHostFile(in, written.substr(0, written.find(ibm)) + "CHARSET_REGISTRY \"KOI8\"\n" +
+                        written.substr(written.find(ibm) + ibm.size()));
+  convert_testing::Outcome list = convert_testing::RunBinary("--list " + in, folder);
+  EXPECT_NE(list.out.find("  glyphs in byte order, character set KOI8 unknown (give --codepage)\n"),
+            std::string::npos)
+      << list.out;
 }
 
 }  // namespace

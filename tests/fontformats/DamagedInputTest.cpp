@@ -104,6 +104,24 @@ TEST(DamagedInputTest, EveryReaderRefusesWithAReason) {
        "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nSTARTCHAR a\nENCODING 65\nBBX 8 1 0 0\n"
        "BITMAP\nFF\nENDCHAR\nFONTBOUNDINGBOX 8 2 0 0\nENDFONT\n",
        "line 9: a second FONTBOUNDINGBOX"},
+      {"BDF glyph offset overflows", kBdf,
+       "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nSTARTCHAR a\nENCODING 65\nBBX 8 1 0 2147483647\n"
+       "BITMAP\nFF\nENDCHAR\nENDFONT\n",
+       "line 5: implausible bounding box"},
+      {"BDF cell offset overflows", kBdf, "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 -2147483648 0\n",
+       "line 2: implausible bounding box"},
+      {"BDF surrogate", kBdf,
+       "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nCHARSET_REGISTRY \"ISO10646\"\n"
+       "CHARSET_ENCODING \"1\"\nSTARTCHAR a\nENCODING 55296\nBBX 8 1 0 0\nBITMAP\nFF\n"
+       "ENDCHAR\nENDFONT\n",
+       "line 6: U+D800 is a surrogate"},
+      {"BDF past Unicode", kBdf,
+       "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nCHARSET_REGISTRY \"ISO10646\"\n"
+       "STARTCHAR a\nENCODING 1114112\nBBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n",
+       "line 5: code point past U+10FFFF"},
+      {"hex surrogate", kHex,
+       "0041:00000000000000000000000000000000\nDFFF:00000000000000000000000000000000\n",
+       "line 2: U+DFFF is a surrogate"},
       {"hex line without a colon", kHex, "0041:00000000000000000000000000000000\n0042\n", "line 2"},
       {"hex bitmap of a wrong length", kHex, "0041:0000\n", "32 hex digits"},
       {"hex code point too large", kHex, "FFFFFF:00000000000000000000000000000000\n", "U+10FFFF"},

@@ -39,7 +39,7 @@ const Trip kTrips[] = {
     {"PSF2 gzip", [](const Font& f) { return Gzip(WritePsf2(f)); },
      [](const std::string& b) { return ReadPsf(Gunzip(b)); }},
     {"BDF", [](const Font& f) { return WriteBdf(f, "test"); },
-     [](const std::string& b) { return ReadBdf(b); }},
+     [](const std::string& b) { return ReadBdf(b).font; }},
     {"hex", WriteUnifontHex, [](const std::string& b) { return ReadUnifontHex(b).font; }},
 };
 
