@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "codepages/CodePages.h"
+
 namespace convert {
 
 namespace {
@@ -14,6 +16,19 @@ int Number(const std::string& option, const std::string& value, int low, int hig
       n > high) {
     throw UsageError(option + " needs a number from " + std::to_string(low) + " to " +
                      std::to_string(high) + ", not \"" + value + "\"");
+  }
+  return n;
+}
+
+// A code page the program has a table for: any other would give a font
+// whose characters nothing names.
+int CodePage(const std::string& option, const std::string& value) {
+  int n = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+      !codepages::FindCodePage(n)) {
+    throw UsageError(option + " needs one of the code pages " + codepages::KnownCodePageList() +
+                     ", not \"" + value + "\"");
   }
   return n;
 }
@@ -63,7 +78,7 @@ void ApplyOption(OptionReader& option, Options& options) {
     option.Flag(ignored);
     options.fit = arg == "--pad" ? HeightFit::kPad : HeightFit::kScale;
   } else if (arg == "--codepage") {
-    options.codePage = Number(arg, option.Value(), 1, 65535);
+    options.codePage = CodePage(arg, option.Value());
   } else if (arg == "--height") {
     options.height = Number(arg, option.Value(), 1, 32);
   } else if (arg == "--cpi-page") {
@@ -110,6 +125,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
+  const std::string codePages = codepages::KnownCodePageList();
   return "Usage: znakopis-convert INPUT OUTPUT [options]\n"
          "       znakopis-convert --list INPUT...\n"
          "Converts 8-pixel-wide screen fonts between raw files (.fon, .f16, .f14, .f08),\n"
@@ -119,7 +135,9 @@ std::string UsageText() {
          "\n"
          "Options:\n"
          "  --codepage N     code page of a raw input, and the order to put a Unicode\n"
-         "                   font in (437, 850, 852 or 866; default 852)\n"
+         "                   font in (" +
+         codePages +
+         "; default 852)\n"
          "  --height H       make the glyphs H rows high (.fon and .f16 are always 16)\n"
          "  --pad            ... by centring them between blank rows (default)\n"
          "  --scale          ... by repeating each row (H a multiple of the height)\n"

@@ -58,6 +58,14 @@ TEST(ConverterTest, CommandLineFaultsGiveOneLineAndStatusOne) {
     EXPECT_EQ(outcome.err.rfind("znakopis-convert: ", 0), 0u) << outcome.err;
     EXPECT_EQ(outcome.out, "");
   }
+  // Only a code page with a table will do; the error lists them.
+  for (const char* codePage : {"1250", "0", "737"}) {
+    convert_testing::Outcome outcome = Convert({"a.fon", "b.psf", "--codepage", codePage});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, std::string("znakopis-convert: --codepage needs one of the code pages "
+                                       "437, 850, 852, 866, not \"") +
+                               codePage + "\" (see --help)\n");
+  }
 }
 
 // Each failure names the file at fault; an output that existed is left as it
@@ -92,7 +100,6 @@ TEST(ConverterTest, FailuresNameTheFileAndWriteNothing) {
       {{at("font.fon"), at("x.f08")}, at("x.f08"), "promises 8"},
       {{at("font.fon"), at("old.psf"), "--height", "8"}, at("old.psf"), "never cut"},
       {{at("eight.f08"), at("old.psf"), "--height", "14", "--scale"}, at("old.psf"), "multiple"},
-      {{at("uni.psf"), at("old.psf"), "--codepage", "737"}, at("old.psf"), "737"},
       {{at("font.fon"), at("x.png"), "--text", "\xFF"}, "--text", "UTF-8"},
   };
   for (const Case& c : cases) {
