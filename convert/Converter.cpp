@@ -65,16 +65,23 @@ fontformats::Font InCodePage(const Job& job, fontformats::Font font) {
   return std::move(result.font);
 }
 
+// The glyphs in the height --height asks for, or the output's name
+// promises; a name that promises a height holds no other.
 fontformats::Font InHeight(const Job& job, fontformats::Font font) {
-  if (job.options.height) return FitHeight(font, *job.options.height, job.options.fit);
-  if (!job.kind.impliedHeight || font.height == *job.kind.impliedHeight) return font;
-  if (font.height > *job.kind.impliedHeight) {
-    throw fontformats::FormatError("the glyphs are " + std::to_string(font.height) +
-                                   " rows high; this file's name promises " +
-                                   std::to_string(*job.kind.impliedHeight) + " (name it .f" +
-                                   std::to_string(font.height) + " or .fon)");
+  const std::optional<int>& promised = job.kind.impliedHeight;
+  if (job.options.height && promised && *job.options.height != *promised) {
+    throw fontformats::FormatError("this file's name promises glyphs " + std::to_string(*promised) +
+                                   " rows high, not " + std::to_string(*job.options.height) +
+                                   " (name it " + RawEndingFor(*job.options.height) + ")");
   }
-  return FitHeight(font, *job.kind.impliedHeight, job.options.fit);
+  if (job.options.height) return FitHeight(font, *job.options.height, job.options.fit);
+  if (!promised || font.height == *promised) return font;
+  if (font.height > *promised) {
+    throw fontformats::FormatError(
+        "the glyphs are " + std::to_string(font.height) + " rows high; this file's name promises " +
+        std::to_string(*promised) + " (name it " + RawEndingFor(font.height) + ")");
+  }
+  return FitHeight(font, *promised, job.options.fit);
 }
 
 // The --text lines as bytes of the font's code page; characters it lacks
@@ -136,7 +143,7 @@ void Convert(const Options& options, std::ostream& err) {
   std::optional<OutputKind> kind = OutputKindOf(output);
   if (!kind) {
     throw ConvertError(output,
-                       "unknown output format (name it .fon, .f16, .f14, .f08, .psf, .psf.gz, "
+                       "unknown output format (name it .fon, .f01 to .f32, .psf, .psf.gz, "
                        ".bdf, .hex or .png)");
   }
   DecodedInput decoded = DecodeInput(input, ReadInputFile(input));

@@ -18,20 +18,16 @@ struct Ending {
 };
 
 // Longest endings first, so that ".psf.gz" is found before ".gz" would be.
-constexpr std::array<Ending, 11> kEndings = {{
+constexpr std::array<Ending, 8> kEndings = {{
     {".psfu.gz", {FileKind::kPsf, true, std::nullopt}},
     {".psf.gz", {FileKind::kPsf, true, std::nullopt}},
     {".psfu", {FileKind::kPsf, false, std::nullopt}},
     {".psf", {FileKind::kPsf, false, std::nullopt}},
     {".fon", {FileKind::kRaw, false, 16}},
-    {".f16", {FileKind::kRaw, false, 16}},
-    {".f14", {FileKind::kRaw, false, 14}},
-    {".f08", {FileKind::kRaw, false, 8}},
     {".bdf", {FileKind::kBdf, false, std::nullopt}},
     {".hex", {FileKind::kHex, false, std::nullopt}},
     {".png", {FileKind::kPng, false, std::nullopt}},
 }};
-static_assert(kEndings.size() == 11, "the output file name endings");
 
 bool EndsWithIgnoringCase(const std::string& s, std::string_view suffix) {
   if (s.size() < suffix.size()) return false;
@@ -45,11 +41,29 @@ bool EndsWithIgnoringCase(const std::string& s, std::string_view suffix) {
 
 }  // namespace
 
+// ".f01" to ".f32": a raw font of that many rows, as DOS names .F08, .F14
+// and .F16.
+std::optional<int> RawHeightEnding(const std::string& path) {
+  if (path.size() < 4) return std::nullopt;
+  std::string_view end = std::string_view(path).substr(path.size() - 4);
+  if (end[0] != '.' || (end[1] != 'f' && end[1] != 'F')) return std::nullopt;
+  if (end[2] < '0' || end[2] > '9' || end[3] < '0' || end[3] > '9') return std::nullopt;
+  int height = (end[2] - '0') * 10 + (end[3] - '0');
+  if (height < 1 || height > fontformats::kMaxGlyphHeight) return std::nullopt;
+  return height;
+}
+
 std::optional<OutputKind> OutputKindOf(const std::string& path) {
   for (const Ending& ending : kEndings) {
     if (EndsWithIgnoringCase(path, ending.suffix)) return ending.kind;
   }
+  if (std::optional<int> height = RawHeightEnding(path))
+    return OutputKind{FileKind::kRaw, false, height};
   return std::nullopt;
+}
+
+std::string RawEndingFor(int height) {
+  return height == 16 ? ".fon" : ".f" + std::to_string(100 + height).substr(1);
 }
 
 std::optional<FileKind> InputKindOf(std::string_view bytes, const std::string& path) {

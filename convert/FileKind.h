@@ -13,11 +13,14 @@ enum class FileKind { kRaw, kPsf, kBdf, kHex, kCpi, kPng };
 struct OutputKind {
   FileKind kind;
   bool gzip = false;                 // .psf.gz
-  std::optional<int> impliedHeight;  // .fon and .f16: 16, .f14: 14, .f08: 8
+  std::optional<int> impliedHeight;  // .fon: 16, .fNN (.f01 to .f32): NN
 };
 
 // The kind of output `path` names; nothing for a name of no known format.
 std::optional<OutputKind> OutputKindOf(const std::string& path);
+
+// The name ending of a raw font of `height` rows: .fon for 16, else .fNN.
+std::string RawEndingFor(int height);
 
 // The format of input `bytes` (already uncompressed), read from `path`;
 // nothing when it is none the converter reads.

@@ -128,7 +128,7 @@ std::string UsageText() {
   const std::string codePages = codepages::KnownCodePageList();
   return "Usage: znakopis-convert INPUT OUTPUT [options]\n"
          "       znakopis-convert --list INPUT...\n"
-         "Converts 8-pixel-wide screen fonts between raw files (.fon, .f16, .f14, .f08),\n"
+         "Converts 8-pixel-wide screen fonts between raw files (.fon, .f01 to .f32),\n"
          "PSF 1 and 2 (.psf, .psf.gz), BDF (.bdf), GNU Unifont (.hex) and DOS code-page\n"
          "files (.cpi, .cp, input only), and draws them as a PNG sheet (.png).\n"
          "The input's format follows from its content, the output's from its name.\n"
@@ -138,7 +138,7 @@ std::string UsageText() {
          "                   font in (" +
          codePages +
          "; default 852)\n"
-         "  --height H       make the glyphs H rows high (.fon and .f16 are always 16)\n"
+         "  --height H       make the glyphs H rows high (a .fon or .fNN file is 16 or NN)\n"
          "  --pad            ... by centring them between blank rows (default)\n"
          "  --scale          ... by repeating each row (H a multiple of the height)\n"
          "  --cpi-page N     the code page to take from a code-page file\n"

@@ -287,5 +287,56 @@ TEST(ConverterTest, BdfCharacterSetsAreReadByTheirOwnTableOrNeedACodePage) {
       << list.out;
 }
 
+// A raw file's name says its height: .fon is 16 rows, .fNN is NN rows for
+// every height from 1 to 32, and a name that promises one height takes no
+// other; the hint names an output the converter writes.
+TEST(ConverterTest, RawFileNamesPromiseTheirHeight) {
+  TempFolder folder;
+  auto at = [&](const std::string& name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("in.fon"), Raw(16));
+  WriteHostFile(at("in.f18"), Raw(18));
+  WriteHostFile(at("in.f08"), Raw(8));
+  struct Case {
+    std::string in, out, options;
+    std::string error;  // after "OUT: ", or "" when written
+    std::size_t size;   // the bytes written
+  };
+  const Case cases[] = {
+      {"in.fon", "out.fon", "--height 18",
+       "this file's name promises glyphs 16 rows high, not 18 (name it .f18)", 0},
+      {"in.fon", "out.f16", "--height 18",
+       "this file's name promises glyphs 16 rows high, not 18 (name it .f18)", 0},
+      {"in.fon", "out.f18", "--height 18", "", 256 * 18},
+      {"in.f18", "out.f14", "",
+       "the glyphs are 18 rows high; this file's name promises 14 (name it "
+       ".f18)",
+       0},
+      {"in.f18", "out.fon", "",
+       "the glyphs are 18 rows high; this file's name promises 16 (name it "
+       ".f18)",
+       0},
+      {"in.f18", "out.f18", "", "", 256 * 18},
+      {"in.f08", "out.F12", "", "", 256 * 12},
+      {"in.f08", "out.f01", "--height 1", "the glyphs are 8 rows high, more than the 1 asked for",
+       0},
+      {"in.f08", "out.f32", "--scale", "", 256 * 32},
+      {"in.fon", "out.f33", "", "unknown output format", 0},
+      {"in.fon", "out.f00", "", "unknown output format", 0},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(at(c.out));
+    convert_testing::Outcome outcome =
+        convert_testing::RunBinary(at(c.in) + " " + at(c.out) + " " + c.options, folder);
+    if (c.error.empty()) {
+      EXPECT_EQ(outcome.status, 0) << c.out << outcome.err;
+      EXPECT_EQ(std::filesystem::file_size(at(c.out)), c.size) << c.out;
+      continue;
+    }
+    EXPECT_EQ(outcome.status, 1) << c.out;
+    EXPECT_EQ(outcome.err.rfind(at(c.out) + ": " + c.error, 0), 0u) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(at(c.out))) << c.out;
+  }
+}
+
 }  // namespace
 }  // namespace convert
