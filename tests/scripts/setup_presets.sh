@@ -40,8 +40,10 @@ for target in test_platform_machine test_platform_dos test_services test_textui 
   grep -q "^$target:" <<<"$targets" || fail "default preset lacks $target"
 done
 
-# Nothing is built yet, so no gtest case exists: the test preset must say so.
-if output="$(ctest --preset default -L '^app$' 2>&1)"; then
+# Nothing is built yet, so no gtest case exists: the test preset must say so
+# (the size checks of the sources are scripts that need no build, so they
+# are left out of the selection).
+if output="$(ctest --preset default -L '^app$' -E '_code_sizes$' 2>&1)"; then
   fail "ctest --preset default passed with no test: $output"
 fi
 grep -q "No tests were found" <<<"$output" || fail "unexpected ctest output: $output"
