@@ -6,10 +6,17 @@
 // visibleCount (into 1..itemCount), initialItem (normalised) and marks (padded
 // to itemCount). The result is chosenItem and Toolkit::MenuExitKey (not
 // touched in show-only mode).
+//
+// The pointer: a left click on an item highlights or chooses it (see
+// clickChooses; a click that chooses ends the menu as Enter does, and
+// MenuExitKey is Enter), the wheel and the arrow cells scroll a list that
+// scrolls, and clickAreas end the menu. Nothing else the pointer does
+// changes the menu.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "textui/Toolkit.h"
 
@@ -48,6 +55,10 @@ struct MenuOptions {
   bool eraseOnReturn = false;     // the menu vanishes into the surround colour
   bool repaintOnReturn = false;   // chosen item back in its normal colours
   bool repaintPlain = false;      // ... without the pointer characters
+  // A left click on an item chooses it at once, as Enter would; without
+  // this, a click highlights the item and a click on the highlighted item
+  // (so a double click) chooses it.
+  bool clickChooses = false;
   bool operator==(const MenuOptions&) const = default;
 };
 
@@ -74,6 +85,9 @@ struct ChoiceMenuArgs {
   std::string exitKeys;
   std::string marks;
   int chosenItem = 0;
+  // Left clicks here (outside the slots and the arrow cells) end the menu
+  // with the current item, as the area's key would.
+  std::vector<ClickArea> clickAreas{};
 };
 
 void ChoiceMenu(Toolkit& ui, ChoiceMenuArgs& menu);

@@ -23,9 +23,13 @@ using platform::text::UpperAscii;
 
 void Session::RunKeyLoop() {
   std::string key;
+  ui_.exitClick.reset();
   while (!ended_) {
     key = console_.PollKey();
-    if (key.empty()) continue;
+    if (key.empty()) {
+      if (auto event = ui_.mouse.Poll(ui_.pc)) key = PointerStep(*event);
+      continue;
+    }
     if (IsExitKey(key)) {
       menu_.chosenItem = current_ + 1;
       ended_ = true;

@@ -65,6 +65,15 @@ class Session {
   void HideCursor();
   void Beep();
 
+  // --- the pointer (ChoiceMenuPointer.cpp) ---
+  // Acts on what the pointer did; gives the key the menu ends with, or "".
+  std::string PointerStep(const services::PointerEvent& event);
+  // The item in the slot under (row, column), or -1.
+  int ItemAt(int row, int column) const;
+  void ClickItem(int item);
+  bool Scrolls() const { return menu_.visibleCount < menu_.itemCount; }
+  void ScrollBy(int steps);
+
   // --- keys (ChoiceMenuKeys.cpp) ---
   bool IsExitKey(const std::string& key) const;
   void NavigationStep(unsigned char scan);

@@ -4,20 +4,42 @@
 // every toolkit routine. MenuExitKey is the one text that ChoiceMenu and
 // EditField write (the KeyCode of the key that ended them); KnownDrives is the
 // drive list of the file dialog, filled on its first drive change and kept
-// for the run.
+// for the run. mouse reads the pointer for every loop of the toolkit and of
+// the editor; exitClick is where the click was that ended the last menu or
+// field through one of its click areas (see ClickArea).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/keys/BiosKey.h"
 #include "platform/machine/Pc.h"
+#include "services/MouseReader.h"
 
 namespace textui {
+
+// A screen cell, 1-based.
+struct Cell {
+  int row = 1;
+  int column = 1;
+};
+
+// A rectangle of the screen where a left click ends a menu or a field as the
+// key would (the key may be empty: the caller then looks at exitClick).
+struct ClickArea {
+  int top = 1, left = 1, bottom = 1, right = 1;
+  std::string key;
+  bool Contains(int row, int column) const {
+    return row >= top && row <= bottom && column >= left && column <= right;
+  }
+};
 
 struct Toolkit {
   platform::machine::Pc& pc;
   std::string MenuExitKey;
   std::string KnownDrives;
+  services::MouseReader mouse{};
+  std::optional<Cell> exitClick{};
 };
 
 // Whether a key ends a menu or a field: the key, upper-cased in both bytes,

@@ -1,0 +1,97 @@
+#include "services/MouseReader.h"
+
+#include <cstdint>
+
+namespace services {
+
+namespace {
+
+constexpr std::uint8_t kMouseInterrupt = 0x33;
+constexpr std::uint16_t kReset = 0x0000;
+constexpr std::uint16_t kPositionAndButtons = 0x0003;
+constexpr std::uint16_t kPressData = 0x0005;
+constexpr std::uint16_t kReleaseData = 0x0006;
+constexpr std::uint16_t kWheelSupport = 0x0011;
+constexpr std::uint16_t kInstalled = 0xFFFF;
+constexpr int kUnitsPerCell = 8;
+
+platform::machine::RegisterBlock Call(platform::machine::Pc& pc, std::uint16_t function,
+                                      std::uint16_t bx = 0) {
+  platform::machine::RegisterBlock r;
+  r.ax = function;
+  r.bx = bx;
+  r.ds = 0xFFFF;
+  r.es = 0xFFFF;
+  pc.Interrupt(kMouseInterrupt, r);
+  return r;
+}
+
+int RowOf(std::uint16_t y) {
+  return y / kUnitsPerCell + 1;
+}
+int ColumnOf(std::uint16_t x) {
+  return x / kUnitsPerCell + 1;
+}
+
+}  // namespace
+
+void MouseReader::Start(platform::machine::Pc& pc) {
+  started_ = true;
+  present_ = Call(pc, kReset).ax == kInstalled;
+  if (present_) Call(pc, kWheelSupport);
+}
+
+MouseReader::ButtonCounts MouseReader::ReadCounts(platform::machine::Pc& pc,
+                                                PointerButton button) {
+  const auto number = static_cast<std::uint16_t>(button == PointerButton::kLeft ? 0 : 1);
+  const auto press = Call(pc, kPressData, number);
+  const auto release = Call(pc, kReleaseData, number);
+  return {press.bx > 0, release.bx > 0,
+          PointerEvent{PointerAction::kPress, button, RowOf(press.dx), ColumnOf(press.cx)},
+          PointerEvent{PointerAction::kRelease, button, RowOf(release.dx), ColumnOf(release.cx)}};
+}
+
+void MouseReader::QueueButton(const ButtonCounts& counts, bool downNow) {
+  // Only the last press and the last release are known: a button that is
+  // down now was released (if at all) before its last press.
+  if (counts.pressed && counts.released && downNow) {
+    pending_.push_back(counts.release);
+    pending_.push_back(counts.press);
+    return;
+  }
+  if (counts.pressed) pending_.push_back(counts.press);
+  if (counts.released) pending_.push_back(counts.release);
+}
+
+std::optional<PointerEvent> MouseReader::Poll(platform::machine::Pc& pc) {
+  if (!started_) Start(pc);
+  if (!present_) return std::nullopt;
+  if (pending_.empty()) {
+    // The counts first: the position read after them (function 3) then
+    // belongs to the same moment, and it marks what the driver gave as read.
+    const ButtonCounts left = ReadCounts(pc, PointerButton::kLeft);
+    const ButtonCounts right = ReadCounts(pc, PointerButton::kRight);
+    const auto state = Call(pc, kPositionAndButtons);
+    const bool leftDown = (state.bx & 1) != 0;
+    const bool rightDown = (state.bx & 2) != 0;
+    QueueButton(left, leftDown);
+    QueueButton(right, rightDown);
+    const int row = RowOf(state.dx);
+    const int column = ColumnOf(state.cx);
+    const bool moved = row != row_ || column != column_;
+    row_ = row;
+    column_ = column;
+    if (moved && (leftDown || rightDown))
+      pending_.push_back({PointerAction::kDrag,
+                          leftDown ? PointerButton::kLeft : PointerButton::kRight, row, column});
+    const auto wheel = static_cast<std::int8_t>(platform::machine::High(state.bx));
+    if (wheel != 0)
+      pending_.push_back({PointerAction::kWheel, PointerButton::kLeft, row, column, wheel});
+  }
+  if (pending_.empty()) return std::nullopt;
+  const PointerEvent next = pending_.front();
+  pending_.pop_front();
+  return next;
+}
+
+}  // namespace services

@@ -1,0 +1,78 @@
+// ChoiceMenu: what a left click, the wheel and the arrow cells do.
+#include <algorithm>
+
+#include "textui/ChoiceMenuSession.h"
+
+namespace textui::choice_menu {
+
+std::string Session::PointerStep(const services::PointerEvent& event) {
+  using services::PointerAction;
+  if (event.action == PointerAction::kWheel) {
+    if (Scrolls()) ScrollBy(event.steps);
+    return {};
+  }
+  if (event.action != PointerAction::kPress || event.button != services::PointerButton::kLeft)
+    return {};
+
+  const int item = ItemAt(event.row, event.column);
+  if (item >= 0) {
+    ClickItem(item);
+    return ended_ ? std::string(platform::keys::kEnterKey) : std::string();
+  }
+  if (Scrolls() && event.row == menu_.firstRow && event.column == UpArrowColumn()) {
+    ScrollBy(-1);
+    return {};
+  }
+  if (Scrolls() && event.row == DownArrowRow() && event.column == DownArrowColumn()) {
+    ScrollBy(+1);
+    return {};
+  }
+  for (const ClickArea& area : menu_.clickAreas) {
+    if (!area.Contains(event.row, event.column)) continue;
+    ui_.exitClick = Cell{event.row, event.column};
+    if (CurrentInRange()) menu_.chosenItem = current_ + 1;
+    ended_ = true;
+    return area.key;
+  }
+  return {};
+}
+
+int Session::ItemAt(int row, int column) const {
+  for (int slot = 0; slot < menu_.visibleCount; ++slot) {
+    const int item = firstVisible_ + slot;
+    if (item >= menu_.itemCount) break;
+    // A slot is its lead cell, the item text and its tail cell.
+    const int left = TextColumn(slot) - 1;
+    if (row == SlotRow(slot) && column >= left && column <= left + menu_.itemWidth + 1)
+      return item;
+  }
+  return -1;
+}
+
+void Session::ClickItem(int item) {
+  const bool chooses = options_.clickChooses || item == current_;
+  if (item != current_) {
+    HideCursor();
+    searchPrefix_.clear();
+    MoveHighlightTo(item);
+  }
+  if (!chooses) return;
+  // As Enter: a marked item is refused.
+  if (IsMarked(current_)) {
+    Beep();
+    return;
+  }
+  menu_.chosenItem = current_ + 1;
+  ended_ = true;
+}
+
+void Session::ScrollBy(int steps) {
+  if (!CurrentInRange()) return;
+  const int target = std::clamp(current_ + steps, 0, menu_.itemCount - 1);
+  if (target == current_) return;
+  HideCursor();
+  searchPrefix_.clear();
+  MoveHighlightTo(target);
+}
+
+}  // namespace textui::choice_menu
