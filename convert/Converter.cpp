@@ -1,5 +1,6 @@
 #include "convert/Converter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -84,6 +85,31 @@ fontformats::Font InHeight(const Job& job, fontformats::Font font) {
   return FitHeight(font, *promised, job.options.fit);
 }
 
+// Glyphs that the output cannot hold, reported with their count: a raw
+// file and a sheet hold 256 glyphs, a .hex file those with a character of
+// their own. (PSF and BDF files keep every glyph.)
+void ReportLeftOut(const Job& job, const fontformats::Font& font) {
+  const int glyphs = font.GlyphCount();
+  if ((job.kind.kind == FileKind::kRaw || job.kind.kind == FileKind::kPng) && glyphs > 256) {
+    job.err << job.input << ": glyphs 256 to " << glyphs - 1 << " (" << glyphs - 256
+            << ") left out; " << (job.kind.kind == FileKind::kPng ? "a sheet" : "a raw font")
+            << " shows 256\n";
+  }
+  if (job.kind.kind == FileKind::kHex) {
+    int unnamed = 0;
+    for (int glyph = 0; glyph < glyphs; ++glyph) {
+      const auto& entry = font.unicode[static_cast<std::size_t>(glyph)];
+      unnamed += std::none_of(entry.begin(), entry.end(),
+                              [](const std::u32string& s) { return s.size() == 1; });
+    }
+    if (unnamed > 0) {
+      job.err << job.input << ": " << unnamed
+              << " glyphs without a character of their own left out; a .hex file names each "
+                 "glyph by one\n";
+    }
+  }
+}
+
 // The --text lines as bytes of the font's code page; characters it lacks
 // are reported and left blank.
 std::vector<std::vector<int>> TextLines(const Job& job, const fontformats::Font& font) {
@@ -152,10 +178,12 @@ void Convert(const Options& options, std::ostream& err) {
   Job job{options, input, output, *kind, err};
   std::string bytes;
   try {
-    bytes = Encode(job, InHeight(job, InCodePage(job, std::move(font))));
+    font = InHeight(job, InCodePage(job, std::move(font)));
+    bytes = Encode(job, font);
   } catch (const fontformats::FormatError& e) {
     throw ConvertError(output, e.what());
   }
+  ReportLeftOut(job, font);
   target.Replace(bytes);
 }
 

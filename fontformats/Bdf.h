@@ -32,7 +32,9 @@ BdfFont ReadBdf(std::string_view text);
 
 // A code-page font (codePage set) is written in its byte order, registered
 // as "IBM" "CPnnn"; a Unicode font one glyph per character of its table,
-// registered as ISO10646-1. `name` goes into the FONT line's family field.
+// registered as ISO10646-1. Every other glyph follows, unencoded
+// (ENCODING -1), so that none is lost. `name` goes into the FONT line's
+// family field.
 std::string WriteBdf(const Font& font, std::string_view name);
 
 }  // namespace fontformats

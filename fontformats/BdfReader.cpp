@@ -201,7 +201,8 @@ Font UnicodeFont(int height, const std::vector<Glyph>& glyphs) {
   return font;
 }
 
-// A font of 256 glyphs at their byte positions.
+// A font of 256 glyphs at their byte positions, and after them the
+// unencoded glyphs (ENCODING -1) in the file's order.
 Font CodePageFont(int height, const std::vector<Glyph>& glyphs, std::optional<int> codePage) {
   Font font;
   font.height = height;
@@ -211,6 +212,9 @@ Font CodePageFont(int height, const std::vector<Glyph>& glyphs, std::optional<in
     if (glyph.encoding < 0 || glyph.encoding > 255) continue;
     font.bitmaps.replace(static_cast<std::size_t>(glyph.encoding) * font.height, font.height,
                          glyph.rows);
+  }
+  for (const Glyph& glyph : glyphs) {
+    if (glyph.encoding < 0) font.bitmaps += glyph.rows;
   }
   return font;
 }

@@ -6,6 +6,7 @@
 
 #include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
+#include "fontformats/Gzip.h"
 #include "fontformats/Psf.h"
 #include "fontformats/RawFont.h"
 #include "tests/convert/ConvertHarness.h"
@@ -335,6 +336,52 @@ TEST(ConverterTest, RawFileNamesPromiseTheirHeight) {
     EXPECT_EQ(outcome.status, 1) << c.out;
     EXPECT_EQ(outcome.err.rfind(at(c.out) + ": " + c.error, 0), 0u) << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(at(c.out))) << c.out;
+  }
+}
+
+// Every glyph of the input reaches a PSF or BDF file; a file that cannot
+// hold some says how many it leaves out, on one line.
+TEST(ConverterTest, GlyphsAreKeptOrTheOnesLeftOutCounted) {
+  TempFolder folder;
+  auto at = [&](const std::string& name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("plain512.psf"),
+                fontformats::WritePsf2(fontformats_testing::PatternFont(16, 512)));
+  const std::string asia = "/usr/share/consolefonts/FullCyrAsia-Fixed16.psf.gz";
+  int asiaUnnamed = 0;
+  if (std::filesystem::exists(asia)) {
+    fontformats::Font font = fontformats::ReadPsf(fontformats::Gunzip(ReadHostFile(asia)));
+    ASSERT_EQ(font.GlyphCount(), 512);
+    for (const auto& entry : font.unicode) {
+      asiaUnnamed += std::none_of(entry.begin(), entry.end(),
+                                  [](const std::u32string& s) { return s.size() == 1; });
+    }
+    ASSERT_GT(asiaUnnamed, 0);
+  }
+  struct Case {
+    std::string in, out;
+    std::string report;  // after "IN: ", or "" for none
+  };
+  const std::string leftOut =
+      " glyphs without a character of their own left out; a .hex file "
+      "names each glyph by one\n";
+  std::vector<Case> cases = {
+      {at("plain512.psf"), "out.fon", "glyphs 256 to 511 (256) left out; a raw font shows 256\n"},
+      {at("plain512.psf"), "out.png", "glyphs 256 to 511 (256) left out; a sheet shows 256\n"},
+      {at("plain512.psf"), "out.hex", "256" + leftOut},
+      {at("plain512.psf"), "out.bdf", ""},
+      {at("plain512.psf"), "out.psf", ""},
+  };
+  if (asiaUnnamed > 0) {
+    cases.push_back({asia, "asia.hex", std::to_string(asiaUnnamed) + leftOut});
+    cases.push_back({asia, "asia.bdf", ""});
+  }
+  for (const Case& c : cases) {
+    convert_testing::Outcome outcome = convert_testing::RunBinary(c.in + " " + at(c.out), folder);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, c.report.empty() ? "" : c.in + ": " + c.report) << c.out;
+    if (c.out.ends_with(".bdf")) {
+      EXPECT_EQ(fontformats::ReadBdf(ReadHostFile(at(c.out))).font.GlyphCount(), 512) << c.out;
+    }
   }
 }
 
