@@ -110,12 +110,24 @@ void ReportLeftOut(const Job& job, const fontformats::Font& font) {
   }
 }
 
-// The --text lines as bytes of the font's code page; characters it lacks
-// are reported and left blank.
+// The characters of --text that the font's code page lacks, on one line.
+void ReportMissingText(const Job& job, const fontformats::Font& font,
+                       const std::vector<char32_t>& missing) {
+  if (missing.empty()) return;
+  job.err << "--text: ";
+  for (std::size_t i = 0; i < missing.size(); ++i)
+    job.err << (i > 0 ? ", " : "") << codepages::CodePointName(missing[i]);
+  job.err << (missing.size() == 1 ? " is" : " are") << " not in code page "
+          << font.codePage.value_or(0) << ", left blank\n";
+}
+
+// The --text lines as bytes of the font's code page; the characters it
+// lacks are left blank and reported once each, on one line.
 std::vector<std::vector<int>> TextLines(const Job& job, const fontformats::Font& font) {
   const codepages::CodePageTable* table =
       font.codePage ? codepages::FindCodePage(*font.codePage) : nullptr;
   std::vector<std::vector<int>> lines;
+  std::vector<char32_t> missing;
   for (const std::string& text : job.options.text) {
     lines.emplace_back();
     std::size_t at = 0;
@@ -130,13 +142,12 @@ std::vector<std::vector<int>> TextLines(const Job& job, const fontformats::Font&
       std::optional<std::uint8_t> byte;
       if (table) byte = codepages::FromUnicode(*table, *c);
       if (!table && *c < 0x80) byte = static_cast<std::uint8_t>(*c);
-      if (!byte) {
-        job.err << "--text: " << codepages::CodePointName(*c) << " is not in code page "
-                << font.codePage.value_or(0) << ", left blank\n";
-      }
+      if (!byte && std::find(missing.begin(), missing.end(), *c) == missing.end())
+        missing.push_back(*c);
       lines.back().push_back(byte ? *byte : kBlankCell);
     }
   }
+  ReportMissingText(job, font, missing);
   return lines;
 }
 

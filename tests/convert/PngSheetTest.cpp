@@ -117,5 +117,35 @@ TEST(PngSheetTest, ASheetTooLargeIsRefusedWithOneLine) {
   }
 }
 
+// A raw font of another code page than 852 is named so when it is read; the
+// characters of --text that its code page lacks are named once each, on
+// one line, however often they occur.
+TEST(PngSheetTest, TextThatTheCodePageLacksIsReportedOnce) {
+  TempFolder folder;
+  std::string font = (folder.Path() / "CP850.FON").string();
+  testing_support::WriteHostFile(font,
+                                 fontformats::WriteRawFont(fontformats_testing::PatternFont(16)));
+  std::string png = (folder.Path() / "cp850.png").string();
+  struct Case {
+    std::string options, err;
+  };
+  const Case cases[] = {
+      {"--codepage 850 --text 'Příliš žluťoučký kůň'",
+       "--text: U+0159, U+0161, U+017E, U+0165, U+010D, U+016F, U+0148 are not in code page "
+       "850, left blank\n"},
+      {"--codepage 850 --text 'Déjà vu'", ""},
+      {"--text 'Příliš žluťoučký kůň'", ""},
+      {"--codepage 437 --text 'ř ř ř' --text ř",
+       "--text: U+0159 is not in code page 437, left "
+       "blank\n"},
+  };
+  for (const Case& c : cases) {
+    convert_testing::Outcome outcome =
+        convert_testing::RunBinary(font + " " + png + " " + c.options, folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, c.err) << c.options;
+  }
+}
+
 }  // namespace
 }  // namespace convert
