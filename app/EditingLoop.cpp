@@ -81,7 +81,7 @@ struct KeyBinding {
 };
 
 // Checked in this order; the first entry whose key matches acts.
-constexpr std::array<KeyBinding, 30> kKeyTable = {{
+constexpr auto kKeyTable = std::to_array<KeyBinding>({
     {kExtendedKey<scan::kUp>,
      [](EditorState& ed) {
        MoveCursor(ed, [](EditorState& e) { e.cursorRow = (e.cursorRow + 15) % 16; });
@@ -201,8 +201,7 @@ constexpr std::array<KeyBinding, 30> kKeyTable = {{
        WriteGlyph(ed);
        return ConfirmQuit(ed) ? Pass::kQuit : Pass::kGoOn;
      }},
-}};
-static_assert(kKeyTable.size() == 30);
+});
 
 void ShowCurrentCode(EditorState& ed) {
   auto& console = ed.pc.GetConsole();

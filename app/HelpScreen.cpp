@@ -32,7 +32,7 @@ constexpr int kDialogTitleWidth = 59;
 static_assert(kTitle.size() == kDialogTitleWidth);
 
 // The fixed help text, one line per row from row 4 on, all at column 7.
-constexpr std::array<std::string_view, 10> kHelpText = {
+constexpr auto kHelpText = std::to_array<std::string_view>({
     "Program ZNAKOPIS slouží ke tvorbě a zavádění uživatelských fontů"_cp,
     "v textovém režimu. Při spuštění ze systému možno zadat parametry,"_cp,
     "(viz ZNAKOPIS /?). Po zvolení určitého fontového souboru .FON se"_cp,
@@ -43,8 +43,7 @@ constexpr std::array<std::string_view, 10> kHelpText = {
     "F9 = ASCII tabulka, ovládání: Šipky, Home, End, lib.znak, Enter"_cp,
     "F10 = skok do menu, ovládání: Šipky, Enter nebo počáteční písmeno"_cp,
     "Další funkce:"_cp,
-};
-static_assert(kHelpText.size() == 10);
+});
 
 // The list of further functions: each entry and the key that choosing it
 // hands back to the editing loop, which then acts as if it had been typed.
@@ -53,7 +52,7 @@ struct HelpEntry {
   std::string_view plantedKey;
 };
 constexpr int kHelpEntryWidth = 47;
-constexpr std::array<HelpEntry, 11> kHelpEntries = {{
+constexpr auto kHelpEntries = std::to_array<HelpEntry>({
     {"C+Ctrl = ulož znak do paměti"_cp, "\x03"sv},
     {"V+Ctrl = zkopíruj znak z paměti"_cp, "\x16"sv},
     {"U+Ctrl = zruš změny ve znaku"_cp, "\x15"sv},
@@ -65,8 +64,7 @@ constexpr std::array<HelpEntry, 11> kHelpEntries = {{
     {"End+Ctrl = posun znaku doprava"_cp, "\0\x75"sv},
     {"PgUp+Ctrl = posun znaku nahoru"_cp, "\0\x84"sv},
     {"PgDn+Ctrl = posun znaku dolů"_cp, "\0\x76"sv},
-}};
-static_assert(kHelpEntries.size() == 11);
+});
 
 std::string BuildHelpItems() {
   std::string items;

@@ -24,13 +24,12 @@ struct KnownCodePage {
   const CodePageTable* table;
 };
 
-inline constexpr std::array<KnownCodePage, 4> kKnownCodePages = {{
+inline constexpr auto kKnownCodePages = std::to_array<KnownCodePage>({
     {437, &kCp437},
     {850, &kCp850},
     {852, &kCp852},
     {866, &kCp866},
-}};
-static_assert(kKnownCodePages.size() == 4, "the code pages with a table");
+});
 
 // The numbers of kKnownCodePages for texts: "437, 850, 852, 866".
 inline std::string KnownCodePageList() {

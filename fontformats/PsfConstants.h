@@ -7,16 +7,14 @@
 
 namespace fontformats {
 
-inline constexpr std::array<std::uint8_t, 2> kPsf1Magic = {0x36, 0x04};
-static_assert(kPsf1Magic.size() == 2, "PSF1 magic");
+inline constexpr auto kPsf1Magic = std::to_array<std::uint8_t>({0x36, 0x04});
 inline constexpr std::uint8_t kPsf1Mode512 = 0x01;
 inline constexpr std::uint8_t kPsf1ModeHasTable = 0x02;
 inline constexpr std::uint8_t kPsf1ModeHasSequences = 0x04;
 inline constexpr std::uint16_t kPsf1Separator = 0xFFFF;  // ends a glyph's entry
 inline constexpr std::uint16_t kPsf1StartSequence = 0xFFFE;
 
-inline constexpr std::array<std::uint8_t, 4> kPsf2Magic = {0x72, 0xB5, 0x4A, 0x86};
-static_assert(kPsf2Magic.size() == 4, "PSF2 magic");
+inline constexpr auto kPsf2Magic = std::to_array<std::uint8_t>({0x72, 0xB5, 0x4A, 0x86});
 inline constexpr std::uint32_t kPsf2HasTable = 0x01;
 inline constexpr std::uint8_t kPsf2Separator = 0xFF;
 inline constexpr std::uint8_t kPsf2StartSequence = 0xFE;

@@ -21,11 +21,9 @@ namespace {
 // Border characters in drawing order: top-left, horizontal, top-right,
 // vertical, bottom-right, bottom-left (CP852 box-drawing bytes).
 constexpr std::size_t kFrameCharCount = 6;
-constexpr std::array<char, kFrameCharCount> kDoubleLine = {'\xC9', '\xCD', '\xBB',
-                                                           '\xBA', '\xBC', '\xC8'};
-constexpr std::array<char, kFrameCharCount> kSingleLine = {'\xDA', '\xC4', '\xBF',
-                                                           '\xB3', '\xD9', '\xC0'};
-static_assert(kDoubleLine.size() == 6 && kSingleLine.size() == 6);
+constexpr auto kDoubleLine = std::to_array<char>({'\xC9', '\xCD', '\xBB', '\xBA', '\xBC', '\xC8'});
+constexpr auto kSingleLine = std::to_array<char>({'\xDA', '\xC4', '\xBF', '\xB3', '\xD9', '\xC0'});
+static_assert(kDoubleLine.size() == kFrameCharCount && kSingleLine.size() == kFrameCharCount);
 
 struct Frame {
   char topLeft, horizontal, topRight, vertical, bottomRight, bottomLeft;

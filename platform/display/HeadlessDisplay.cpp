@@ -81,10 +81,6 @@ void HeadlessDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
   script_.pop_front();
 }
 
-void HeadlessDisplay::Present(const machine::Pc&) {
-  ++presents_;
-}
-
 std::uint32_t HeadlessDisplay::Ticks(bool sameAsLast) {
   ++tickReads_;
   if (clockMovesOnWaitsOnly_ && !sameAsLast) return ticks_;

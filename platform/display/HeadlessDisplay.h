@@ -70,7 +70,6 @@ class HeadlessDisplay : public Display {
   bool ScriptUsedUp() const { return script_.empty(); }
   std::size_t KeysLeft() const { return script_.size(); }
 
-  void SetTicks(std::uint32_t ticks) { ticks_ = ticks; }
   std::uint32_t CurrentTicks() const { return ticks_; }
   std::uint32_t TickReads() const { return tickReads_; }
   // The clock stands still between reads and moves one tick on only when the
@@ -86,17 +85,15 @@ class HeadlessDisplay : public Display {
   // Bytes streamed to page 0, with "\n" for line breaks.
   const std::string& Stream() const { return stream_; }
   const std::vector<std::uint8_t>& StreamAttributes() const { return streamAttributes_; }
-  int PresentCount() const { return presents_; }
-  bool WasShutDown() const { return shutDown_; }
 
   void PumpInput(machine::Pc& pc, bool programWaits) override;
-  void Present(const machine::Pc& pc) override;
+  void Present(const machine::Pc&) override {}
   std::uint32_t Ticks(bool sameAsLast) override;
   void Tone(int hertz, int ticks) override;
   void StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) override;
   void FontChanged(const machine::Pc& pc) override;
   void VisiblePageChanged(machine::Pc& pc, int page) override;
-  void Shutdown() override { shutDown_ = true; }
+  void Shutdown() override {}
 
  private:
   struct PointerEvent {
@@ -118,8 +115,6 @@ class HeadlessDisplay : public Display {
   bool keepTones_ = true;
   std::string stream_;
   std::vector<std::uint8_t> streamAttributes_;
-  int presents_ = 0;
-  bool shutDown_ = false;
 };
 
 }  // namespace platform::display

@@ -21,15 +21,14 @@ constexpr int kGlyphHeight = 16;
 
 // console-setup's fonts with the VGA's own shapes, the Central European one
 // first: CP852 is a Latin-2 code page.
-constexpr std::array<std::string_view, 4> kVgaFontNames = {"Lat2-VGA16", "Uni2-VGA16", "Uni1-VGA16",
-                                                           "Lat15-VGA16"};
-static_assert(kVgaFontNames.size() == 4, "the console-setup fonts tried, in order");
+constexpr auto kVgaFontNames =
+    std::to_array<std::string_view>({"Lat2-VGA16", "Uni2-VGA16", "Uni1-VGA16", "Lat15-VGA16"});
 
 // console-data's PC font, complete for the code page 437 symbols.
 constexpr std::string_view kFallbackFontName = "default8x16";
 
-constexpr std::array<std::string_view, 4> kPsfSuffixes = {".psf.gz", ".psf", ".psfu.gz", ".psfu"};
-static_assert(kPsfSuffixes.size() == 4, "the file name endings of console fonts");
+constexpr auto kPsfSuffixes =
+    std::to_array<std::string_view>({".psf.gz", ".psf", ".psfu.gz", ".psfu"});
 
 std::optional<std::filesystem::path> FindFont(const StartupFontSources& sources,
                                               std::string_view name) {

@@ -11,10 +11,10 @@ namespace platform::display {
 
 // Attribute colour number 0..15 -> pixel; the DAC values a VGA loads at a
 // mode set (brown is 0xAA5500, not dark yellow).
-inline constexpr std::array<std::uint32_t, 16> kVgaPalette = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
-};
+inline constexpr auto kVgaPalette = std::to_array<std::uint32_t>(
+    {0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55,
+     0xFFFFFFFF});
 static_assert(kVgaPalette.size() == 16, "one pixel value per attribute colour");
 
 }  // namespace platform::display

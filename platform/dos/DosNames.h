@@ -48,7 +48,6 @@ constexpr std::array<std::uint8_t, 256> BuildCp852Upper() {
 // The upper-case byte of each CP852 byte (a byte without an upper-case
 // partner in the code page maps to itself).
 inline constexpr std::array<std::uint8_t, 256> kCp852Upper = detail::BuildCp852Upper();
-static_assert(kCp852Upper.size() == 256, "one entry per CP852 byte");
 static_assert(kCp852Upper['a'] == 'A' && kCp852Upper[0x9F] == 0xAC, "a -> A, c caron -> C caron");
 
 std::string UpperCase(std::string_view cp852);

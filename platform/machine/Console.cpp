@@ -19,12 +19,12 @@ namespace scan = keys::scan;
 // Del, then the same keys with Ctrl. Such a key arrives as its white twin,
 // 00h and the scan byte; E0h with any other scan byte is the typed CP852
 // character E0h.
-constexpr std::array<std::uint8_t, 20> kGreyKeyScans = {
+constexpr auto kGreyKeyScans = std::to_array<std::uint8_t>({
     scan::kHome,     scan::kUp,       scan::kPgUp,     scan::kLeft,     scan::kRight,
     scan::kEnd,      scan::kDown,     scan::kPgDn,     scan::kIns,      scan::kDel,
     scan::kCtrlHome, scan::kCtrlUp,   scan::kCtrlPgUp, scan::kCtrlLeft, scan::kCtrlRight,
     scan::kCtrlEnd,  scan::kCtrlDown, scan::kCtrlPgDn, scan::kCtrlIns,  scan::kCtrlDel,
-};
+});
 static_assert(kGreyKeyScans.size() == 20, "ten grey keys, plain and with Ctrl");
 
 // The highest scan code of the keys every PC keyboard has (Ctrl+PgUp).

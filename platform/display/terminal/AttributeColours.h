@@ -16,7 +16,7 @@ namespace platform::display::terminal {
 
 // ANSI colour number of each VGA colour 0..7 (black, blue, green, cyan, red,
 // magenta, brown, light grey); 8..15 are these plus 8.
-inline constexpr std::array<std::uint8_t, 8> kVgaToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+inline constexpr auto kVgaToAnsi = std::to_array<std::uint8_t>({0, 4, 2, 6, 1, 5, 3, 7});
 static_assert(kVgaToAnsi.size() == 8, "one entry per dark VGA colour");
 
 // What the terminal can show.

@@ -76,7 +76,6 @@ class CursesScreen {
 
   void Bell();
   CursesKeyboard& Keyboard() { return keyboard_; }
-  ColourDepth Depth() const { return depth_; }
 
  private:
   // The stream the screen goes to: standard output, or the terminal itself

@@ -16,7 +16,7 @@ namespace {
 // keys carry their own codes, the grey keys those of their keypad twins.
 // These are the keys' own codes, by position (F11 and F12 are 57h and 58h
 // here, while the BIOS stores scan::kF11 and scan::kF12 for them).
-constexpr std::array<std::uint8_t, 101> kPcScanOfSdl = {
+constexpr auto kPcScanOfSdl = std::to_array<std::uint8_t>({
     0x00, 0x00, 0x00, 0x00,                                      // 0..3: none
     0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24,  // A..J
     0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14,  // K..T
@@ -33,7 +33,7 @@ constexpr std::array<std::uint8_t, 101> kPcScanOfSdl = {
     0x45, 0x35, 0x37, 0x4A, 0x4E, 0x1C,                          // NumLock, keypad / * - + Enter
     0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49, 0x52,  // keypad 1..9, 0
     0x53, 0x56,                                                  // keypad ., ISO key
-};
+});
 static_assert(kPcScanOfSdl.size() == SDL_SCANCODE_NONUSBACKSLASH + 1,
               "one entry per SDL scancode up to the ISO key");
 
@@ -60,7 +60,7 @@ constexpr keys::BiosKey kEnter = keys::key::kEnter, kCtrlEnter = keys::key::kCtr
 
 // The BIOS table of the keys the editor and its dialogs read, plus the rest
 // of the function and editing keys.
-constexpr std::array<SpecialKey, 26> kSpecialKeys = {{
+constexpr auto kSpecialKeys = std::to_array<SpecialKey>({
     {SDL_SCANCODE_RETURN, kEnter, kEnter, kCtrlEnter, Extended(scan::kEnter)},
     {SDL_SCANCODE_KP_ENTER, kEnter, kEnter, kCtrlEnter, Extended(scan::kEnter)},
     {SDL_SCANCODE_ESCAPE, kEsc, kEsc, kEsc, Extended(scan::kEsc)},
@@ -103,15 +103,14 @@ constexpr std::array<SpecialKey, 26> kSpecialKeys = {{
      Extended(scan::kAltLeft)},
     {SDL_SCANCODE_DOWN, Extended(scan::kDown), Extended(scan::kDown), Grey(scan::kCtrlDown),
      Extended(scan::kAltDown)},
-}};
-static_assert(kSpecialKeys.size() == 26, "text-less keys besides Up and the keypad");
+});
 
 constexpr SpecialKey kUpKey{SDL_SCANCODE_UP, Extended(scan::kUp), Extended(scan::kUp),
                             Grey(scan::kCtrlUp), Extended(scan::kAltUp)};
 
 // Keypad keys act as the cursor keys when NumLock is off, or Shift is held
 // with NumLock on.
-constexpr std::array<std::pair<SDL_Scancode, SDL_Scancode>, 10> kKeypadAsCursor = {{
+constexpr auto kKeypadAsCursor = std::to_array<std::pair<SDL_Scancode, SDL_Scancode>>({
     {SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT},
     {SDL_SCANCODE_KP_1, SDL_SCANCODE_END},
     {SDL_SCANCODE_KP_2, SDL_SCANCODE_DOWN},
@@ -122,17 +121,15 @@ constexpr std::array<std::pair<SDL_Scancode, SDL_Scancode>, 10> kKeypadAsCursor 
     {SDL_SCANCODE_KP_8, SDL_SCANCODE_UP},
     {SDL_SCANCODE_KP_9, SDL_SCANCODE_PAGEUP},
     {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
-}};
-static_assert(kKeypadAsCursor.size() == 10, "keypad keys with a cursor meaning");
+});
 
 // Ctrl with a punctuation key types a control character on a PC.
-constexpr std::array<std::pair<SDL_Scancode, keys::BiosKey>, 4> kCtrlPunctuation = {{
+constexpr auto kCtrlPunctuation = std::to_array<std::pair<SDL_Scancode, keys::BiosKey>>({
     {SDL_SCANCODE_LEFTBRACKET, {0x1B, 0x1A}},
     {SDL_SCANCODE_BACKSLASH, {0x1C, 0x2B}},
     {SDL_SCANCODE_RIGHTBRACKET, {0x1D, 0x1B}},
     {SDL_SCANCODE_MINUS, {0x1F, 0x0C}},
-}};
-static_assert(kCtrlPunctuation.size() == 4, "Ctrl+punctuation control characters");
+});
 
 const SpecialKey* FindSpecial(SDL_Scancode key) {
   if (key == kUpKey.key) return &kUpKey;
