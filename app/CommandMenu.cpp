@@ -29,18 +29,33 @@ void RepaintMenuBar(EditorState& ed) {
   PaintMenuItems(ed);
 }
 
+// Sets menuChoice to the command to run; false when the bar was left with Esc.
+bool ChooseCommand(EditorState& ed) {
+  if (ed.clickedMenuItem) {
+    // A click on an item of the closed bar runs it at once.
+    ed.menuChoice = *ed.clickedMenuItem;
+    ed.clickedMenuItem.reset();
+    return true;
+  }
+  textui::MenuOptions options = kHotLetterChoice;
+  options.clickChooses = true;
+  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, options);
+  // A click anywhere off the items closes the bar as Esc does.
+  bar.clickAreas = {
+      {.top = 1, .left = 1, .bottom = 25, .right = 80, .key = platform::keys::kEscKey}};
+  textui::ChoiceMenu(ed.ui, bar);
+  ed.menuChoice = bar.chosenItem;
+  if (ed.ui.MenuExitKey != platform::keys::kEscKey) return true;
+  // ChoiceMenu has left the bar at rest; the next F10 opens on the first item.
+  ed.menuChoice = 1;
+  return false;
+}
+
 }  // namespace
 
 void RunCommandMenu(EditorState& ed) {
   ed.pc.GetConsole().Locate(std::nullopt, std::nullopt, false);
-  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, kHotLetterChoice);
-  textui::ChoiceMenu(ed.ui, bar);
-  ed.menuChoice = bar.chosenItem;
-  if (ed.ui.MenuExitKey == platform::keys::kEscKey) {
-    // ChoiceMenu has left the bar at rest; the next F10 opens on the first item.
-    ed.menuChoice = 1;
-    return;
-  }
+  if (!ChooseCommand(ed)) return;
 
   switch (ed.menuChoice) {
     case kCopy:

@@ -13,6 +13,7 @@
 #include "app/Commands.h"
 #include "app/HelpScreen.h"
 #include "app/MainScreen.h"
+#include "app/MainScreenPointer.h"
 #include "app/Transformations.h"
 #include "platform/machine/Errors.h"
 #include "services/Justify.h"
@@ -214,6 +215,7 @@ void ShowCurrentCode(EditorState& ed) {
 Pass RunOnePass(EditorState& ed) {
   ShowCurrentCode(ed);
   bool typed = false;
+  if (!ed.plantedKey) WaitForKeyOrPointer(ed);
   if (ed.plantedKey) {
     ed.currentKey = *ed.plantedKey;
     ed.plantedKey.reset();

@@ -5,6 +5,7 @@
 // reference and changes it directly.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,15 @@ struct EditorState {
   int helpChoice = 1;        // help list entry last chosen
   std::string helpItems;     // the help list, built on first use
   std::string copyExitKeys;  // Up and Down, for the copy dialog's fields
+
+  // --- the pointer ---
+  struct GridStroke {
+    std::uint8_t value = 1;                  // what the held button paints
+    std::optional<int> lastRow, lastColumn;  // the cell painted last, if on the grid
+  };
+  std::optional<GridStroke> stroke;    // a button went down on the grid and is held
+  int wheelSteps = 0;                  // wheel steps not acted on yet (positive: next codes)
+  std::optional<int> clickedMenuItem;  // the menu item a click on the bar runs
 
   // --- installing the font ---
   platform::machine::RegisterBlock registers{};  // the block of InstallFont

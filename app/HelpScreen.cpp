@@ -122,23 +122,28 @@ void ShowHelp(EditorState& ed) {
   if (ed.helpItems.empty()) ed.helpItems = BuildHelpItems();
 
   const int previousChoice = ed.helpChoice;
-  textui::ChoiceMenuArgs list{.firstRow = 14,
-                              .firstCol = 8,
-                              .itemCount = static_cast<int>(kHelpEntries.size()),
-                              .visibleCount = 9,
-                              .itemWidth = kHelpEntryWidth,
-                              .rowStep = 1,
-                              .colStep = 0,
-                              .items = ed.helpItems,
-                              .initialItem = ed.helpChoice,
-                              .colours = {},
-                              .options = {.cyclic = true,
-                                          .hotLetters = true,
-                                          .repaintOnReturn = true,
-                                          .repaintPlain = true},
-                              .exitKeys = platform::keys::kEscKey,
-                              .marks = "",
-                              .chosenItem = ed.helpChoice};
+  textui::ChoiceMenuArgs list{
+      .firstRow = 14,
+      .firstCol = 8,
+      .itemCount = static_cast<int>(kHelpEntries.size()),
+      .visibleCount = 9,
+      .itemWidth = kHelpEntryWidth,
+      .rowStep = 1,
+      .colStep = 0,
+      .items = ed.helpItems,
+      .initialItem = ed.helpChoice,
+      .colours = {},
+      .options = {.cyclic = true,
+                  .hotLetters = true,
+                  .repaintOnReturn = true,
+                  .repaintPlain = true,
+                  .clickChooses = true},
+      .exitKeys = platform::keys::kEscKey,
+      .marks = "",
+      .chosenItem = ed.helpChoice,
+      // " Esc = konec" on the frame leaves as Esc.
+      .clickAreas = {
+          {.top = 23, .left = 33, .bottom = 23, .right = 45, .key = platform::keys::kEscKey}}};
   textui::ChoiceMenu(ed.ui, list);
   ed.helpChoice = list.chosenItem;
 

@@ -16,13 +16,6 @@ namespace app {
 
 namespace {
 
-// Screen geometry of the main screen.
-constexpr int kStripFirstRow = 3;     // strip rows 3..6, 64 codes each
-constexpr int kStripFirstColumn = 7;  // strip columns 7..70
-constexpr int kStripCodesPerRow = 64;
-constexpr int kGridFirstRow = 9;      // pixel row r of every box is screen row 9 + r
-constexpr int kGridFirstColumn = 25;  // pixel 0 of box 0; box k starts 18k columns further
-constexpr int kBoxSpacing = 18;
 constexpr int kPanelNameWidth = 21;
 
 // Cell colours of a pixel (foreground, background).

@@ -6,6 +6,18 @@
 
 namespace app {
 
+// Screen geometry of the main screen.
+inline constexpr int kStripFirstRow = 3;     // strip rows 3..6, 64 codes each
+inline constexpr int kStripFirstColumn = 7;  // strip columns 7..70
+inline constexpr int kStripCodesPerRow = 64;
+inline constexpr int kGridFirstRow = 9;      // pixel row r of every box is screen row 9 + r
+inline constexpr int kGridFirstColumn = 25;  // pixel 0 of box 0; box k starts 18k columns further
+inline constexpr int kBoxSpacing = 18;
+inline constexpr int kBoxFrameTop = 8;      // the frames of the three boxes: rows 8..25,
+inline constexpr int kBoxFrameBottom = 25;  //   box k from column 24 + 18k - 18 on
+inline constexpr int kBoxFrameLeft = 6;
+inline constexpr int kBoxFrameWidth = 18;
+
 // Sets the initial EditorState and draws the main screen on page 1.
 void SetUpEditor(EditorState& ed);
 // Shows CurrentCode: stores a modified grid, draws the three boxes, loads the

@@ -46,4 +46,8 @@ void ReadKeyBuffer(platform::machine::Pc& pc, int& scan, int& character, std::st
   }
 }
 
+bool KeyWaiting(platform::machine::Pc& pc) {
+  return ReadQueueWord(pc, bios::kKeyboardHead) != ReadQueueWord(pc, bios::kKeyboardTail);
+}
+
 }  // namespace services

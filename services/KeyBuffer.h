@@ -12,4 +12,7 @@ namespace services {
 void ReadKeyBuffer(platform::machine::Pc& pc, int& scan, int& character, std::string& key,
                    const std::string& mode);
 
+// Whether a key waits in the BIOS queue (nothing is taken from it).
+bool KeyWaiting(platform::machine::Pc& pc);
+
 }  // namespace services

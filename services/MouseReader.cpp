@@ -41,8 +41,7 @@ void MouseReader::Start(platform::machine::Pc& pc) {
   if (present_) Call(pc, kWheelSupport);
 }
 
-MouseReader::ButtonCounts MouseReader::ReadCounts(platform::machine::Pc& pc,
-                                                PointerButton button) {
+MouseReader::ButtonCounts MouseReader::ReadCounts(platform::machine::Pc& pc, PointerButton button) {
   const auto number = static_cast<std::uint16_t>(button == PointerButton::kLeft ? 0 : 1);
   const auto press = Call(pc, kPressData, number);
   const auto release = Call(pc, kReleaseData, number);

@@ -43,8 +43,7 @@ int Session::ItemAt(int row, int column) const {
     if (item >= menu_.itemCount) break;
     // A slot is its lead cell, the item text and its tail cell.
     const int left = TextColumn(slot) - 1;
-    if (row == SlotRow(slot) && column >= left && column <= left + menu_.itemWidth + 1)
-      return item;
+    if (row == SlotRow(slot) && column >= left && column <= left + menu_.itemWidth + 1) return item;
   }
   return -1;
 }

@@ -1,6 +1,15 @@
 #include "textui/YesNoQuestion.h"
 
 namespace textui {
+namespace {
+
+// A click on an answer gives it.
+MenuOptions WithClickChoosing(MenuOptions options) {
+  options.clickChooses = true;
+  return options;
+}
+
+}  // namespace
 
 bool AskYesNo(Toolkit& ui, const YesNoQuestion& question) {
   constexpr int kYes = 1;
@@ -15,7 +24,7 @@ bool AskYesNo(Toolkit& ui, const YesNoQuestion& question) {
                          .items = "AnoNe ",
                          .initialItem = question.startOnYes ? kYes : kNo,
                          .colours = kMenuOnBlack,
-                         .options = question.options,
+                         .options = WithClickChoosing(question.options),
                          .exitKeys = platform::keys::kEscKey,
                          .marks = ""};
   ChoiceMenu(ui, answers);

@@ -1,0 +1,169 @@
+// The pointer on the editor's screens: scripted clicks, drags and wheel
+// steps through the headless display, each with its effect on the grid, the
+// code under edit, the file and the screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/display/HeadlessDisplay.h"
+#include "tests/app/EditorSessionFixture.h"
+
+namespace {
+
+using namespace editor_test;
+using platform::display::HeadlessDisplay;
+using Button = platform::machine::MouseButton;
+
+// Screen cell of grid pixel (row, column 0..7) in box 0.
+int GridRow(int r) {
+  return 9 + r;
+}
+int GridColumn(int c) {
+  return 25 + 2 * c;
+}
+
+GlyphRows Rows(std::initializer_list<std::pair<int, int>> rowBytes) {
+  GlyphRows rows{};
+  for (auto [r, byte] : rowBytes) rows[r] = static_cast<std::uint8_t>(byte);
+  return rows;
+}
+
+struct MainScreenCase {
+  const char* what;
+  std::function<void(HeadlessDisplay&)> script;
+  GlyphRows grid;  // box 0 afterwards (font: glyph 0 has pixel (0,0), all else empty)
+  int code;        // code under edit afterwards
+  int cursorRow, cursorCol;
+  bool modified;
+  bool quits = false;
+};
+
+void PrintTo(const MainScreenCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class MainScreenPointer : public ::testing::TestWithParam<MainScreenCase> {};
+
+TEST_P(MainScreenPointer, ClickAndEffect) {
+  const MainScreenCase& c = GetParam();
+  std::string font = EmptyFont();
+  PutGlyph(font, 0, OnePixel(0, 0));
+  EditorSession s(font);
+  c.script(s.w.display);
+  EXPECT_EQ(s.Run(), c.quits);
+  if (c.quits) return;
+  EXPECT_EQ(s.BoxGlyph(0), c.grid);
+  EXPECT_EQ(s.ed.currentCode, c.code);
+  EXPECT_EQ(s.ed.cursorRow, c.cursorRow);
+  EXPECT_EQ(s.ed.cursorCol, c.cursorCol);
+  EXPECT_EQ(s.ed.glyphModified, c.modified);
+  EXPECT_EQ(s.GridAttr(c.cursorRow, c.cursorCol) & 0xF0, c.grid[c.cursorRow] & (0x80 >> c.cursorCol)
+                                                             ? kCursorSetAttr & 0xF0
+                                                             : kCursorClearAttr & 0xF0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainScreenPointer,
+    ::testing::Values(
+        MainScreenCase{"left sets the pixel and the cursor follows",
+                       [](auto& d) { d.AddClick(GridRow(3), GridColumn(5)); },
+                       Rows({{0, 0x80}, {3, 0x04}}), 0, 3, 5, true},
+        MainScreenCase{"the right half of a pixel's cell counts",
+                       [](auto& d) { d.AddClick(GridRow(3), GridColumn(5) + 1); },
+                       Rows({{0, 0x80}, {3, 0x04}}), 0, 3, 5, true},
+        MainScreenCase{"right clears the pixel",
+                       [](auto& d) { d.AddClick(GridRow(0), GridColumn(0), Button::kRight); },
+                       Rows({}), 0, 0, 0, true},
+        MainScreenCase{"a fast drag paints every pixel it crosses",
+                       [](auto& d) { d.AddDrag({{GridRow(2), GridColumn(0)}, {GridRow(2), GridColumn(7)}}); },
+                       Rows({{0, 0x80}, {2, 0xFF}}), 0, 2, 7, true},
+        MainScreenCase{"a diagonal drag has no gaps",
+                       [](auto& d) { d.AddDrag({{GridRow(4), GridColumn(0)}, {GridRow(7), GridColumn(3)}}); },
+                       Rows({{0, 0x80}, {4, 0x80}, {5, 0x40}, {6, 0x20}, {7, 0x10}}), 0, 7, 3, true},
+        MainScreenCase{"a right drag clears",
+                       [](auto& d) {
+                         d.AddDrag({{GridRow(1), GridColumn(0)}, {GridRow(1), GridColumn(3)}});
+                         d.AddDrag({{GridRow(1), GridColumn(1)}, {GridRow(1), GridColumn(2)}},
+                                   Button::kRight);
+                       },
+                       Rows({{0, 0x80}, {1, 0x90}}), 0, 1, 2, true},
+        MainScreenCase{"a drag begun off the grid paints nothing",
+                       [](auto& d) { d.AddDrag({{20, 70}, {GridRow(2), GridColumn(2)}}); },
+                       Rows({{0, 0x80}}), 0, 0, 0, false},
+        MainScreenCase{"a stray release and motion change nothing",
+                       [](auto& d) {
+                         d.AddMouseMove(GridRow(5), GridColumn(5));
+                         d.AddMouseRelease();
+                         d.AddMouseMove(GridRow(6), GridColumn(6));
+                         d.AddMouseRelease(Button::kRight);
+                       },
+                       Rows({{0, 0x80}}), 0, 0, 0, false},
+        MainScreenCase{"the box after the grid steps to the next code",
+                       [](auto& d) { d.AddClick(15, 50); }, Rows({}), 1, 0, 0, false},
+        MainScreenCase{"the box before the grid at code 0 refuses",
+                       [](auto& d) { d.AddClick(15, 10); }, Rows({{0, 0x80}}), 0, 0, 0, false},
+        MainScreenCase{"the wheel steps codes",
+                       [](auto& d) {
+                         d.AddMouseMove(3, 3);
+                         d.AddWheel(3);
+                         d.AddWheel(-1);
+                       },
+                       Rows({}), 2, 0, 0, false},
+        MainScreenCase{"a drawn glyph is stored when a click leaves it",
+                       [](auto& d) {
+                         d.AddClick(GridRow(1), GridColumn(1));
+                         d.AddClick(15, 50);
+                         d.AddClick(15, 10);
+                       },
+                       Rows({{0, 0x80}, {1, 0x40}}), 0, 1, 1, false},
+        MainScreenCase{"a click on the strip edits that code",
+                       [](auto& d) { d.AddClick(4, 7 + 1); }, Rows({}), 65, 0, 0, false},
+        MainScreenCase{"a click on Konec in the bar ends the editor",
+                       [](auto& d) { d.AddClick(1, 48); }, Rows({}), 0, 0, 0, false, true},
+        MainScreenCase{"the open bar: a click on Konec ends the editor",
+                       [](auto& d) {
+                         d.AddKey(key::kF10);
+                         d.AddClick(1, 49);
+                       },
+                       Rows({}), 0, 0, 0, false, true},
+        MainScreenCase{"the open bar: a click elsewhere closes it as Esc",
+                       [](auto& d) {
+                         d.AddKey(key::kF10);
+                         d.AddClick(20, 70);
+                         d.AddClick(GridRow(0), GridColumn(1));
+                       },
+                       Rows({{0, 0xC0}}), 0, 0, 1, true},
+        MainScreenCase{"Esc, then a click on Ano quits",
+                       [](auto& d) {
+                         d.AddKey(key::kEsc);
+                         d.AddClick(1, 29);
+                       },
+                       Rows({}), 0, 0, 0, false, true},
+        MainScreenCase{"Esc, then a click on Ne stays",
+                       [](auto& d) {
+                         d.AddKey(key::kEsc);
+                         d.AddClick(1, 38);
+                       },
+                       Rows({{0, 0x80}}), 0, 0, 0, false},
+        MainScreenCase{"help: a click on an entry carries it out",
+                       [](auto& d) {
+                         d.AddKey(key::kF1);
+                         d.AddClick(18, 20);  // entry 5, I+Ctrl: invert
+                       },
+                       [] {
+                         GlyphRows r;
+                         r.fill(0xFF);
+                         r[0] = 0x7F;
+                         return r;
+                       }(),
+                       0, 0, 0, true},
+        MainScreenCase{"help: a click on Esc = konec leaves it",
+                       [](auto& d) {
+                         d.AddKey(key::kF1);
+                         d.AddClick(23, 38);
+                         d.AddClick(GridRow(0), GridColumn(2));
+                       },
+                       Rows({{0, 0xA0}}), 0, 0, 2, true}));
+
+}  // namespace
