@@ -31,6 +31,16 @@ struct GrayImage {
   std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+struct SheetSize {
+  int width = 0, height = 0;
+};
+
+// The pixels of the sheet below of glyphs `fontHeight` rows high, with
+// `lines` lines of text of `columns` cells at most; FormatError when that is
+// more than kMaxSheetSide a side or kMaxSheetPixels in all, or no sheet at
+// all (a zoom below 1, a height outside 1..32).
+SheetSize MeasureSheet(int fontHeight, std::size_t columns, std::size_t lines, int zoom);
+
 // The 256 glyphs of `font` (in its code page's order) as a 16 by 16 grid of
 // cells, glyph n in row n / 16 and column n % 16; under it, after one empty
 // row of cells, each line of `text` (bytes of the font, or kBlankCell), one

@@ -5,17 +5,25 @@
 //
 // Invariants: a reader either returns a well-formed font or raises
 // FormatError, never anything else; a well-formed font has 1..32 rows, whole
-// glyphs, and no Unicode table or one entry per glyph; what the PSF 2 and raw
+// glyphs, no Unicode table or one entry per glyph, no character that is a
+// surrogate or past U+10FFFF, and no more glyph bytes than its input could
+// describe (a .CPI file: kMaxCpiGlyphBytes, shared fonts counted once); a
+// BDF font of a character set without a table has neither a code page nor a
+// Unicode table, one with a code page has a known one; a picture sheet of
+// any size asked for is refused or within its bounds; what the PSF 2 and raw
 // writers make of a font read back as the same font (each glyph's characters
 // in any order); gzip data decompressed and compressed again decompresses to
 // the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "codepages/CodePages.h"
+#include "convert/GlyphSheet.h"
 #include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/Cpi.h"
@@ -35,11 +43,26 @@ using fontformats::FormatError;
 // the search.
 constexpr std::size_t kMaxDecompressed = 1u << 20;
 
-void CheckFont(const Font& font) {
+// The glyph bytes a font read from `inputBytes` may have: a glyph row
+// takes at least one byte of input in every format but a code-page BDF,
+// which fills up 256 glyphs.
+std::size_t MostGlyphBytes(std::size_t inputBytes) {
+  return 2 * inputBytes + 256u * fontformats::kMaxGlyphHeight;
+}
+
+void CheckFont(const Font& font, std::size_t inputBytes) {
   fuzz::Check(font.height >= 1 && font.height <= fontformats::kMaxGlyphHeight, "1..32 rows");
   fuzz::Check(font.bitmaps.size() % static_cast<std::size_t>(font.height) == 0, "whole glyphs");
   fuzz::Check(font.unicode.empty() || static_cast<int>(font.unicode.size()) == font.GlyphCount(),
               "one Unicode entry per glyph");
+  fuzz::Check(font.bitmaps.size() <= MostGlyphBytes(inputBytes), "a font within its input");
+  for (const auto& entry : font.unicode) {
+    for (const std::u32string& s : entry) {
+      for (char32_t c : s) {
+        fuzz::Check(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF), "characters only");
+      }
+    }
+  }
 }
 
 // The same glyphs, each showing the same characters; the order of one
@@ -61,7 +84,7 @@ bool SameFont(const Font& a, const Font& b) {
 void IntoCodePage852(const Font& font) {
   try {
     fontformats::CodePageFont cp = fontformats::ToCodePage(font, 852);
-    CheckFont(cp.font);
+    CheckFont(cp.font, 0);
     fuzz::Check(cp.font.GlyphCount() == 256, "a code-page font has 256 glyphs");
   } catch (const FormatError&) {
   }
@@ -74,7 +97,7 @@ void TryPsf(std::string_view bytes) {
   } catch (const FormatError&) {
     return;
   }
-  CheckFont(font);
+  CheckFont(font, bytes.size());
   fuzz::Check(SameFont(fontformats::ReadPsf(fontformats::WritePsf2(font)), font),
               "PSF 2 written and read again is the same font");
   IntoCodePage852(font);
@@ -87,14 +110,22 @@ void TryRaw(std::string_view bytes) {
   } catch (const FormatError&) {
     return;
   }
-  CheckFont(font);
+  CheckFont(font, bytes.size());
   fuzz::Check(fontformats::WriteRawFont(font) == bytes, "a raw font written again is unchanged");
 }
 
 void TryBdf(std::string_view bytes) {
   try {
-    Font font = fontformats::ReadBdf(bytes).font;
-    CheckFont(font);
+    fontformats::BdfFont bdf = fontformats::ReadBdf(bytes);
+    const Font& font = bdf.font;
+    CheckFont(font, bytes.size());
+    if (bdf.unknownCharset) {
+      fuzz::Check(!font.codePage && !font.HasUnicodeTable(),
+                  "an unknown character set gives no characters");
+    }
+    if (font.codePage) {
+      fuzz::Check(codepages::FindCodePage(*font.codePage) != nullptr, "a known code page");
+    }
     IntoCodePage852(font);
   } catch (const FormatError&) {
   }
@@ -104,7 +135,7 @@ void TryHex(std::string_view bytes) {
   try {
     fontformats::HexFont hex = fontformats::ReadUnifontHex(bytes);
     if (hex.font.GlyphCount() > 0) {
-      CheckFont(hex.font);
+      CheckFont(hex.font, bytes.size());
       fuzz::Check(hex.font.height == fontformats::kHexGlyphHeight, ".hex glyphs have 16 rows");
     }
     fuzz::Check(hex.wideGlyphsSkipped >= 0, "a count of skipped glyphs");
@@ -119,21 +150,51 @@ void TryCpi(std::string_view bytes) {
   } catch (const FormatError&) {
     return;
   }
+  std::set<const std::string*> distinct;
+  std::size_t glyphBytes = 0;
   for (const auto& page : file.codePages) {
     for (const auto& screenFont : page.fonts) {
+      if (screenFont.glyphs && distinct.insert(screenFont.glyphs.get()).second)
+        glyphBytes += screenFont.glyphs->size();
+      fuzz::Check(glyphBytes <= fontformats::kMaxCpiGlyphBytes, "a .CPI file within its bound");
       if (screenFont.width != 8) continue;
       fuzz::Check(screenFont.Bitmaps().size() ==
                       static_cast<std::size_t>(screenFont.glyphCount) * screenFont.height,
                   "a .CPI font holds its glyphs");
       try {
-        CheckFont(fontformats::TakeCpiFont(file, page.codePage, screenFont.height));
+        CheckFont(fontformats::TakeCpiFont(file, page.codePage, screenFont.height),
+                  fontformats::kMaxCpiGlyphBytes);
       } catch (const FormatError&) {
       }
     }
   }
 }
 
+// A picture sheet of the size the first bytes ask for: refused, or within
+// the bounds, whatever the height, lines, columns and zoom.
+void TrySheetSize(std::string_view bytes) {
+  if (bytes.size() < 10) return;
+  auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+  int height = at(0) - 64;
+  std::size_t columns = std::size_t{at(1)} << (at(2) % 40);
+  std::size_t lines = std::size_t{at(3)} << (at(4) % 40);
+  int zoom =
+      static_cast<int>(static_cast<std::uint32_t>(at(5)) << 24 | at(6) << 16 | at(7) << 8 | at(8));
+  try {
+    convert::SheetSize size = convert::MeasureSheet(height, columns, lines, zoom);
+    fuzz::Check(size.width > 0 && size.height > 0, "a sheet has pixels");
+    fuzz::Check(
+        static_cast<std::uint64_t>(size.width) <= convert::kMaxSheetSide &&
+            static_cast<std::uint64_t>(size.height) <= convert::kMaxSheetSide &&
+            static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) <=
+                convert::kMaxSheetPixels,
+        "a sheet within its bounds");
+  } catch (const FormatError&) {
+  }
+}
+
 void TryEveryReader(std::string_view bytes) {
+  TrySheetSize(bytes);
   TryPsf(bytes);
   TryRaw(bytes);
   TryBdf(bytes);
