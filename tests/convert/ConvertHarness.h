@@ -2,16 +2,14 @@
 // or the real binary, each giving its status and both streams.
 #pragma once
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert/Converter.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace convert_testing {
@@ -49,21 +47,14 @@ inline Outcome Convert(const std::vector<std::string>& args) {
 
 // The real binary, through the shell; `arguments` follow its name, and
 // `wrapper` (a command that runs another, such as setpriv's) comes first.
+// It runs in the folder; paths in the arguments are whole.
 inline Outcome RunBinary(const std::string& arguments, const testing_support::TempFolder& folder,
                          const std::string& wrapper = "") {
-  std::string errFile = (folder.Path() / ".stderr").string();
-  std::string command =
-      wrapper + std::string(ZNAKOPIS_CONVERT_BINARY) + " " + arguments + " 2>" + errFile;
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    outcome.out.append(buffer, n);
-  int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.err = testing_support::ReadHostFile(errFile);
-  std::filesystem::remove(errFile);
-  return outcome;
+  const testing_support::Finished run = testing_support::RunToEnd(
+      {.command = {"/bin/sh", "-c",
+                   wrapper + testing_support::Quoted(ZNAKOPIS_CONVERT_BINARY) + " " + arguments},
+       .folder = folder.Path()});
+  return {run.status, run.out, run.err};
 }
 
 }  // namespace convert_testing

@@ -16,6 +16,7 @@
 #include "fontformats/UnifontHex.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
+#include "tests/support/ChildProcess.h"
 
 namespace convert {
 namespace {
@@ -32,8 +33,9 @@ using Table = std::map<int, std::vector<std::u32string>>;
 // "0x041<TAB>U+0041 U+0391 U+0041, U+0301", a comma joining a sequence.
 std::optional<Table> PsfxtableOf(const std::string& psf, const TempFolder& folder) {
   std::string table = (folder.Path() / "table.txt").string();
-  std::string command = "psfxtable -i '" + psf + "' -ot '" + table + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) return std::nullopt;
+  if (testing_support::RunToEnd({.command = {"psfxtable", "-i", psf, "-ot", table}}).status != 0) {
+    return std::nullopt;
+  }
   Table result;
   std::istringstream in(ReadHostFile(table));
   for (std::string line; std::getline(in, line);) {
@@ -68,7 +70,7 @@ Table TableOf(const fontformats::Font& font) {
 }
 
 bool HavePsfxtable() {
-  return std::system("command -v psfxtable >/dev/null 2>&1") == 0;
+  return testing_support::Installed("psfxtable");
 }
 
 // raw -> PSF2 -> raw, raw -> BDF -> raw and raw -> hex -> raw give every
@@ -167,7 +169,7 @@ TEST(RealFontsTest, PsfxtableReadsTheWrittenTablesBack) {
 // A Unicode BDF font written here, made a console font by console-setup's
 // bdf2psf, shows each character with the same glyph.
 TEST(RealFontsTest, Bdf2psfMakesTheSameFontOfTheWrittenBdf) {
-  if (std::system("command -v bdf2psf >/dev/null 2>&1") != 0)
+  if (!testing_support::Installed("bdf2psf"))
     GTEST_SKIP() << "console-setup's bdf2psf is not installed";
   TempFolder folder;
   auto at = [&](const char* name) { return (folder.Path() / name).string(); };
@@ -181,9 +183,10 @@ TEST(RealFontsTest, Bdf2psfMakesTheSameFontOfTheWrittenBdf) {
     set += codepages::CodePointName(c) + "\n";
   WriteHostFile(at("font.set"), set);
   WriteHostFile(at("none.equivalents"), "");
-  std::string command = "bdf2psf '" + at("font.bdf") + "' '" + at("none.equivalents") + "' '" +
-                        at("font.set") + "' 256 '" + at("theirs.psf") + "' 2>'" + at("log") + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadHostFile(at("log"));
+  const testing_support::Finished bdf2psf =
+      testing_support::RunToEnd({.command = {"bdf2psf", at("font.bdf"), at("none.equivalents"),
+                                             at("font.set"), "256", at("theirs.psf")}});
+  ASSERT_EQ(bdf2psf.status, 0) << bdf2psf.err;
   fontformats::Font theirs = fontformats::ReadPsf(ReadHostFile(at("theirs.psf")));
   std::map<char32_t, int> theirGlyphs;
   for (auto [c, glyph] : fontformats::CharacterGlyphs(theirs)) theirGlyphs[c] = glyph;

@@ -1,15 +1,21 @@
-// The real program in a child process on a fresh 80x25 pseudo-terminal, with
-// the terminal display: everything it writes there (standard output and
-// standard error alike, line breaks as the terminal sends them, "\r\n") and
-// its exit status.
+// The real program (or a function of the test) in a child process on a fresh
+// pseudo-terminal: everything it writes there (standard output and standard
+// error alike, line breaks as the terminal sends them, "\r\n"), the keys sent
+// to it, the terminal's size, answers to its questions as a terminal gives
+// them, and its exit status.
 //
 // Usage: PtyRun run = RunOnPty({"/?"}, {.term = "dumb", .folder = dir});
-// A child that outlives the time limit is killed and gets status -1.
+//   or:  ProgramOnPty program({"T"}, {.folder = dir, .answers = {{"\x1b[c", "\x1b[?62;c"}}});
+//        program.WaitForText("F1 = Pomoc"); program.Send("\x1b"); program.WaitForEnd();
+// The child starts from the environment ChildProcess.h gives every child
+// (nothing leading to another terminal or display), with TERM, LANG and the
+// settings' variables. The destructor kills what still runs.
 #pragma once
 
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,71 +23,210 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TerminalInput.h"
+#include "tests/support/WaitFor.h"
+
 namespace testing_support {
+
+// A question the program may ask the terminal and the terminal's answer,
+// given once, when the question first comes.
+struct PtyAnswer {
+  std::string question;
+  std::string answer;
+};
 
 struct PtySettings {
   const char* term = "xterm-256color";
   std::filesystem::path folder = std::filesystem::temp_directory_path();
   // Further variables, e.g. {"TERMINFO", "/tmp/entries"}.
-  std::vector<std::pair<std::string, std::string>> environment;
-  // A ceiling for a program that never ends, far above a loaded machine's need.
-  int limitMs = 60000;
+  std::vector<std::pair<std::string, std::string>> environment{};
+  // A ceiling for a program that never ends (RunOnPty).
+  std::chrono::milliseconds limit = kPatience;
+  // The terminal's size in cells and, where it has them, pixels.
+  winsize size = {25, 80, 0, 0};
+  std::vector<PtyAnswer> answers{};
+};
+
+class ProgramOnPty {
+ public:
+  // The program with these arguments.
+  ProgramOnPty(const std::vector<std::string>& arguments, const PtySettings& settings)
+      : answers_(settings.answers) {
+    std::vector<std::string> words{ZNAKOPIS_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    Start(settings, [&](std::vector<char*>& envp) {
+      std::vector<char*> argv = CStrings(words);
+      ExecChild(settings.folder, argv, envp);
+    });
+  }
+  // body() in the child, its result the exit status (3 when it throws).
+  ProgramOnPty(const std::function<int()>& body, const PtySettings& settings)
+      : answers_(settings.answers) {
+    Start(settings, [&](std::vector<char*>& envp) {
+      if (chdir(settings.folder.c_str()) != 0) _exit(126);
+      environ = envp.data();
+      int status = 3;
+      try {
+        status = body();
+      } catch (...) {
+      }
+      std::fflush(nullptr);
+      _exit(status);
+    });
+  }
+  ~ProgramOnPty() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  ProgramOnPty(const ProgramOnPty&) = delete;
+  ProgramOnPty& operator=(const ProgramOnPty&) = delete;
+
+  bool Started() const { return pid_ > 0 || status_ != -1; }
+  pid_t Pid() const { return pid_; }
+  const std::string& Output() const { return output_; }
+
+  bool Send(const std::string& keys) const {
+    return write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  }
+  // The terminal takes another size, as a terminal window does (the program
+  // gets SIGWINCH).
+  void Resize(winsize size) const { ioctl(master_, TIOCSWINSZ, &size); }
+  void Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+  }
+
+  // Reads until done(output) holds; false when the program closed the
+  // terminal first or the ceiling passed.
+  bool WaitForOutput(const std::function<bool(const std::string&)>& done,
+                     std::chrono::milliseconds ceiling = kPatience) {
+    const auto end = std::chrono::steady_clock::now() + ceiling;
+    while (!done(output_)) {
+      if (!open_ || std::chrono::steady_clock::now() > end) return false;
+      ReadFor(kLookInterval);
+    }
+    return true;
+  }
+  // Reads until text has come after byte `from` of the output.
+  bool WaitForText(const std::string& text, std::size_t from = 0,
+                   std::chrono::milliseconds ceiling = kPatience) {
+    return WaitForOutput(
+        [&](const std::string& output) { return output.find(text, from) != std::string::npos; },
+        ceiling);
+  }
+  // Sends keys and reads until text has come after them and the program
+  // waits for the next key with everything it wrote read.
+  bool SendAndWaitFor(const std::string& keys, const std::string& text) {
+    const std::size_t from = output_.size();
+    if (!keys.empty() && !Send(keys)) return false;
+    return WaitForText(text, from) && WaitUntilIdle();
+  }
+  // Reads until the program has taken every key sent and sleeps waiting for
+  // the next one (or has ended), and then what it wrote before.
+  bool WaitUntilIdle() {
+    std::string terminal = TerminalSide(master_);
+    const bool idle = WaitUntilInputTaken([&] { return terminal; },
+                                          [&] {
+                                            ReadFor(std::chrono::milliseconds(0));
+                                            return !open_ || WaitsForInput(pid_);
+                                          });
+    ReadFor(std::chrono::milliseconds(0));
+    return idle;
+  }
+  // Reads to the end of the output, reaps the program and gives its exit
+  // status: -1 when a signal ended it or it still ran after the ceiling.
+  int WaitForEnd(std::chrono::milliseconds ceiling = kPatience) {
+    const auto end = std::chrono::steady_clock::now() + ceiling;
+    while (open_ && std::chrono::steady_clock::now() < end) ReadFor(kLookInterval);
+    if (pid_ > 0) {
+      int status = 0;
+      if (!WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; },
+                   std::chrono::duration_cast<std::chrono::milliseconds>(
+                       end - std::chrono::steady_clock::now()))) {
+        return -1;  // the destructor kills it
+      }
+      pid_ = -1;
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return status_;
+  }
+  // Closes the terminal, as a terminal window that goes away does.
+  void CloseTerminal() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    open_ = false;
+  }
+  // Sends the signal, reads to the end and gives the exit status.
+  int EndBy(int signal) {
+    Signal(signal);
+    return WaitForEnd();
+  }
+
+ private:
+  void Start(const PtySettings& settings, const std::function<void(std::vector<char*>&)>& child) {
+    std::vector<std::pair<std::string, std::string>> variables = {{"TERM", settings.term},
+                                                                  {"LANG", "C.UTF-8"}};
+    variables.insert(variables.end(), settings.environment.begin(), settings.environment.end());
+    std::vector<std::string> environment = ChildEnvironment(variables);
+    std::vector<char*> envp = CStrings(environment);
+    winsize size = settings.size;
+    std::fflush(nullptr);  // the child must not write the test's buffered output again
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) child(envp);
+    open_ = pid_ > 0;
+  }
+  // Reads what comes within the time (at once when none), answering the
+  // questions that came.
+  void ReadFor(std::chrono::milliseconds time) {
+    pollfd in{master_, POLLIN, 0};
+    while (open_ && poll(&in, 1, static_cast<int>(time.count())) == 1) {
+      char buffer[65536];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) {
+        open_ = false;  // the child has closed the terminal
+        break;
+      }
+      output_.append(buffer, static_cast<std::size_t>(n));
+      Answer();
+      time = std::chrono::milliseconds(0);
+    }
+  }
+  void Answer() {
+    for (PtyAnswer& answer : answers_) {
+      if (answer.question.empty() || output_.find(answer.question) == std::string::npos) continue;
+      answer.question.clear();
+      if (!Send(answer.answer)) open_ = false;
+    }
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool open_ = false;
+  int status_ = -1;
+  std::vector<PtyAnswer> answers_;
+  std::string output_;
 };
 
 struct PtyRun {
-  std::string output;
+  std::string output{};
   int status = -1;  // the exit status; -1 when killed by a signal or the time limit
 };
 
-inline PtyRun RunOnPty(const std::vector<std::string>& arguments, const PtySettings& settings) {
-  std::fflush(nullptr);  // the child must not write the test's buffered output again
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return {"forkpty failed", -1};
-  if (pid == 0) {
-    if (chdir(settings.folder.c_str()) != 0) _exit(126);
-    setenv("TERM", settings.term, 1);
-    setenv("LANG", "C.UTF-8", 1);
-    setenv("ZNAKOPIS_DISPLAY", "terminal", 1);
-    for (const auto& [name, value] : settings.environment) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(ZNAKOPIS_BINARY)};
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(ZNAKOPIS_BINARY, argv.data());
-    _exit(127);
-  }
-  PtyRun run;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.limitMs);
-  bool timedOut = false;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      timedOut = true;
-      break;
-    }
-    pollfd in{master, POLLIN, 0};
-    if (poll(&in, 1, static_cast<int>(left.count())) != 1) continue;
-    char buffer[4096];
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;  // the child has closed the terminal
-    run.output.append(buffer, static_cast<std::size_t>(n));
-  }
-  if (timedOut) kill(pid, SIGKILL);
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!timedOut && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  return run;
+// The program with the terminal display, run to its end.
+inline PtyRun RunOnPty(const std::vector<std::string>& arguments, PtySettings settings) {
+  settings.environment.insert(settings.environment.begin(), {"ZNAKOPIS_DISPLAY", "terminal"});
+  ProgramOnPty program(arguments, settings);
+  if (!program.Started()) return {"forkpty failed", -1};
+  const int status = program.WaitForEnd(settings.limit);
+  return {program.Output(), status};
 }
 
 }  // namespace testing_support

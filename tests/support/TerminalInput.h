@@ -11,12 +11,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
-#include <thread>
+
+#include "tests/support/ProcessState.h"
+#include "tests/support/WaitFor.h"
 
 namespace testing_support {
 
@@ -36,37 +35,18 @@ inline std::string TerminalSide(int master) {
   return name ? name : "";
 }
 
-// Whether the process sleeps waiting for input (in poll or select), not
-// running, drawing or blocked on a full terminal. A kernel that hides where
-// processes sleep ("0") leaves the sleep alone to tell.
-inline bool WaitsForInput(int pid) {
-  if (pid <= 0) return false;
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::ifstream statFile(proc + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-  const std::size_t end = stat.rfind(')');
-  if (end == std::string::npos || end + 2 >= stat.size() || stat[end + 2] != 'S') return false;
-  std::ifstream wchanFile(proc + "/wchan");
-  std::string wchan;
-  wchanFile >> wchan;
-  return wchan.empty() || wchan == "0" || wchan.find("poll") != std::string::npos ||
-         wchan.find("select") != std::string::npos;
-}
-
 // Waits until the terminal's input queue is empty and programWaits() holds
-// (the program waits for input, or has ended), on two looks in a row (the writer may still hold
-// bytes between them, as tmux does for a moment), at most a minute; gives whether it did.
+// (the program waits for input, or has ended), on two looks in a row (the
+// writer may still hold bytes between them, as tmux does for a moment), at
+// most the ceiling of WaitFor; gives whether it did.
 inline bool WaitUntilInputTaken(const std::function<std::string()>& terminalPath,
                                 const std::function<bool()>& programWaits) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   int quietLooks = 0;
-  while (quietLooks < 2) {
-    if (std::chrono::steady_clock::now() > end) return false;
+  return WaitFor([&] {
     const bool quiet = PendingInput(terminalPath()) == 0 && programWaits();
     quietLooks = quiet ? quietLooks + 1 : 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+    return quietLooks >= 2;
+  });
 }
 
 }  // namespace testing_support

@@ -4,106 +4,34 @@
 // the user's own shape is the last word at the end; the refusal tone rings
 // the bell and the copy click does not.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 
-#include <chrono>
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/ProgramOnPty.h"
+#include "tests/support/TempFolder.h"
 
 namespace terminal_e2e {
 namespace {
 
-// The program on a pseudo-terminal (80x25 unless told), and everything it wrote.
-class PtyRun {
- public:
-  PtyRun(const std::filesystem::path& folder, const char* term, const char* argument, int rows = 25,
-         int columns = 80) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (chdir(folder.c_str()) != 0) _exit(99);
-      setenv("TERM", term, 1);
-      setenv("LANG", "C.UTF-8", 1);
-      unsetenv("ZNAKOPIS_DISPLAY");
-      execl(TmuxHarness::Binary().c_str(), TmuxHarness::Binary().c_str(), argument,
-            static_cast<char*>(nullptr));
-      _exit(98);
-    }
-  }
-  ~PtyRun() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  PtyRun(const PtyRun&) = delete;
-  PtyRun& operator=(const PtyRun&) = delete;
+using testing_support::ProgramOnPty;
 
-  bool Started() const { return pid_ > 0; }
-  // The terminal takes another size, as a terminal window does when asked
-  // (the program gets SIGWINCH).
-  void Resize(int rows, int columns) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ioctl(master_, TIOCSWINSZ, &size);
-  }
-  const std::string& Output() const { return output_; }
+// The program on a pseudo-terminal (80x25 unless told) with one argument.
+testing_support::PtySettings OnTerminal(const std::filesystem::path& folder, const char* term,
+                                        int rows = 25, int columns = 80) {
+  return {.term = term,
+          .folder = folder,
+          .size = {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0}};
+}
 
-  // Sends keys, then reads until text has come after them (or the time is up).
-  bool SendAndWaitFor(const std::string& keys, const std::string& text,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
-    std::size_t from = output_.size();
-    if (!keys.empty() && write(master_, keys.data(), keys.size()) < 0) return false;
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (output_.find(text, from) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline || !ReadSome()) return false;
-    }
-    // Whatever belongs to the same answer.
-    while (ReadSome(50)) {
-    }
-    return true;
-  }
-  // Sends keys, reads to the end of the program and gives its exit status.
-  int SendAndWaitForEnd(const std::string& keys) {
-    if (write(master_, keys.data(), keys.size()) < 0) return -1;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline && ReadSome()) {
-    }
-    int status = 0;
-    ended_ = waitpid(pid_, &status, 0) == pid_;
-    return ended_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  // False at the end of the output, or when nothing came within waitMs.
-  bool ReadSome(int waitMs = 20) {
-    pollfd in{master_, POLLIN, 0};
-    if (poll(&in, 1, waitMs) != 1) return waitMs == 20;  // a short pause is no end
-    char buffer[4096];
-    ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output_.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  std::string output_;
-};
+// Sends keys, reads to the end of the program and gives its exit status.
+int SendAndWaitForEnd(ProgramOnPty& run, const std::string& keys) {
+  return run.Send(keys) ? run.WaitForEnd() : -1;
+}
 
 struct ShapeCase {
   const char* term;
@@ -117,11 +45,11 @@ struct ShapeCase {
 class CursorShapeOnTerminal : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(CursorShapeOnTerminal, FollowsTheScanLinesAndGivesTheUserShapeBack) {
-  if (!TmuxHarness::Available()) GTEST_SKIP() << "the program is missing";
+  if (!std::filesystem::exists(ZNAKOPIS_BINARY)) GTEST_SKIP() << "the program is missing";
   const ShapeCase& c = GetParam();
   testing_support::TempFolder folder;
   testing_support::WriteHostFile(folder.Path() / "CUR.FON", std::string(4096, '\0'));
-  PtyRun run(folder.Path(), c.term, "cur");
+  ProgramOnPty run({"cur"}, OnTerminal(folder.Path(), c.term));
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.SendAndWaitFor("", "F1 = Pomoc")) << run.Output();
 
@@ -147,7 +75,7 @@ TEST_P(CursorShapeOnTerminal, FollowsTheScanLinesAndGivesTheUserShapeBack) {
   ASSERT_TRUE(run.SendAndWaitFor("\x1b", "F10:"));  // leaves the field
   ASSERT_TRUE(run.SendAndWaitFor("\x1b", "opravdu"));
   std::size_t end = run.Output().size();
-  EXPECT_EQ(run.SendAndWaitForEnd("a"), 0);
+  EXPECT_EQ(SendAndWaitForEnd(run, "a"), 0);
   EXPECT_EQ(lastShape(end), c.userShape) << "the user's shape is the last one sent";
 }
 
@@ -167,23 +95,25 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(TonesOnTerminal, TheRefusalRingsTheBellTheClickIsSilent) {
-  if (!TmuxHarness::Available()) GTEST_SKIP() << "the program is missing";
+  if (!std::filesystem::exists(ZNAKOPIS_BINARY)) GTEST_SKIP() << "the program is missing";
   testing_support::TempFolder folder;
   testing_support::WriteHostFile(folder.Path() / "BELL.FON", std::string(4096, '\0'));
-  PtyRun run(folder.Path(), "xterm-256color", "bell");
+  ProgramOnPty run({"bell"}, OnTerminal(folder.Path(), "xterm-256color"));
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.SendAndWaitFor("", "F1 = Pomoc"));
   EXPECT_TRUE(run.SendAndWaitFor("\x1b[1;5D", "\a")) << "Ctrl+Left at code 0 is refused";
   std::size_t copy = run.Output().size();
-  // Ctrl+C copies the glyph with a 50 Hz click.
-  run.SendAndWaitFor("\x03", "\a", std::chrono::milliseconds(300));
+  // Ctrl+C copies the glyph with a 50 Hz click; the program has made it once
+  // it waits for the next key.
+  ASSERT_TRUE(run.Send("\x03"));
+  ASSERT_TRUE(run.WaitUntilIdle());
   EXPECT_EQ(run.Output().find('\a', copy), std::string::npos);
   ASSERT_TRUE(run.SendAndWaitFor("\x1b", "opravdu"));
-  EXPECT_EQ(run.SendAndWaitForEnd("a"), 0);
+  EXPECT_EQ(SendAndWaitForEnd(run, "a"), 0);
 }
 
 TEST(SizeOnTerminal, ASmallTerminalIsAskedOnceToGrowAndGetsItsSizeBack) {
-  if (!TmuxHarness::Available()) GTEST_SKIP() << "the program is missing";
+  if (!std::filesystem::exists(ZNAKOPIS_BINARY)) GTEST_SKIP() << "the program is missing";
   const struct {
     const char* what;
     int rows, columns;
@@ -199,20 +129,20 @@ TEST(SizeOnTerminal, ASmallTerminalIsAskedOnceToGrowAndGetsItsSizeBack) {
     SCOPED_TRACE(c.what);
     testing_support::TempFolder folder;
     testing_support::WriteHostFile(folder.Path() / "GROW.FON", std::string(4096, '\0'));
-    PtyRun run(folder.Path(), "xterm-256color", "grow", c.rows, c.columns);
+    ProgramOnPty run({"grow"}, OnTerminal(folder.Path(), "xterm-256color", c.rows, c.columns));
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.SendAndWaitFor("", "Esc = konec")) << run.Output();
     EXPECT_NE(run.Output().find(c.request), std::string::npos);
     std::size_t end;
     if (c.grows) {
-      run.Resize(25, std::max(c.columns, 80));
+      run.Resize({25, static_cast<unsigned short>(std::max(c.columns, 80)), 0, 0});
       ASSERT_TRUE(run.SendAndWaitFor("", "F1 = Pomoc"));
       ASSERT_TRUE(run.SendAndWaitFor("\x1b", "opravdu"));
       end = run.Output().size();
-      EXPECT_EQ(run.SendAndWaitForEnd("a"), 0);
+      EXPECT_EQ(SendAndWaitForEnd(run, "a"), 0);
     } else {
       end = run.Output().size();
-      EXPECT_EQ(run.SendAndWaitForEnd("\x1b"), 0);
+      EXPECT_EQ(SendAndWaitForEnd(run, "\x1b"), 0);
     }
     // Every size request sent, in order, and where the last one stands.
     const std::string& out = run.Output();

@@ -2,10 +2,6 @@
 // for the cells of the two codes the console's Unicode map cannot reach, and
 // when it gives the terminal back.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -15,6 +11,7 @@
 #include "platform/display/terminal/CursesScreen.h"
 #include "platform/display/terminal/TerminfoString.h"
 #include "platform/display/terminal/UserScreenText.h"
+#include "tests/support/ProgramOnPty.h"
 
 namespace platform::display::terminal {
 namespace {
@@ -25,37 +22,14 @@ constexpr std::string_view kMark = "\x01MARK\x01";
 // Runs body in a child whose standard input and output are a fresh 80x25
 // pseudo-terminal of the given type; gives everything it wrote there.
 std::string OutputOnPty(const char* term, const std::function<void()>& body) {
-  std::fflush(nullptr);  // the child must not write the test's buffered output again
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return "forkpty failed";
-  if (pid == 0) {
-    setenv("TERM", term, 1);
-    setenv("LANG", "C.UTF-8", 1);
-    try {
-      body();
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
-  }
-  std::string output;
-  for (;;) {
-    pollfd in{master, POLLIN, 0};
-    if (poll(&in, 1, 2000) != 1) break;
-    char buffer[4096];
-    ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;  // the child has closed the terminal
-    output.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  return output;
+  testing_support::ProgramOnPty child(
+      [&] {
+        body();
+        return 0;
+      },
+      {.term = term});
+  EXPECT_EQ(child.WaitForEnd(), 0);
+  return child.Output();
 }
 
 // The part of the output between the mark number `index` - 1 and `index`.

@@ -4,8 +4,6 @@
 // plain text a pipe gets, without colour sequences.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "tests/support/ProgramOnPty.h"
@@ -25,16 +23,6 @@ constexpr const char* kEntries =
     "zk-nocup|clears the screen but cannot address the cursor,\n"
     "\tam, cols#80, lines#25, clear=\\E[H\\E[2J, cr=\\r, ind=\\n,\n";
 
-std::string PipeOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
 // Line breaks as a terminal sends them.
 std::string AsOnTerminal(const std::string& text) {
   std::string out;
@@ -46,9 +34,10 @@ class DumbTerminal : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     testing_support::WriteHostFile(entries_.Path() / "entries.ti", kEntries);
-    const std::string compile = "tic -o '" + entries_.Path().string() + "' '" +
-                                (entries_.Path() / "entries.ti").string() + "'";
-    ASSERT_EQ(std::system(compile.c_str()), 0) << "tic cannot compile the test's entries";
+    const testing_support::Finished compile =
+        testing_support::RunToEnd({.command = {"tic", "-o", entries_.Path().string(),
+                                               (entries_.Path() / "entries.ti").string()}});
+    ASSERT_EQ(compile.status, 0) << "tic cannot compile the test's entries: " << compile.err;
     font_ = std::string(4096, '\0');
     for (std::size_t i = 0; i < font_.size(); ++i) font_[i] = static_cast<char>(i * 7);
     testing_support::WriteHostFile(work_.Path() / "FONTA.FON", font_);
@@ -80,10 +69,11 @@ TEST_P(DumbTerminal, TheEditorIsRefusedWithOneLineAndNothingIsWritten) {
 }
 
 TEST_P(DumbTerminal, UsageAndInstallMessageArePlainText) {
-  const std::string binary = ZNAKOPIS_BINARY;
   const testing_support::PtyRun usage = Run({"/?"});
   EXPECT_EQ(usage.status, 0);
-  EXPECT_EQ(usage.output, AsOnTerminal(PipeOutput("'" + binary + "' /?")));
+  EXPECT_EQ(
+      usage.output,
+      AsOnTerminal(testing_support::ShellOutput(testing_support::Quoted(ZNAKOPIS_BINARY) + " /?")));
   EXPECT_NE(usage.output.find("Použití: ZNAKOPIS"), std::string::npos);
 
   const testing_support::PtyRun install = Run({"fonta", "/i"});

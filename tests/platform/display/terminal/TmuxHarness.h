@@ -4,24 +4,25 @@
 // capture-pane, colours included, parsed into cells.
 //
 // Usage: skip unless TmuxHarness::Available(); TmuxHarness tmux("xterm-256color");
-// tmux.Type("znakopis FONT"); tmux.Keys({"Enter"}); tmux.WaitFor(...); ...
+// tmux.Type(TmuxHarness::Program() + " FONT"); tmux.Keys({"Enter"}); tmux.WaitFor(...); ...
+// The program under test is first on the pane's PATH, so that a command line
+// typed there stays on one row wherever the tree lies.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TerminalInput.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WaitFor.h"
 
 namespace terminal_e2e {
 
@@ -37,23 +38,8 @@ struct Cell {
 
 using Screen = std::vector<std::vector<Cell>>;
 
-// Single quotes for the shell.
-inline std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Runs a command and gives its standard output.
-inline std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+using testing_support::Quoted;
+using testing_support::ShellOutput;
 
 // The numbers of an SGR sequence's body ("1;37;44"); an empty one is 0.
 inline std::vector<int> SgrParameters(const std::string& body) {
@@ -136,55 +122,35 @@ inline Screen ParseCapture(const std::string& text, int width) {
   return screen;
 }
 
-// A temporary folder whose name is a valid 8.3 name ("zk" and six random
-// characters), so that the program's DOS view of it needs no short alias,
-// whatever other folders come and go beside it while tests run in parallel.
-class ShortTempFolder {
- public:
-  ShortTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zkXXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~ShortTempFolder() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ShortTempFolder(const ShortTempFolder&) = delete;
-  ShortTempFolder& operator=(const ShortTempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 class TmuxHarness {
  public:
   static constexpr int kWidth = 100;
   static constexpr int kHeight = 30;
 
   static bool Available() {
-    return std::system("command -v tmux >/dev/null 2>&1") == 0 &&
-           std::filesystem::exists(ZNAKOPIS_BINARY);
+    return testing_support::Installed("tmux") && std::filesystem::exists(ZNAKOPIS_BINARY);
   }
+  // The program's whole path, for commands the test runs itself.
   static std::string Binary() { return ZNAKOPIS_BINARY; }
+  // The program as a command typed in the pane.
+  static std::string Program() { return "znakopis"; }
 
   explicit TmuxHarness(const std::string& term, int width = kWidth, int height = kHeight)
       // The socket is named after the pane's folder, which no other harness
       // has while this one lives: one made later at the same address must
       // not meet this server while it is still going away and removes its
       // socket.
-      : socket_("znakopis-e2e-" + folder_.Path().filename().string()),
-        width_(width) {
+      : socket_("znakopis-e2e-" + folder_.Path().filename().string()), width_(width) {
     // The pane's shell prints nothing but what the test types; its prompt is "$ ".
     // tmux sets TERM itself (its default-terminal), so the pane's shell gets
     // the terminal type under test from env.
+    const std::string path =
+        std::filesystem::path(Binary()).parent_path().string() + ":" + std::getenv("PATH");
+    // tmux gives a pane the client's PATH whatever -e says: env sets it.
     Tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " +
          std::to_string(height) + " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -c " +
          Quoted(folder_.Path().string()) + " " +
-         Quoted("env TERM=" + term + " bash --norc --noprofile"));
+         Quoted("env TERM=" + term + " PATH=" + Quoted(path) + " bash --norc --noprofile"));
     Tmux("set-option -g status off");
     WaitFor([](const Screen& s) { return !Text(s, 1).empty(); });
     Type("PS1='$ '; clear");
@@ -221,7 +187,8 @@ class TmuxHarness {
   // The process the pane's shell runs in the foreground (the program), or 0.
   int ProgramPid() const {
     std::string shell = Tmux("display-message -p '#{pane_pid}'");
-    std::string child = Output("ps -o pid= --ppid " + std::to_string(std::atoi(shell.c_str())));
+    std::string child =
+        ShellOutput("ps -o pid= --ppid " + std::to_string(std::atoi(shell.c_str())));
     return std::atoi(child.c_str());
   }
 
@@ -245,15 +212,9 @@ class TmuxHarness {
   // the last screen. The limit is a ceiling for a program that never answers,
   // far above what a loaded two-core machine needs.
   bool WaitFor(const std::function<bool(const Screen&)>& ready,
-               std::chrono::milliseconds timeout = std::chrono::seconds(60)) const {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
+               std::chrono::milliseconds timeout = testing_support::kPatience) const {
     Screen screen;
-    while (true) {
-      screen = Capture();
-      if (ready(screen)) return true;
-      if (std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (testing_support::WaitFor([&] { return ready(screen = Capture()); }, timeout)) return true;
     ADD_FAILURE() << "timed out; the screen was:\n" << Dump(screen);
     return false;
   }
@@ -290,10 +251,13 @@ class TmuxHarness {
 
  private:
   std::string Tmux(const std::string& arguments) const {
-    return Output("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+    return ShellOutput("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
   }
 
-  ShortTempFolder folder_;
+  // A valid 8.3 name ("zk" and six random characters), so that the
+  // program's DOS view of it needs no short alias, whatever other folders
+  // come and go beside it while tests run in parallel.
+  testing_support::TempFolder folder_{"zkXXXXXX"};
   std::string socket_;
   int width_;
 };

@@ -3,29 +3,22 @@
 // cannot be written there ends the run with status 1 and one line.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+using testing_support::ShellOutput;
 
 TEST(WindowAnswer, AnAnswerThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
   testing_support::TempFolder folder;
   testing_support::WriteHostFile(folder.Path() / "FONTA.FON", std::string(4096, '\0'));
-  const std::string run = "cd '" + folder.Path().string() +
-                          "' && ZNAKOPIS_DISPLAY=window SDL_VIDEODRIVER=dummy "
-                          "SDL_AUDIODRIVER=dummy '" ZNAKOPIS_BINARY "' ";
+  const std::string run = "cd " + testing_support::Quoted(folder.Path().string()) +
+                          " && ZNAKOPIS_DISPLAY=window SDL_VIDEODRIVER=dummy "
+                          "SDL_AUDIODRIVER=dummy " +
+                          testing_support::Quoted(ZNAKOPIS_BINARY) + " ";
   struct Case {
     const char* arguments;
     const char* firstLine;  // of the answer, when it can be written
@@ -36,8 +29,8 @@ TEST(WindowAnswer, AnAnswerThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    EXPECT_TRUE(Output(run + c.arguments).starts_with(c.firstLine));
-    EXPECT_EQ(Output(run + c.arguments + " >/dev/full 2>err; echo EXIT=$?; cat err"),
+    EXPECT_TRUE(ShellOutput(run + c.arguments).starts_with(c.firstLine));
+    EXPECT_EQ(ShellOutput(run + c.arguments + " >/dev/full 2>err; echo EXIT=$?; cat err"),
               "EXIT=1\nznakopis: standard output: No space left on device\n");
   }
 }

@@ -1,10 +1,10 @@
-#include "tests/platform/display/window/X11Client.h"
+#include "tests/support/X11Client.h"
 
 #include <X11/Xlib.h>
 
 #include <cstdio>
 
-namespace xvfb_e2e {
+namespace testing_support {
 
 X11Client::X11Client(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
 
@@ -87,4 +87,4 @@ std::string X11Client::KeyFor(char32_t character) {
   return name;
 }
 
-}  // namespace xvfb_e2e
+}  // namespace testing_support

@@ -1,15 +1,12 @@
 // The real program in tmux when the terminal changes its size and when it is
 // asked to end from outside.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <functional>
-#include <thread>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/ProgramOnPty.h"
 
 namespace terminal_e2e {
 namespace {
@@ -30,7 +27,7 @@ class TerminalEvents : public ::testing::Test {
   }
   void StartEditor(H& tmux, const std::string& name) {
     testing_support::WriteHostFile(tmux.Folder() / (name + ".FON"), std::string(4096, '\0'));
-    tmux.Type(Quoted(H::Binary()) + " " + name + "; echo EXIT=$?");
+    tmux.Type(H::Program() + " " + name + "; echo EXIT=$?");
     ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
   }
 };
@@ -71,7 +68,7 @@ TEST_F(TerminalEvents, EscOnTheTooSmallNoticeEndsTheRunStoringTheGlyphWithStatus
     H tmux("xterm-256color", c.editFirst ? H::kWidth : 80, c.editFirst ? H::kHeight : 24);
     tmux.Type("echo before");
     testing_support::WriteHostFile(tmux.Folder() / "SMALL.FON", std::string(4096, '\0'));
-    tmux.Type(Quoted(H::Binary()) + " small; echo EXIT=$?");
+    tmux.Type(H::Program() + " small; echo EXIT=$?");
     if (c.editFirst) {
       ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
       tmux.Keys({"Space"});
@@ -116,7 +113,7 @@ TEST_F(TerminalEvents, CtrlZSuspendsTheEditorAndFgRedrawsIt) {
     H tmux("xterm-256color");
     testing_support::WriteHostFile(tmux.Folder() / "SUSP.FON", std::string(4096, '\0'));
     tmux.Type("echo before");
-    tmux.Type(std::string(c.start) + Quoted(H::Binary()) + " susp");
+    tmux.Type(std::string(c.start) + H::Program() + " susp");
     ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
     EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
     tmux.Keys({"Space"});  // glyph 0 changed, not stored yet
@@ -195,7 +192,7 @@ TEST_P(GrownTerminal, LeavingGivesBackTheUsersScreenAsItWas) {
   H tmux("xterm-256color", 70, 20);
   tmux.Type("echo before");
   testing_support::WriteHostFile(tmux.Folder() / "GROW.FON", std::string(4096, '\0'));
-  tmux.Type(Quoted(H::Binary()) + " grow; echo EXIT=$?");
+  tmux.Type(H::Program() + " grow; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitForText("Okno terminálu má jen 70×20 znaků."));
   tmux.Resize(H::kWidth, H::kHeight);
   ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
@@ -234,61 +231,28 @@ TEST(VanishedTerminal, EndsTheProgramAsAHangUpWould) {
   if (!H::Available()) GTEST_SKIP() << "the program is missing";
   testing_support::TempFolder folder;
   testing_support::WriteHostFile(folder.Path() / "GONE.FON", std::string(4096, '\0'));
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    sigset_t hangUp;
-    sigemptyset(&hangUp);
-    sigaddset(&hangUp, SIGHUP);
-    sigprocmask(SIG_BLOCK, &hangUp, nullptr);
-    if (chdir(folder.Path().c_str()) != 0) _exit(99);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
-    unsetenv("ZNAKOPIS_DISPLAY");
-    execl(H::Binary().c_str(), H::Binary().c_str(), "gone", static_cast<char*>(nullptr));
-    _exit(98);
-  }
-  // Read until the main screen is there, type a pixel, read the program's
-  // answer to it, then close the terminal.
-  std::string seen;
-  auto readUntil = [&](const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      pollfd in{master, POLLIN, 0};
-      if (poll(&in, 1, 20) == 1) {
-        char buffer[4096];
-        ssize_t n = read(master, buffer, sizeof buffer);
-        if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    return done();
-  };
-  ASSERT_TRUE(readUntil([&] { return seen.find("F1 = Pomoc") != std::string::npos; }));
-  std::size_t before = seen.size();
-  ASSERT_EQ(write(master, " ", 1), 1);
-  ASSERT_TRUE(readUntil([&] { return seen.size() > before; })) << "no answer to the key";
-  std::string terminal = testing_support::TerminalSide(master);
-  ASSERT_TRUE(testing_support::WaitUntilInputTaken(
-      [&] { return terminal; }, [&] { return testing_support::WaitsForInput(pid); }));
-  close(master);
-
-  int status = 0;
-  pid_t ended = 0;
-  for (int i = 0; i < 3000 && ended == 0; ++i) {
-    ended = waitpid(pid, &status, WNOHANG);
-    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (ended == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  ASSERT_NE(ended, 0) << "the program still ran a minute after its terminal went";
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  // The program with the hang-up signal blocked.
+  testing_support::ProgramOnPty program(
+      [] {
+        sigset_t hangUp;
+        sigemptyset(&hangUp);
+        sigaddset(&hangUp, SIGHUP);
+        sigprocmask(SIG_BLOCK, &hangUp, nullptr);
+        execl(ZNAKOPIS_BINARY, ZNAKOPIS_BINARY, "gone", static_cast<char*>(nullptr));
+        return 98;
+      },
+      {.folder = folder.Path()});
+  // Wait for the main screen, type a pixel, read the program's answer to it,
+  // then close the terminal.
+  ASSERT_TRUE(program.WaitForText("F1 = Pomoc"));
+  std::size_t before = program.Output().size();
+  ASSERT_TRUE(program.Send(" "));
+  ASSERT_TRUE(program.WaitForOutput([&](const std::string& out) { return out.size() > before; }))
+      << "no answer to the key";
+  ASSERT_TRUE(program.WaitUntilIdle());
+  program.CloseTerminal();
+  const int status = program.WaitForEnd();
+  EXPECT_EQ(status, 1) << "the program still ran a minute after its terminal went, or failed";
   EXPECT_EQ(
       static_cast<unsigned char>(testing_support::ReadHostFile(folder.Path() / "GONE.FON")[0]),
       0x80);

@@ -9,12 +9,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/ScreenRenderer.h"
-#include "tests/platform/display/graphics/XvfbSession.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VgaPicture.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/XServer.h"
 
 namespace {
 
@@ -22,8 +24,9 @@ using platform::display::kCellHeight;
 using platform::display::kCellWidth;
 using platform::display::kPictureHeight;
 using platform::display::kPictureWidth;
-using xvfb_test::Screenshot;
-using xvfb_test::XvfbSession;
+using testing_support::ChildProcess;
+using testing_support::Screenshot;
+using testing_support::XServer;
 
 constexpr int kColumns = platform::machine::kScreenColumns;
 constexpr int kRows = platform::machine::kScreenRows;
@@ -95,7 +98,7 @@ const std::vector<std::string> kInstallKeys = {"F10", "Z"};
 struct TerminalCase {
   const char* name;
   std::vector<std::string> command;
-  std::vector<std::string> env;
+  std::vector<std::pair<std::string, std::string>> env;
   const char* windowClass;
   int areaWidth;
   int areaHeight;
@@ -117,7 +120,7 @@ const TerminalCase kTerminals[] = {
     {"Kitty",
      {"kitty", "--config", "NONE", "-o", "initial_window_width=800", "-o",
       "initial_window_height=480", "-o", "remember_window_size=no", "-o", "window_padding_width=0"},
-     {"LIBGL_ALWAYS_SOFTWARE=1"},
+     {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
      "kitty",
      792,
      480,
@@ -128,11 +131,9 @@ const TerminalCase kTerminals[] = {
 class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
  protected:
   void SetUp() override {
-    if (!XvfbSession::Available()) GTEST_SKIP() << "Xvfb, xterm, xdotool or xwd missing";
+    if (!XServer::Available()) GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
     const std::string tool = GetParam().command.front();
-    if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0) {
-      GTEST_SKIP() << tool << " missing";
-    }
+    if (!testing_support::Installed(tool)) GTEST_SKIP() << tool << " missing";
   }
   // Starts the program on its own copy of the font in a folder of its own.
   std::vector<std::string> Program(const testing_support::TempFolder& folder) {
@@ -145,74 +146,61 @@ class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
   }
   // Whether the window shows the picture somewhere; not when the window has
   // gone meanwhile.
-  static bool Shows(const XvfbSession& x, const std::string& window, const Screenshot& picture) {
+  static bool Shows(const XServer& x, const std::string& window, const Screenshot& picture) {
     try {
       return Find(x.Shoot(window), picture, 1).has_value();
     } catch (const std::exception&) {
       return false;
     }
   }
-  // Screenshots until two in a row are alike: the screen has settled (at
-  // most a minute).
-  static Screenshot Settled(const XvfbSession& x, const std::string& window) {
-    Screenshot last = x.Shoot(window);
-    for (int round = 0; round < 240; ++round) {
-      XvfbSession::Pause(250);
-      Screenshot now = x.Shoot(window);
-      if (now.pixels == last.pixels) return now;
-      last = std::move(now);
-    }
-    return last;
-  }
 };
 
 TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) {
   const TerminalCase& c = GetParam();
-  XvfbSession x;
+  XServer x;
   // The program's own window: the reference picture.
   testing_support::TempFolder windowFolder;
-  pid_t windowProgram = x.Start(Program(windowFolder), {"ZNAKOPIS_DISPLAY=window"});
+  ChildProcess& windowProgram =
+      x.Start({.command = Program(windowFolder), .environment = {{"ZNAKOPIS_DISPLAY", "window"}}});
   std::optional<std::string> window = x.FindWindow("name", "^ZNAKOPIS$");
   ASSERT_TRUE(window) << "no window";
-  Screenshot windowStart = Settled(x, *window);
+  Screenshot windowStart = x.Settled(*window);
   x.Keys(*window, kEditKeys);
-  Screenshot windowEdited = Settled(x, *window);
+  Screenshot windowEdited = x.Settled(*window);
   x.Keys(*window, kInstallKeys);
-  Screenshot windowInstalled = Settled(x, *window);
+  Screenshot windowInstalled = x.Settled(*window);
   ASSERT_EQ(windowInstalled.width, kPictureWidth);
   ASSERT_EQ(windowInstalled.height, kPictureHeight);
   // Installing changed the places of 'o' (and the strip), at least four.
   ASSERT_GE(DifferingCells(windowEdited, windowInstalled).size(), 4u);
-  x.End(windowProgram);
+  windowProgram.Stop();
 
   // The same in the terminal.
   testing_support::TempFolder terminalFolder;
   std::vector<std::string> command = c.command;
   for (const std::string& word : Program(terminalFolder)) command.push_back(word);
-  std::vector<std::string> env = c.env;
-  env.push_back("ZNAKOPIS_DISPLAY=terminal");
-  x.Start(command, env);
+  std::vector<std::pair<std::string, std::string>> env = c.env;
+  env.emplace_back("ZNAKOPIS_DISPLAY", "terminal");
+  x.Start({.command = command, .environment = env});
   // Keys only once the first screen is there (nothing typed gets lost), in
   // the terminal's window found again each time: a terminal may show a
   // window of its class for a moment before the one it keeps.
-  std::optional<std::string> terminal = x.FindWindow("class", c.windowClass);
-  ASSERT_TRUE(terminal) << "no terminal window";
-  for (int wait = 0; wait < 240 && !Shows(x, *terminal, windowStart); ++wait) {
-    XvfbSession::Pause(250);
+  std::optional<std::string> terminal;
+  ASSERT_TRUE(testing_support::WaitFor([&] {
     terminal = x.FindWindow("class", c.windowClass);
-    ASSERT_TRUE(terminal) << "no terminal window";
-  }
+    return terminal && Shows(x, *terminal, windowStart);
+  })) << "no terminal window showing the first screen";
   x.Keys(*terminal, kEditKeys);
-  Screenshot terminalEdited = Settled(x, *terminal);
+  Screenshot terminalEdited = x.Settled(*terminal);
   std::optional<std::pair<int, int>> at = Find(terminalEdited, windowEdited, 1);
   if (!at) {
-    xvfb_test::WritePpm(windowEdited, testing::TempDir() + "window.ppm");
-    xvfb_test::WritePpm(terminalEdited, testing::TempDir() + "terminal.ppm");
+    testing_support::WritePpm(windowEdited, testing::TempDir() + "window.ppm");
+    testing_support::WritePpm(terminalEdited, testing::TempDir() + "terminal.ppm");
   }
   ASSERT_TRUE(at) << "the window's picture is nowhere in the terminal (window.ppm, terminal.ppm "
                   << "in " << testing::TempDir() << ")";
   x.Keys(*terminal, kInstallKeys);
-  Screenshot terminalInstalled = Crop(Settled(x, *terminal), at->first, at->second);
+  Screenshot terminalInstalled = Crop(x.Settled(*terminal), at->first, at->second);
   // Every cell as the window shows it, but for the cursor's blink.
   EXPECT_LE(DifferingCells(terminalInstalled, windowInstalled).size(), 1u);
   // Centred in the terminal's pixel area, with black around it.
@@ -234,7 +222,7 @@ TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) 
   // Ending the editor (Esc, "Ano") takes the picture away: nothing of the
   // frames' cyan is left on the terminal.
   x.Keys(*terminal, {"Escape", "a"});
-  Screenshot after = Settled(x, *terminal);
+  Screenshot after = x.Settled(*terminal);
   int left = 0;
   for (std::uint32_t pixel : after.pixels) {
     left += SameColour(pixel, 0x00AAAA) || SameColour(pixel, 0x55FFFF);

@@ -10,7 +10,7 @@
 // Xlib's own name for its display structure.
 struct _XDisplay;  // NOLINT(bugprone-reserved-identifier)
 
-namespace xvfb_e2e {
+namespace testing_support {
 
 class X11Client {
  public:
@@ -32,4 +32,4 @@ class X11Client {
   _XDisplay* display_;
 };
 
-}  // namespace xvfb_e2e
+}  // namespace testing_support

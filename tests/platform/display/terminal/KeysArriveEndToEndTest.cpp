@@ -177,7 +177,7 @@ TEST_P(KeysArrive, EveryKeyOfTheEditorReachesIt) {
   for (const char* name : {"KA.FON", "KB.FON"}) {
     testing_support::WriteHostFile(tmux.Folder() / name, std::string(4096, '\0'));
   }
-  tmux.Type(Quoted(H::Binary()) + " keys; echo EXIT=$?");
+  tmux.Type(H::Program() + " keys; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitForText("neexistuje, založit?"));
   tmux.Keys({"Enter"});
   ASSERT_TRUE(tmux.WaitFor(Both(CodeIs(0), CursorAt(0, 0))));

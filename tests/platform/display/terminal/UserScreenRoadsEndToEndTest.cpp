@@ -38,7 +38,8 @@ class UserScreenRoads : public ::testing::Test {
   void SetUp() override {
     if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
   }
-  std::string Bin() const { return Quoted(H::Binary()); }
+  // As typed in the pane.
+  std::string Bin() const { return H::Program(); }
 };
 
 TEST_F(UserScreenRoads, UsageTextIsSevenCyanLinesBelowWhatWasThere) {
@@ -57,7 +58,7 @@ TEST_F(UserScreenRoads, UsageTextIsSevenCyanLinesBelowWhatWasThere) {
 }
 
 TEST_F(UserScreenRoads, UsageTextToAPipeIsPlainUtf8) {
-  std::string out = Output(Bin() + " /? | cat");
+  std::string out = ShellOutput(Quoted(H::Binary()) + " /? | cat");
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < out.size();) {
@@ -246,7 +247,7 @@ TEST(FailingFileRoad, AWriteProtectedFontEndsWithOneLineTheScreenBackAndStatusOn
   std::string font(4096, '\x11');
   testing_support::WriteHostFile(locked, font);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
-  tmux.Type("echo before; " + Quoted(TmuxHarness::Binary()) + " locked 2>err.txt; echo EXIT=$?");
+  tmux.Type("echo before; " + TmuxHarness::Program() + " locked 2>err.txt; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitForText("EXIT=1"));
   Screen s = tmux.Capture();
   EXPECT_EQ(TmuxHarness::Text(s, 2), "before");  // the user's screen, as it was
@@ -276,8 +277,8 @@ TEST(FailingFileRoad, ANameLeadingToADeviceFifoOrFolderEndsWithOneLineAndWritesN
     SCOPED_TRACE(c.arguments);
     ++run;
     std::string err = "err" + std::to_string(run) + ".txt";
-    tmux.Type("clear; " + Quoted(TmuxHarness::Binary()) + " " + c.arguments + " 2>" + err +
-              "; echo EXIT" + std::to_string(run) + "=$?");
+    tmux.Type("clear; " + TmuxHarness::Program() + " " + c.arguments + " 2>" + err + "; echo EXIT" +
+              std::to_string(run) + "=$?");
     ASSERT_TRUE(tmux.WaitForText("EXIT" + std::to_string(run) + "="));
     EXPECT_TRUE(tmux.WaitForText("EXIT" + std::to_string(run) + "=1"));
     EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / err), c.report);
@@ -298,7 +299,7 @@ TEST(FailingFileRoad, ASecondEditorOfAFontEndsWithOneLineAndWritesNothing) {
   std::string font(4096, '\0');
   font[16 * 66] = '\x3C';
   testing_support::WriteHostFile(path, font);
-  const std::string bin = Quoted(TmuxHarness::Binary());
+  const std::string bin = TmuxHarness::Program();
   first.Type(bin + " shared; echo EXIT=$?");
   ASSERT_TRUE(
       first.WaitFor([](const Screen& s) { return TmuxHarness::Text(s, 1).starts_with("F10:"); }));

@@ -27,22 +27,22 @@ TEST(CommandLineConventions, HelpOptionsGiveTheUsageTextAsSlashQuestionDoes) {
   const testing_support::PtyRun usage = RunOnPty({"/?"}, terminal);
   ASSERT_EQ(usage.status, 0);
   ASSERT_NE(usage.output.find("\x1b["), std::string::npos);  // in colour on a terminal
-  const std::string piped = Output(Bin() + " /?; echo EXIT=$?");
+  const std::string piped = ShellOutput(Bin() + " /?; echo EXIT=$?");
   for (const char* option : {"--help", "-h"}) {
     SCOPED_TRACE(option);
     const testing_support::PtyRun help = RunOnPty({option}, terminal);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output, usage.output);
-    EXPECT_EQ(Output(Bin() + " " + option + "; echo EXIT=$?"), piped);
+    EXPECT_EQ(ShellOutput(Bin() + " " + option + "; echo EXIT=$?"), piped);
   }
   EXPECT_TRUE(piped.ends_with("\n\nEXIT=0\n"));
 }
 
 TEST(CommandLineConventions, VersionGivesTheNameAndTheProjectsVersion) {
-  EXPECT_EQ(Output(Bin() + " --version; echo EXIT=$?"),
+  EXPECT_EQ(ShellOutput(Bin() + " --version; echo EXIT=$?"),
             std::string("znakopis ") + ZNAKOPIS_TEST_VERSION + "\nEXIT=0\n");
   // Only alone: as a font name it is the editor's, as any other word.
-  EXPECT_EQ(Output(Bin() + " --version /i </dev/null 2>&1; echo EXIT=$?"),
+  EXPECT_EQ(ShellOutput(Bin() + " --version /i </dev/null 2>&1; echo EXIT=$?"),
             "znakopis: terminal: standard input is not a terminal\nEXIT=1\n");
 }
 
@@ -53,7 +53,7 @@ TEST(CommandLineConventions, AnAnswerThatCannotBeWrittenEndsWithStatusOneAndOneL
     SCOPED_TRACE(arguments);
     const std::string command = "cd " + Quoted(folder.Path().string()) + " && " + Bin() + " " +
                                 arguments + " >/dev/full 2>err; echo EXIT=$?; cat err";
-    EXPECT_EQ(Output(command), "EXIT=1\nznakopis: standard output: No space left on device\n");
+    EXPECT_EQ(ShellOutput(command), "EXIT=1\nznakopis: standard output: No space left on device\n");
   }
 }
 
@@ -80,7 +80,7 @@ TEST_F(NameWithExtension, EditsThatFileAsShellCompletionGivesIt) {
     std::string font(4096, '\0');
     font[65 * 16] = '\x18';
     testing_support::WriteHostFile(tmux.Folder() / c.hostFile, font);
-    tmux.Type(Bin() + " " + c.typed + "; echo EXIT=$?");
+    tmux.Type(H::Program() + " " + c.typed + "; echo EXIT=$?");
     ASSERT_TRUE(
         tmux.WaitFor([](const Screen& s) { return H::Text(s, 14).ends_with("F1 = Pomoc"); }));
     const std::string shown = c.shown;

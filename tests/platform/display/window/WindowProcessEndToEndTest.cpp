@@ -13,6 +13,7 @@
 #include "tests/platform/display/window/XvfbHarness.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VgaPicture.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class WindowProcess : public ::testing::Test {
     Step([&] { return x.Keys("Return"); });
     Step([&] { return x.Keys("space"); });
     Step([&] { return x.Keys("Escape"); });
-    ASSERT_TRUE(xvfb_e2e::WaitUntil([&] { return ReadFont() != font; }));
+    ASSERT_TRUE(testing_support::WaitFor([&] { return ReadFont() != font; }));
     EXPECT_EQ(ChangedCodes(), std::vector<int>{253}) << "the typed ř chose no code 253";
     EXPECT_TRUE(ReadFont() == Expected());
   }
