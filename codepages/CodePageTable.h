@@ -1,13 +1,50 @@
 // The shape of a code-page table: for each of the 256 bytes, the Unicode
-// character a VGA text screen shows for it. The tables are written with
-// std::to_array, so that one short of an entry does not compile (an array
-// of explicit size would fill the gap with U+0000 without a word).
+// character a VGA text screen shows for it. A table is written as its upper
+// half with std::to_array, so that one short of an entry does not compile
+// (an array of explicit size would fill the gap with U+0000 without a word).
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace codepages {
 
 using CodePageTable = std::array<char32_t, 256>;
+
+// Bytes 00h..7Fh, alike in every DOS code page: 00h shows a blank, 01h..1Fh
+// and 7Fh the VGA's symbol glyphs (smileys, arrows, the house) rather than
+// control characters, and 20h..7Eh are ASCII. Eight bytes a line.
+// clang-format off
+inline constexpr auto kLowerHalf = std::to_array<char32_t>({
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+});
+// clang-format on
+static_assert(kLowerHalf.size() == 128, "bytes 00h..7Fh");
+
+// The bytes 80h..FFh of one code page.
+using UpperHalf = std::array<char32_t, 128>;
+
+// The table of a code page from its upper half.
+constexpr CodePageTable WithUpperHalf(const UpperHalf& upper) {
+  CodePageTable table{};
+  for (std::size_t i = 0; i < kLowerHalf.size(); ++i) table[i] = kLowerHalf[i];
+  for (std::size_t i = 0; i < upper.size(); ++i) table[kLowerHalf.size() + i] = upper[i];
+  return table;
+}
 
 }  // namespace codepages
