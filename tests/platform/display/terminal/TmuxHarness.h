@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "codepages/Utf8.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TerminalInput.h"
 #include "tests/support/TestWorld.h"
@@ -112,11 +113,13 @@ inline Screen ParseCapture(const std::string& text, int width) {
       i = end + 1;
       continue;
     }
-    std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    // One character a cell; a byte that starts none stands alone.
+    std::size_t next = i;
+    if (!codepages::DecodeUtf8(text, next)) next = i + 1;
     Cell cell = pen;
-    cell.character = text.substr(i, length);
+    cell.character = text.substr(i, next - i);
     row.push_back(cell);
-    i += length;
+    i = next;
   }
   if (!row.empty()) finishRow();
   return screen;
