@@ -1,6 +1,7 @@
 // The program's entry: the command line, its three roads and the common exit.
 #include "app/StartUp.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,13 +33,55 @@ std::string FontFileNameFor(const std::string& fontName) {
 
 void WriteUsage(platform::machine::Console& console) {
   textui::SetColours(console, textui::colours::kUsage);
-  console.WriteLine(UsageTitleLine());
-  console.WriteLine("Umožňuje přepisování a instalaci uživatelských fontů.        "_cp);
-  console.WriteLine("Použití: ZNAKOPIS [název fontového souboru bez koncovky [/i]]"_cp);
-  console.WriteLine("       - Vyvolá editaci nebo pouze instaluje zvolený font.   "_cp);
-  console.WriteLine("         ZNAKOPIS /?                                         "_cp);
-  console.WriteLine("       - Vyvolá tuto nápovědu.                               "_cp);
-  console.WriteLine("");
+  for (const std::string& line : UsageLines()) console.WriteLine(line);
+}
+
+// The name and the option of a command line, split at its first blank.
+struct CommandWords {
+  std::string fontName;
+  std::string optionText;
+};
+
+CommandWords SplitCommandLine(const std::string& commandLine) {
+  const std::size_t blank = commandLine.find(' ');
+  CommandWords words{.fontName = commandLine.substr(0, blank), .optionText = ""};
+  if (blank != std::string::npos) {
+    words.optionText = commandLine.substr(blank);
+    words.optionText.erase(0, words.optionText.find_first_not_of(' '));
+  }
+  return words;
+}
+
+// DOS hands a program at most 127 characters of arguments; a longer text
+// could never have reached it, so it ends the run before the screen changes.
+void RequireDosLength(const platform::machine::Pc& pc, const std::string& argumentText) {
+  if (argumentText.size() > kDosCommandLineLimit) {
+    pc.Fatal("command line",
+             "longer than the " + std::to_string(kDosCommandLineLimit) + " characters DOS takes");
+  }
+}
+
+// The install-only road for an existing file; false, with nothing done, when
+// the file does not exist (the editor then offers to create it).
+bool InstallIfPresent(EditorState& ed, const std::string& fontName) {
+  ed.fontFileName = FontFileNameFor(fontName);
+  if (services::FileExists(ed.pc, ed.fontFileName) == 0) return false;
+  ed.font.OpenToRead(ed.pc, ed.fontFileName);
+  InstallFont(ed);
+  ed.font.Close();
+  platform::machine::Console& console = ed.pc.GetConsole();
+  textui::SetColours(console, textui::colours::kBox);
+  console.WriteLine(std::string("Font "_cp) + ed.fontFileName + std::string(" instalován."_cp));
+  return true;
+}
+
+// From here on all drawing goes to page 1; page 0 keeps the user's screen.
+void StartOnPageOne(EditorState& ed) {
+  std::string currentDrive;
+  ed.startDir = services::CurrentDir(ed.pc, currentDrive);
+  platform::machine::Console& console = ed.pc.GetConsole();
+  console.SelectPages(1, 1);
+  console.SetTextWindow(1, platform::machine::kScreenRows);
 }
 
 // Asks on page 1 whether to create the missing font file; true for "Ano".
@@ -50,6 +93,26 @@ bool AskToCreate(EditorState& ed) {
   console.WriteLine(std::string("Soubor "_cp) + ed.fontFileName +
                     std::string(" neexistuje, založit?"_cp));
   return textui::AskYesNo(ed.ui, {.row = 7, .column = 3, .step = 10, .options = {.cyclic = true}});
+}
+
+// Chooses the font to edit: in the file dialog without a name (an empty
+// fontFileName when the user gave up), else the named one, asking before a
+// missing one is created. False when the user declined the creation.
+bool ChooseFontToEdit(EditorState& ed, const std::string& fontName) {
+  if (fontName.empty()) {
+    ChooseFontFile(ed);
+    return true;
+  }
+  ed.fontFileName = FontFileNameFor(fontName);
+  return services::FileExists(ed.pc, ed.fontFileName) == -1 || AskToCreate(ed);
+}
+
+void EditChosenFont(EditorState& ed) {
+  platform::machine::Console& console = ed.pc.GetConsole();
+  textui::SetColours(console, textui::colours::kText);
+  console.Clear();
+  ed.font.Open(ed.pc, ed.fontFileName);
+  RunEditor(ed);
 }
 
 // Leaves page 1 blank and gives the user's screen back.
@@ -70,64 +133,41 @@ std::string BuildCommandLine(const std::string& raw) {
   return platform::text::UpperAscii(text);
 }
 
-int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
-  platform::machine::Console& console = pc.GetConsole();
-  std::string commandLine = BuildCommandLine(argumentText);
+std::array<std::string, 7> UsageLines() {
+  return {UsageTitleLine(),
+          std::string("Umožňuje přepisování a instalaci uživatelských fontů.        "_cp),
+          std::string("Použití: ZNAKOPIS [název fontového souboru bez koncovky [/i]]"_cp),
+          std::string("       - Vyvolá editaci nebo pouze instaluje zvolený font.   "_cp),
+          std::string("         ZNAKOPIS /?                                         "_cp),
+          std::string("       - Vyvolá tuto nápovědu.                               "_cp),
+          ""};
+}
 
+int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
+  RequireDosLength(pc, argumentText);
+  platform::machine::Console& console = pc.GetConsole();
+  const std::string commandLine = BuildCommandLine(argumentText);
   if (commandLine == "/?") {
     WriteUsage(console);
     return 0;
   }
-
-  std::size_t blank = commandLine.find(' ');
-  std::string fontName = commandLine.substr(0, blank);
-  std::string optionText;
-  if (blank != std::string::npos) {
-    optionText = commandLine.substr(blank);
-    optionText.erase(0, optionText.find_first_not_of(' '));
-  }
+  const CommandWords words = SplitCommandLine(commandLine);
 
   textui::Toolkit ui{pc, {}, {}};
   EditorState ed(ui);
+  if (words.optionText == "/I" && InstallIfPresent(ed, words.fontName)) return 0;
 
-  if (optionText == "/I") {
-    ed.fontFileName = FontFileNameFor(fontName);
-    if (services::FileExists(pc, ed.fontFileName) != 0) {
-      ed.font.OpenToRead(pc, ed.fontFileName);
-      InstallFont(ed);
-      ed.font.Close();
-      textui::SetColours(console, textui::colours::kBox);
-      console.WriteLine(std::string("Font "_cp) + ed.fontFileName + std::string(" instalován."_cp));
-      return 0;
-    }
+  // A name that cannot be a font (a folder or a device has it, or DOS refuses
+  // its path) is neither one to install nor one to create: say so before the
+  // screen changes.
+  if (!commandLine.empty()) pc.RequireRegularFile(FontFileNameFor(words.fontName));
+
+  StartOnPageOne(ed);
+  if (!ChooseFontToEdit(ed, words.fontName)) {
+    console.SelectPages(0, 0);
+    return 0;
   }
-
-  // A name taken by a folder or a device is neither a font to install nor one
-  // to create: say so before the screen changes.
-  if (!commandLine.empty()) pc.RequireRegularFile(FontFileNameFor(fontName));
-
-  std::string currentDrive;
-  ed.startDir = services::CurrentDir(pc, currentDrive);
-
-  console.SelectPages(1, 1);
-  console.SetTextWindow(1, platform::machine::kScreenRows);
-
-  if (commandLine.empty()) {
-    ChooseFontFile(ed);
-  } else {
-    ed.fontFileName = FontFileNameFor(fontName);
-    if (services::FileExists(pc, ed.fontFileName) != -1 && !AskToCreate(ed)) {
-      console.SelectPages(0, 0);
-      return 0;
-    }
-  }
-
-  if (!ed.fontFileName.empty()) {
-    textui::SetColours(console, textui::colours::kText);
-    console.Clear();
-    ed.font.Open(pc, ed.fontFileName);
-    RunEditor(ed);
-  }
+  if (!ed.fontFileName.empty()) EditChosenFont(ed);
   CommonExit(console);
   return 0;
 }

@@ -5,6 +5,7 @@
 // The display always gives the terminal back first.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ProgramWords.h"
 #include "app/StartUp.h"
 #include "platform/display/Display.h"
 #include "platform/display/WindowModule.h"
@@ -23,32 +26,9 @@
 
 namespace {
 
-// The argument text as DOS would pass it: the words joined by blanks, in CP852.
-std::string ArgumentText(int argc, char** argv) {
-  std::string text;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) text += ' ';
-    text += argv[i];
-  }
-  return platform::text::Utf8ToCp852(text);
-}
-
 bool WindowAskedFor() {
   const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
   return choice && std::string(choice) == "window";
-}
-
-// What a Linux user types out of habit, seen before the DOS command line: a
-// lone --help or -h asks for the usage text, as /? does; a lone --version
-// for the program's name and version.
-enum class LinuxOption { kNone, kHelp, kVersion };
-
-LinuxOption FindLinuxOption(int argc, char** argv) {
-  if (argc != 2) return LinuxOption::kNone;
-  const std::string word = argv[1];
-  if (word == "--help" || word == "-h") return LinuxOption::kHelp;
-  if (word == "--version") return LinuxOption::kVersion;
-  return LinuxOption::kNone;
 }
 
 bool WantsWindow() {
@@ -70,14 +50,16 @@ void Report(const std::string& cp852Message) {
   std::fputs(line.c_str(), stderr);
 }
 
-int Run(platform::display::Display& display, const std::string& arguments) {
+// Runs the program on the words (ProgramWords.h), which become its DOS
+// argument text once the PC's drives are there to name their files.
+int Run(platform::display::Display& display, const std::vector<std::string>& words) {
   platform::machine::PcSettings settings{.drives = std::getenv("ZNAKOPIS_DRIVES"),
                                          .hostCwd = WorkingDirectory()};
   try {
     platform::machine::Pc pc(display, settings);
     int status = 0;
     try {
-      status = app::RunProgram(pc, arguments);
+      status = app::RunProgram(pc, program_words::DosArgumentText(pc.FileSystem(), words));
     } catch (const platform::machine::ProgramExit& exit) {
       status = exit.status;
     }
@@ -110,14 +92,24 @@ int PrintVersion() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const LinuxOption option = FindLinuxOption(argc, argv);
-  if (option == LinuxOption::kVersion) return PrintVersion();
-  std::string arguments = option == LinuxOption::kHelp ? "/?" : ArgumentText(argc, argv);
+  std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+  switch (program_words::ChooseRoad(words)) {
+    case program_words::Road::kVersion:
+      return PrintVersion();
+    case program_words::Road::kMisusedSwitch:
+      program_words::WriteUsageToStandardError();
+      return 1;
+    case program_words::Road::kHelp:
+      words = {"/?"};
+      break;
+    case program_words::Road::kDos:
+      break;
+  }
   if (WantsWindow()) {
     std::string problem;
     if (std::unique_ptr<platform::display::Display> window =
             platform::display::LoadWindowDisplay(problem)) {
-      return Run(*window, arguments);
+      return Run(*window, words);
     }
     // Asked for by name, the window must come or the run ends; chosen only
     // because a desktop is there, it gives way to the terminal.
@@ -127,5 +119,5 @@ int main(int argc, char** argv) {
     }
   }
   platform::display::terminal::TerminalDisplay display;
-  return Run(display, arguments);
+  return Run(display, words);
 }

@@ -119,6 +119,16 @@ class DosFileSystem {
   // that is no regular file resolves to it as existing but not regular.
   ResolvedName Resolve(std::string_view dosName) const;
 
+  // The DOS name that leads to the host file hostName (a host path, absolute
+  // or relative to the current directory of the current drive), so that a
+  // host name typed on the command line opens that very file: each component
+  // becomes the DOS name of exactly that host entry (an alias where needed:
+  // "a.fon" beside "A.FON" is "A~1.FON"), the separators stay. Nothing when
+  // hostName is no regular file or no DOS name leads to it (it lies outside
+  // every drive, say). An absolute host name gets its drive ("C:/FONTS/A.FON").
+  // Defined in DosNameOfHostFile.cpp.
+  std::optional<std::string> DosNameOf(std::string_view hostName) const;
+
  private:
   struct Drive {
     std::string hostRoot;                     // host folder of the drive's root
@@ -126,10 +136,14 @@ class DosFileSystem {
   };
   struct Location;
   struct SplitName;
+  struct WalkStart;
 
   void ConfigureDrives(std::string_view driveMappings);
   void SetStartFolder(const std::string& hostCwd);
   SplitName Split(std::string_view dosName) const;
+  // Where DosNameOf starts to walk a host name (not empty): the current
+  // directory for a relative one, the root of the drive holding an absolute one.
+  std::optional<WalkStart> StartOfHostName(const std::string& typed) const;
   // Walks the folders of a split name: every component but the last.
   Location WalkFolders(const SplitName& split) const;
   std::uint16_t ListFolder(const Location& folder, const std::string& pattern,

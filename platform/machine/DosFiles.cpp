@@ -44,9 +44,13 @@ std::string ReasonOfDosError(std::uint16_t error) {
 
 void DosKernel::RequireRegularFile(std::string_view dosName) {
   dos::ResolvedName resolved = fileSystem_.Resolve(dosName);
-  if (!resolved.error && resolved.exists && !resolved.regular) {
+  // A name DOS refuses by itself (wildcards) is left to the opening.
+  const bool noFolder = resolved.error == dos::kPathNotFound ||
+                        resolved.error == dos::kInvalidDrive ||
+                        resolved.error == dos::kDriveNotReady;
+  if (noFolder) Fatal(std::string(dosName), ReasonOfDosError(resolved.error));
+  if (!resolved.error && resolved.exists && !resolved.regular)
     Fatal(std::string(dosName), kNotRegularFile);
-  }
 }
 
 int DosKernel::OpenFile(std::string_view dosName, FileMode mode) {

@@ -52,9 +52,11 @@ class DosKernel {
   // device (NUL too), a FIFO or a socket ends the program with
   // "NAME: not a regular file" before anything is written.
   int OpenFile(std::string_view dosName, FileMode mode = FileMode::kReadWrite);
-  // Ends the program as OpenFile would when the name leads to something that
-  // exists but is no regular file; a missing name passes (it can be created),
-  // as does one that does not resolve (opening it reports why).
+  // Ends the program as OpenFile would when the name cannot lead to a regular
+  // file: its drive or folder does not exist (or the diskette is out), or it
+  // leads to something that exists but is no regular file. A missing file in
+  // an existing folder passes (it can be created), as does a name DOS refuses
+  // by itself (opening it reports why).
   void RequireRegularFile(std::string_view dosName);
   std::uint32_t FileLength(int handle);
   // Reads count bytes at offset; reading past the end is a fatal error.

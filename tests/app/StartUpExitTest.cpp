@@ -101,16 +101,24 @@ TEST(StartUpExit, AWildcardNameEndsWithAReportAndCreatesNothing) {
   }
 }
 
-TEST(StartUpExit, ANameTakenByAFolderOrADeviceEndsWithAReportBeforeAnyQuestion) {
+// A name that can be no font, because a folder or a device has it or its
+// folder or drive is missing, ends with the report of it before any question.
+TEST(StartUpExit, ANameThatCanBeNoFontEndsWithAReportBeforeAnyQuestion) {
   const struct {
     const char* what;
     const char* arguments;
+    const char* report;
   } cases[] = {
-      {"a link to a device", "dev"},
-      {"a link to a device, install only", "dev /i"},
-      {"a FIFO", "fifo"},
-      {"a FIFO, install only", "fifo /i"},
-      {"a folder", "folder"},
+      {"a link to a device", "dev", "DEV.FON: not a regular file"},
+      {"a link to a device, install only", "dev /i", "DEV.FON: not a regular file"},
+      {"a FIFO", "fifo", "FIFO.FON: not a regular file"},
+      {"a FIFO, install only", "fifo /i", "FIFO.FON: not a regular file"},
+      {"a folder", "folder", "FOLDER.FON: not a regular file"},
+      {"a missing folder", "nosuch/muj", "NOSUCH/MUJ.FON: No such file or directory"},
+      {"a missing folder, install only", "nosuch\\muj /i",
+       "NOSUCH\\MUJ.FON: No such file or directory"},
+      {"a file's name as a folder", "fifo.fon/muj", "FIFO.FON/MUJ.FON: No such file or directory"},
+      {"a missing drive", "q:muj", "Q:MUJ.FON: No such device"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,8 +128,7 @@ TEST(StartUpExit, ANameTakenByAFolderOrADeviceEndsWithAReportBeforeAnyQuestion) 
     std::filesystem::create_directory(w.HostPath("FOLDER.FON"));
     const std::string report =
         testing_support::FatalReport([&] { app::RunProgram(w.pc, c.arguments); });
-    std::string name = app::BuildCommandLine(c.arguments);
-    EXPECT_EQ(report, name.substr(0, name.find(' ')) + ".FON: not a regular file");
+    EXPECT_EQ(report, c.report);
     // No question was asked: the user's screen never gave way to page 1.
     EXPECT_EQ(w.pc.VisiblePage(), 0);
     EXPECT_TRUE(w.display.ScriptUsedUp());

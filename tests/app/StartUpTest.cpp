@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "platform/machine/Errors.h"
 #include "platform/text/Text.h"
+#include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
 
 using platform::keys::key::kEnter;
@@ -169,4 +170,32 @@ TEST(StartUp, SlashQuestionFollowedByMoreIsAFontName) {
   w.display.AddKey(kEsc);
   EXPECT_EQ(RunWith(w, "/? x"), 0);
   EXPECT_EQ(w.Text(1, 5, 2, 14), "Soubor /?.FON");
+}
+
+// DOS hands a program at most 127 characters of arguments: a longer text ends
+// with one report before the screen changes; one that fits keeps its road.
+TEST(StartUp, ACommandLineLongerThanDosTakesEndsBeforeTheScreenChanges) {
+  struct Case {
+    std::size_t length;
+    bool refused;
+  };
+  for (const Case& c : {Case{127, false}, Case{128, true}, Case{300, true}, Case{66000, true}}) {
+    SCOPED_TRACE(c.length);
+    TestWorld w;
+    w.display.AddKey(kEsc);  // declines the creation where it is offered
+    const std::string arguments(c.length, 'a');
+    const std::string report = testing_support::FatalReport([&] { RunWith(w, arguments); });
+    if (c.refused) {
+      EXPECT_EQ(report, "command line: longer than the 127 characters DOS takes");
+      EXPECT_FALSE(w.display.ScriptUsedUp());  // no question was asked
+    } else {
+      EXPECT_EQ(report, "(no fatal error)");
+      EXPECT_EQ(w.Text(1, 5, 2, 8), "Soubor ");
+    }
+    EXPECT_EQ(w.pc.VisiblePage(), 0);
+    EXPECT_EQ(w.display.Stream(), "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(w.folder.Path()),
+                            std::filesystem::directory_iterator()),
+              0);
+  }
 }

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -382,6 +384,48 @@ TEST(DosDrives, SecondDriveAndDiskettes) {
   EXPECT_FALSE(fs.IsDisketteDrive(3));
   EXPECT_EQ(w.pc.CmosDisketteTypes(), 0x44);
   EXPECT_EQ(FatalReport([&] { w.pc.OpenFile("A:\\NEW.FON"); }), "A:\\NEW.FON: No medium found");
+}
+
+// A host name as a Linux user types it becomes the DOS name of that very
+// file: exact host names before ones that differ only in case, aliases for
+// names that are no 8.3 names, the drive that holds an absolute name.
+TEST(HostNames, AHostFileGetsTheDosNameThatLeadsToIt) {
+  TempFolder d;
+  WriteHostFile(d.Path() / "Second Drive.fon", "d");
+  TestWorld w(",D=" + d.Path().string());
+  for (const char* name : {"A.FON", "a.fon", "long name.fon", "sub dir/x.fon", "sub dir/X.FON"})
+    WriteHostFile(w.HostPath(name), name);
+  std::filesystem::create_symlink("a.fon", w.HostPath("link.fon"));
+  const std::string root = w.folder.Path().string();
+  const struct {
+    std::string typed;
+    std::optional<std::string> dosName;
+  } cases[] = {
+      {root + "/A.FON", "C:/A.FON"},
+      {root + "/a.fon", "C:/A~1.FON"},
+      {root + "/long name.fon", "C:/LONGNA~1.FON"},
+      {root + "/sub dir/x.fon", "C:/SUBDIR~1/X~1.FON"},
+      {root + "/sub dir/X.FON", "C:/SUBDIR~1/X.FON"},
+      {root + "//sub dir/./x.fon", "C://SUBDIR~1/./X~1.FON"},
+      {root + "/sub dir/../a.fon", "C:/SUBDIR~1/../A~1.FON"},
+      {root + "/link.fon", "C:/LINK.FON"},
+      {d.Path().string() + "/Second Drive.fon", "D:/SECOND~1.FON"},
+      // No file, no regular file, or outside every drive: no DOS name.
+      {root + "/missing.fon", std::nullopt},
+      {root + "/A.fon", std::nullopt},
+      {root + "/sub dir", std::nullopt},
+      {"/etc/passwd", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::optional<std::string> dosName = w.pc.FileSystem().DosNameOf(c.typed);
+    EXPECT_EQ(dosName, c.dosName);
+    if (dosName) {
+      const platform::dos::ResolvedName resolved = w.pc.FileSystem().Resolve(*dosName);
+      EXPECT_TRUE(std::filesystem::equivalent(resolved.hostPath, c.typed));
+    }
+  }
 }
 
 TEST(HostFiles, ReadOnlyFollowsTheWriteBitOfTheUsersClass) {

@@ -4,6 +4,7 @@
 // written to standard output ends with status 1 and one line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,57 @@ TEST(CommandLineConventions, HelpOptionsGiveTheUsageTextAsSlashQuestionDoes) {
 TEST(CommandLineConventions, VersionGivesTheNameAndTheProjectsVersion) {
   EXPECT_EQ(ShellOutput(Bin() + " --version; echo EXIT=$?"),
             std::string("znakopis ") + ZNAKOPIS_TEST_VERSION + "\nEXIT=0\n");
-  // Only alone: as a font name it is the editor's, as any other word.
-  EXPECT_EQ(ShellOutput(Bin() + " --version /i </dev/null 2>&1; echo EXIT=$?"),
-            "znakopis: terminal: standard input is not a terminal\nEXIT=1\n");
+}
+
+// A switch as the first word with the wrong other words is a mistake, never
+// a font name: the usage text on standard error, status 1, nothing created.
+// An absolute name is a name.
+TEST(CommandLineConventions, ASwitchWithTheWrongWordsGivesTheUsageTextOnStandardError) {
+  testing_support::TempFolder folder;
+  const std::string usage = ShellOutput(Bin() + " /?");
+  ASSERT_TRUE(usage.starts_with("ZNAKOPIS"));
+  const std::vector<std::string> misuses = {
+      "/i", "/I", "/i NAME", "/I x /i", "'/?' x", "--help MUJ", "-h x", "--version /i",
+  };
+  for (const std::string& arguments : misuses) {
+    SCOPED_TRACE(arguments);
+    const std::string command = "cd " + Quoted(folder.Path().string()) + " && " + Bin() + " " +
+                                arguments + " </dev/null 2>err >out; echo EXIT=$?; cat out";
+    EXPECT_EQ(ShellOutput(command), "EXIT=1\n");
+    EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "err"), usage);
+    std::filesystem::remove(folder.Path() / "err");
+    std::filesystem::remove(folder.Path() / "out");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+  }
+  testing_support::WriteHostFile(folder.Path() / "MUJ.FON", std::string(4096, '\0'));
+  const std::string installed =
+      ShellOutput(Bin() + " " + Quoted((folder.Path() / "MUJ.FON").string()) + " /i; echo EXIT=$?");
+  EXPECT_TRUE(installed.starts_with("Font C:/")) << installed;
+  EXPECT_TRUE(installed.ends_with("/MUJ.FON instalován.\nEXIT=0\n")) << installed;
+}
+
+// What cannot be a font ends with one line and status 1 before the screen
+// changes: nothing but that line reaches the terminal.
+TEST(CommandLineConventions, ANameThatCannotBeAFontEndsWithOneLineBeforeTheScreenChanges) {
+  testing_support::TempFolder folder;
+  const PtySettings terminal{.folder = folder.Path(), .environment = {}};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{std::string(128, 'x')}, "command line: longer than the 127 characters DOS takes"},
+      {{"name", std::string(123, 'x')}, "command line: longer than the 127 characters DOS takes"},
+      {{std::string(66000, 'x')}, "command line: longer than the 127 characters DOS takes"},
+      {{"nosuch/muj"}, "NOSUCH/MUJ.FON: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const testing_support::PtyRun run = RunOnPty(c.arguments, terminal);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "znakopis: " + c.line + "\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+  }
 }
 
 TEST(CommandLineConventions, AnAnswerThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
@@ -68,11 +117,19 @@ TEST_F(NameWithExtension, EditsThatFileAsShellCompletionGivesIt) {
   struct Case {
     const char* typed;
     const char* hostFile;
-    const char* shown;  // under "Fontový soubor:"
+    const char* shown;   // under "Fontový soubor:"
+    const char* beside;  // another font in the folder, left alone; "" for none
   };
   const Case cases[] = {
-      {"myfont.fon", "MYFONT.FON", "MYFONT.FON"},
-      {"fonts/MYFONT.FON", "fonts/myfont.fon", "FONTS/MYFONT.FON"},
+      {"myfont.fon", "MYFONT.FON", "MYFONT.FON", ""},
+      {"fonts/MYFONT.FON", "fonts/myfont.fon", "FONTS/MYFONT.FON", ""},
+      // Host names that are no 8.3 names open through their aliases.
+      {"longfontname.fon", "longfontname.fon", "LONGFO~1.FON", ""},
+      {"'my font.fon'", "my font.fon", "MYFONT~1.FON", ""},
+      {"'my fonts/x.fon'", "my fonts/x.fon", "MYFONT~1/X.FON", ""},
+      // The exact name comes before one that differs only in case.
+      {"a.fon", "a.fon", "A~1.FON", "A.FON"},
+      {"A.FON", "A.FON", "A.FON", "a.fon"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -80,19 +137,27 @@ TEST_F(NameWithExtension, EditsThatFileAsShellCompletionGivesIt) {
     std::string font(4096, '\0');
     font[65 * 16] = '\x18';
     testing_support::WriteHostFile(tmux.Folder() / c.hostFile, font);
+    const std::string besideFont(4096, '\x55');
+    if (*c.beside) testing_support::WriteHostFile(tmux.Folder() / c.beside, besideFont);
     tmux.Type(H::Program() + " " + c.typed + "; echo EXIT=$?");
     ASSERT_TRUE(
         tmux.WaitFor([](const Screen& s) { return H::Text(s, 14).ends_with("F1 = Pomoc"); }));
     const std::string shown = c.shown;
     EXPECT_EQ(H::Text(tmux.Capture(), 10, 60, 59 + static_cast<int>(shown.size())), shown);
-    tmux.Keys({"Escape"});
+    // A change is stored into the file that was named, and no other.
+    tmux.Keys({"Space", "Escape"});
     ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
     tmux.Keys({"a"});
     ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
-    EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / c.hostFile), font);
+    std::string changed = font;
+    changed[0] = '\x80';
+    EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / c.hostFile), changed);
+    if (*c.beside) {
+      EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / c.beside), besideFont);
+    }
     const auto entries = std::distance(std::filesystem::directory_iterator(tmux.Folder()),
                                        std::filesystem::directory_iterator());
-    EXPECT_EQ(entries, 1) << "no second file beside the font";
+    EXPECT_EQ(entries, *c.beside ? 2 : 1) << "no other file beside the font";
   }
 }
 
