@@ -1,13 +1,16 @@
 // The terminal's input decoder over any bursts of characters and recognised
-// keys. Input bytes: FFh and two bytes is a key ncurses recognised (character,
-// scan); FEh ends a burst; FDh and three bytes is one character above the
-// byte range (big-endian, held below U+110000); any other byte is that
-// character.
+// keys, mouse reports among them. Input bytes: FFh and two bytes is a key
+// ncurses recognised (character, scan); FEh ends a burst; FCh ends a burst
+// that may leave a mouse report begun for the next; FDh and three bytes is
+// one character above the byte range (big-endian, held below U+110000); any
+// other byte is that character.
 //
 // Invariants: no input makes the decoder give more than two keys per event
-// (an Esc and the key after it) and one for the end of a burst; and after the
-// end of a burst nothing is held, so a character then decodes as it would on
-// a fresh decoder.
+// (an Esc and the key after it) and one for the end of a burst; no more
+// mouse reports than events, each a button, a wheel step and a place within
+// what a report can say; and after the end of a burst without the hold
+// nothing is held, so a character then decodes as it would on a fresh
+// decoder.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,7 +23,7 @@ namespace {
 using platform::display::terminal::InputDecoder;
 using platform::keys::BiosKey;
 
-constexpr std::uint8_t kKeyMark = 0xFF, kEndMark = 0xFE, kWideMark = 0xFD;
+constexpr std::uint8_t kKeyMark = 0xFF, kEndMark = 0xFE, kWideMark = 0xFD, kHoldMark = 0xFC;
 
 // Feeds the events of the input; returns how many there were.
 std::size_t Feed(const std::uint8_t* data, std::size_t size, InputDecoder& decoder,
@@ -33,6 +36,8 @@ std::size_t Feed(const std::uint8_t* data, std::size_t size, InputDecoder& decod
       i += 2;
     } else if (byte == kEndMark) {
       decoder.EndOfBurst(out);
+    } else if (byte == kHoldMark) {
+      decoder.EndOfBurst(out, InputDecoder::Hold::kPointerReport);
     } else if (byte == kWideMark && size - i >= 3) {
       char32_t c = (char32_t{data[i]} << 16 | char32_t{data[i + 1]} << 8 | data[i + 2]) % 0x110000;
       decoder.Character(c, out);
@@ -56,10 +61,19 @@ std::vector<BiosKey> Alone(InputDecoder& decoder, char32_t c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   InputDecoder decoder;
+  std::size_t reports = 0;
+  decoder.SetPointerSink([&reports](const platform::display::terminal::PointerReport& r) {
+    ++reports;
+    fuzz::Check(r.x >= 0 && r.y >= 0 && r.x < 100000 && r.y < 100000, "a place a report can say");
+    fuzz::Check(r.button >= 0 && r.button <= 3 && r.steps >= -1 && r.steps <= 1,
+                "a button and a wheel step");
+  });
   std::vector<BiosKey> out;
   std::size_t events = Feed(data, size, decoder, out);
   decoder.EndOfBurst(out);
   fuzz::Check(out.size() <= 2 * events + 1, "at most two keys per event");
+  fuzz::Check(reports <= events, "at most one mouse report per event");
+  fuzz::Check(!decoder.Holding(), "nothing held after the end of a burst");
 
   InputDecoder fresh;
   for (char32_t probe : {U'a', U'[', char32_t{0x1B}, U'\u010D'}) {

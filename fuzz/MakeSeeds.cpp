@@ -144,6 +144,11 @@ void DecoderSeeds(const fs::path& folder) {
   Save(folder, "paste", "\x1B[200~paste\x1B[201~\xFE");
   Save(folder, "curses-keys", std::string("\xFF\x00\x48\x1B\xFF\x00\x50\xFE", 8));
   Save(folder, "wide", std::string("\xFD\x00\x01\x0D\xFD\x00\x4E\x2D\xFE", 9));
+  Save(folder, "mouse-sgr", "a\x1B[<0;10;5M\x1B[<32;11;5M\x1B[<0;11;5mb\x1B[<65;1;1M\xFE");
+  Save(folder, "mouse-split",
+       "\x1B[<2;1\xFC"
+       "0;5M\xFC\x1B[M\xFC *%\xFE\x1B[<0;4\xFE");
+  Save(folder, "mouse-damaged", "\x1B[<0;;1M\x1B[<0;123456;1M\x1B[<0;1\rx\x1B[?1016;1$y\xFE");
 }
 
 void DosNameSeeds(const fs::path& folder) {

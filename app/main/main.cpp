@@ -18,6 +18,7 @@
 #include "ProgramWords.h"
 #include "app/StartUp.h"
 #include "platform/display/Display.h"
+#include "platform/display/PointerInput.h"
 #include "platform/display/WindowModule.h"
 #include "platform/display/terminal/TerminalDisplay.h"
 #include "platform/machine/Errors.h"
@@ -54,7 +55,8 @@ void Report(const std::string& cp852Message) {
 // argument text once the PC's drives are there to name their files.
 int Run(platform::display::Display& display, const std::vector<std::string>& words) {
   platform::machine::PcSettings settings{.drives = std::getenv("ZNAKOPIS_DRIVES"),
-                                         .hostCwd = WorkingDirectory()};
+                                         .hostCwd = WorkingDirectory(),
+                                         .mouse = platform::display::MouseWanted()};
   try {
     platform::machine::Pc pc(display, settings);
     int status = 0;

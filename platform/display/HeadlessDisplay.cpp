@@ -9,21 +9,35 @@ void HeadlessDisplay::AddText(std::string_view cp852) {
   for (char c : cp852) AddKey(keys::key::Char(static_cast<std::uint8_t>(c)));
 }
 
+namespace {
+
+// floor(units / cell size), for units left of or above the screen too.
+int CellOfUnits(int units) {
+  int cell = units / machine::kMouseUnitsPerCell;
+  return units < 0 && units % machine::kMouseUnitsPerCell != 0 ? cell - 1 : cell;
+}
+
+PointerEvent Unplaced(PointerEvent::Kind kind, machine::MouseButton button, int steps = 0) {
+  return {.kind = kind, .button = button, .steps = steps, .placed = false};
+}
+
+}  // namespace
+
 void HeadlessDisplay::AddMouseMove(int row, int column) {
-  AddMouseMoveUnits((column - 1) * machine::kMouseUnitsPerCell,
-                    (row - 1) * machine::kMouseUnitsPerCell);
+  script_.emplace_back(
+      PointerEvent{.kind = PointerEvent::Kind::kMove, .column = column - 1, .row = row - 1});
 }
 
 void HeadlessDisplay::AddMouseMoveUnits(int x, int y) {
-  script_.emplace_back(PointerEvent{.kind = PointerEvent::Kind::kMove, .x = x, .y = y});
+  AddMouseMove(CellOfUnits(y) + 1, CellOfUnits(x) + 1);
 }
 
 void HeadlessDisplay::AddMousePress(MouseButton button) {
-  script_.emplace_back(PointerEvent{.kind = PointerEvent::Kind::kPress, .button = button});
+  script_.emplace_back(Unplaced(PointerEvent::Kind::kPress, button));
 }
 
 void HeadlessDisplay::AddMouseRelease(MouseButton button) {
-  script_.emplace_back(PointerEvent{.kind = PointerEvent::Kind::kRelease, .button = button});
+  script_.emplace_back(Unplaced(PointerEvent::Kind::kRelease, button));
 }
 
 void HeadlessDisplay::AddClick(int row, int column, MouseButton button) {
@@ -41,7 +55,7 @@ void HeadlessDisplay::AddDrag(const std::vector<Cell>& path, MouseButton button)
 }
 
 void HeadlessDisplay::AddWheel(int steps) {
-  script_.emplace_back(PointerEvent{.kind = PointerEvent::Kind::kWheel, .x = steps});
+  script_.emplace_back(Unplaced(PointerEvent::Kind::kWheel, MouseButton::kLeft, steps));
 }
 
 void HeadlessDisplay::Deliver(machine::Pc& pc, const ScriptItem& item) {
@@ -49,22 +63,7 @@ void HeadlessDisplay::Deliver(machine::Pc& pc, const ScriptItem& item) {
     for (keys::BiosKey key : *burst) pc.StoreKey(key);
     return;
   }
-  const auto& event = std::get<PointerEvent>(item);
-  machine::MouseDriver& mouse = pc.Mouse();
-  switch (event.kind) {
-    case PointerEvent::Kind::kMove:
-      mouse.MoveTo(event.x, event.y);
-      break;
-    case PointerEvent::Kind::kPress:
-      mouse.Press(event.button);
-      break;
-    case PointerEvent::Kind::kRelease:
-      mouse.Release(event.button);
-      break;
-    case PointerEvent::Kind::kWheel:
-      mouse.Wheel(event.x);
-      break;
-  }
+  ApplyPointerEvent(pc, std::get<PointerEvent>(item));
 }
 
 void HeadlessDisplay::PumpInput(machine::Pc& pc, bool programWaits) {

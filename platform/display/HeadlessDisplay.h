@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/display/PointerInput.h"
 #include "platform/keys/BiosKey.h"
 #include "platform/machine/MouseDriver.h"
 
@@ -53,6 +54,8 @@ class HeadlessDisplay : public Display {
     int column;
   };
   void AddMouseMove(int row, int column);
+  // (The driver keeps the pointer on whole cells: units within one cell are
+  // that cell.)
   void AddMouseMoveUnits(int x, int y);
   void AddMousePress(MouseButton button = MouseButton::kLeft);
   void AddMouseRelease(MouseButton button = MouseButton::kLeft);
@@ -96,12 +99,6 @@ class HeadlessDisplay : public Display {
   void Shutdown() override {}
 
  private:
-  struct PointerEvent {
-    enum class Kind : std::uint8_t { kMove, kPress, kRelease, kWheel } kind;
-    int x = 0;  // units of a move; steps of the wheel in x
-    int y = 0;
-    MouseButton button = MouseButton::kLeft;
-  };
   using ScriptItem = std::variant<std::vector<keys::BiosKey>, PointerEvent>;
   static void Deliver(machine::Pc& pc, const ScriptItem& item);
 

@@ -102,8 +102,10 @@ void MouseDriver::Reset() {
       SetField(ButtonField(button, at), 0);
     }
   }
-  // The buttons stay as they are held; the pointer goes to the middle.
+  // The buttons stay as they are held; the pointer goes to the middle, and
+  // the program knows where that is.
   Place(kScreenWidthUnits / 2, kScreenHeightUnits / 2);
+  SetField(field::kUnread, 0);
 }
 
 void MouseDriver::Call(RegisterBlock& r) {

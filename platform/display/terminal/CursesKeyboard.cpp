@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "platform/display/terminal/InputDecoder.h"
@@ -97,6 +98,13 @@ std::optional<keys::BiosKey> KeyForCursesCode(int code) {
 void CursesKeyboard::Teach() {
   linuxConsole_ = IsLinuxConsole(STDIN_FILENO);
   keypad(stdscr, TRUE);
+  // The terminfo entry's mouse sequence (kmous: Esc [ M, or Esc [ < where
+  // the entry knows SGR) would make ncurses read each report itself, in the
+  // form the entry assumes; the decoder reads both forms instead.
+  char* mouseKey = tigetstr("kmous");
+  if (mouseKey != nullptr && reinterpret_cast<std::intptr_t>(mouseKey) != -1 && *mouseKey) {
+    define_key(mouseKey, 0);
+  }
   set_escdelay(kEscapeDelayMs);
   int nextCode = kFirstTaughtCode;
   for (const KeySequence& entry : kKeySequences) {
@@ -130,12 +138,27 @@ std::optional<keys::BiosKey> CursesKeyboard::KeyForCode(int code) const {
   return KeyForCursesCode(code);
 }
 
+InputDecoder::Hold CursesKeyboard::HoldAtEndOfBurst() const {
+  bool fresh = std::chrono::steady_clock::now() - lastCharacter_ <
+               std::chrono::milliseconds(kReportPieceGapMs);
+  return fresh ? InputDecoder::Hold::kPointerReport : InputDecoder::Hold::kNothing;
+}
+
 std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   std::vector<TerminalInput> input;
-  InputDecoder decoder;
+  InputDecoder& decoder = decoder_;
   std::vector<keys::BiosKey> keys;
   std::optional<bool> consoleCtrl;
   auto takeKeys = [&] { TakeKeys(linuxConsole_, keys, consoleCtrl, input); };
+  // A report comes after the keys decoded before it.
+  decoder.SetPointerSink([&](const PointerReport& report) {
+    takeKeys();
+    input.push_back({.kind = TerminalInput::Kind::kPointer, .pointer = report});
+  });
+  decoder.SetModeSink([&](const ModeReport& report) {
+    takeKeys();
+    input.push_back({.kind = TerminalInput::Kind::kMode, .mode = report});
+  });
   auto started = std::chrono::steady_clock::now();
   for (bool first = true;; first = false) {
     wtimeout(stdscr, first ? waitMs : 0);
@@ -151,6 +174,7 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
     }
     emptyEarlyReturns_ = 0;
     if (kind != KEY_CODE_YES) {
+      lastCharacter_ = std::chrono::steady_clock::now();
       decoder.Character(static_cast<char32_t>(character), keys);
     } else if (character == KEY_RESIZE) {
       decoder.EndOfBurst(keys);
@@ -162,8 +186,10 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
       decoder.EndOfBurst(keys);  // a key the program has no use for
     }
   }
-  decoder.EndOfBurst(keys);
+  decoder.EndOfBurst(keys, HoldAtEndOfBurst());
   takeKeys();
+  decoder.SetPointerSink(nullptr);
+  decoder.SetModeSink(nullptr);
   return input;
 }
 

@@ -10,19 +10,26 @@
 // Ctrl is held (LinuxConsoleKeys.h).
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <vector>
 
+#include "platform/display/terminal/InputDecoder.h"
+#include "platform/display/terminal/PointerReports.h"
 #include "platform/keys/BiosKey.h"
 
 namespace platform::display::terminal {
 
 struct TerminalInput {
   // kHangUp: the terminal is gone (end of input on it), so no key can come.
-  enum class Kind { kKey, kResize, kHangUp };
+  // kPointer: a mouse report (pointer); kMode: the terminal's answer about
+  // one of its modes (mode).
+  enum class Kind { kKey, kResize, kHangUp, kPointer, kMode };
   Kind kind = Kind::kKey;
-  keys::BiosKey key;
+  keys::BiosKey key{};
+  PointerReport pointer{};
+  ModeReport mode{};
 };
 
 // The BIOS key of one of ncurses' standard key codes (KEY_UP, KEY_F(1), ...),
@@ -36,7 +43,12 @@ class CursesKeyboard {
   // room within 50 ms for handling the key.
   static constexpr int kEscapeDelayMs = 40;
 
-  // Sets up the keyboard on the current ncurses screen.
+  // The bytes of one mouse report follow each other closely; a report cut
+  // off longer than this is dropped.
+  static constexpr int kReportPieceGapMs = 100;
+
+  // Sets up the keyboard on the current ncurses screen. ncurses is left no
+  // mouse sequence of its own: the reports come to the decoder as bytes.
   void Teach();
 
   // All pending input. With waitMs > 0 and nothing pending, waits up to that
@@ -46,6 +58,7 @@ class CursesKeyboard {
 
  private:
   std::optional<keys::BiosKey> KeyForCode(int code) const;
+  InputDecoder::Hold HoldAtEndOfBurst() const;
 
   // True when a wait that ended early and empty did so because the terminal
   // is gone; a few in a row are needed, since a signal ends a wait early too.
@@ -54,6 +67,9 @@ class CursesKeyboard {
   // Key codes of the known sequences: terminfo's own or taught ones.
   std::map<int, keys::BiosKey> sequenceCodes_;
   int emptyEarlyReturns_ = 0;
+  // Kept from read to read, for a mouse report that two reads split.
+  InputDecoder decoder_;
+  std::chrono::steady_clock::time_point lastCharacter_{};
   // Standard input is a Linux virtual console: Ctrl is read from it (LinuxConsoleKeys.h).
   bool linuxConsole_ = false;
 };

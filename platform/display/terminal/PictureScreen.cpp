@@ -63,6 +63,18 @@ bool PictureScreen::Fits(int columns, int rows) const {
   return graphics::FitPicture(kPictureWidth, kPictureHeight, Geometry(columns, rows)).has_value();
 }
 
+ScreenPoint PictureScreen::PointAtPixel(int x, int y, int columns, int rows) const {
+  if (cellWidth_ <= 0 || cellHeight_ <= 0) return {};
+  auto place = graphics::FitPicture(kPictureWidth, kPictureHeight, Geometry(columns, rows));
+  if (!place) return {};
+  return PointInPicture(x, y, place->scale, place->x, place->y);
+}
+
+ScreenPoint PictureScreen::PointAtCell(int column, int row, int columns, int rows) const {
+  return PointAtPixel(column * cellWidth_ + cellWidth_ / 2, row * cellHeight_ + cellHeight_ / 2,
+                      columns, rows);
+}
+
 void PictureScreen::Show(const ScreenState& screen, BlinkPhase phase, int columns, int rows) {
   BlinkPhase visible = screen.Visible(phase);
   if (shown_ && shown_->phase == visible && shown_->screen == screen) return;

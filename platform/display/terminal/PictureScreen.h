@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/PointerInput.h"
 #include "platform/display/ScreenRenderer.h"
 #include "platform/display/graphics/IndexedPicture.h"
 #include "platform/display/graphics/PictureUpdates.h"
@@ -67,6 +68,16 @@ class PictureScreen {
   // it shows (for the end of the full screen, however it comes); empty
   // where emptying the screen removes them (sixel).
   std::string LeavingBytes() const;
+
+  // Where a point of a terminal of columns x rows cells falls on the
+  // emulated screen the picture shows: a pixel of the terminal's pixel area,
+  // or a cell (0-based) by its middle. Off the picture (its black margin):
+  // not inside.
+  ScreenPoint PointAtPixel(int x, int y, int columns, int rows) const;
+  ScreenPoint PointAtCell(int column, int row, int columns, int rows) const;
+  // The terminal's cell in pixels (0 where the terminal does not say).
+  int CellWidth() const { return cellWidth_; }
+  int CellHeight() const { return cellHeight_; }
 
   // Whether the terminal shows the picture now (a Show since the last Forget).
   bool Shown() const { return shown_.has_value(); }

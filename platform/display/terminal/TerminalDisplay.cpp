@@ -76,11 +76,14 @@ void TerminalDisplay::EnterFullScreen() {
     screen_->Return();
     if (picture_) picture_->Forget();
   }
+  StartPointer();
 }
 
 void TerminalDisplay::LeaveFullScreen() {
   if (!FullScreen()) return;
   if (picture_) picture_->Forget();
+  // The terminal's own mouse (selection, its menus) back first.
+  if (pointer_) terminal::WriteAll(screen_->OutputFd(), pointer_->StopBytes());
   screen_->Leave();
   if (!heldUserText_.empty()) {
     terminal::WriteAll(STDOUT_FILENO, heldUserText_);
@@ -136,36 +139,68 @@ void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
   }
   bool resized = false;
   bool suspend = false;
+  bool waitForInput = programWaits && pending_.Empty();
   for (const terminal::TerminalInput& input :
-       screen_->Keyboard().Read(programWaits ? kInputWaitMs : 0)) {
-    if (input.kind == terminal::TerminalInput::Kind::kHangUp) {
-      // As the hang-up signal would have told, had it come.
-      throw machine::Terminated{SIGHUP};
-    }
-    if (input.kind == terminal::TerminalInput::Kind::kKey &&
-        input.key.character == keys::character::Ctrl('Z') && jobControl_.Available()) {
-      // The terminal's suspend character, which raw mode hands over as a key.
-      suspend = true;
-    } else if (input.kind == terminal::TerminalInput::Kind::kResize) {
-      screen_->Resized();
-      if (picture_) picture_->Resized();
-      resized = true;
-    } else if (screen_->Fits() || PictureFits()) {
-      pc.StoreKey(input.key);
-    } else if (input.key.character == keys::character::kEsc) {
-      // The notice's way out: the user's own end, as a confirmed quit (the
-      // editor stores the glyph under edit, the status is 0).
-      throw machine::Terminated{0};
-    }
-    // Other keys typed while the notice hides the screen are dropped: they
-    // would act on a screen the user cannot see.
+       screen_->Keyboard().Read(waitForInput ? kInputWaitMs : 0)) {
+    TakeInput(input, suspend, resized);
   }
+  pending_.Deliver(pc, programWaits);
   if (suspend || JobControl::Pending()) {
     Suspend(pc);
   } else if (resized) {
     Present(pc);
   }
   ThrowIfTerminated();
+}
+
+void TerminalDisplay::TakeInput(const terminal::TerminalInput& input, bool& suspend,
+                                bool& resized) {
+  if (input.kind == terminal::TerminalInput::Kind::kHangUp) {
+    // As the hang-up signal would have told, had it come.
+    throw machine::Terminated{SIGHUP};
+  }
+  if (input.kind == terminal::TerminalInput::Kind::kKey &&
+      input.key.character == keys::character::Ctrl('Z') && jobControl_.Available()) {
+    // The terminal's suspend character, which raw mode hands over as a key.
+    suspend = true;
+  } else if (input.kind == terminal::TerminalInput::Kind::kResize) {
+    screen_->Resized();
+    if (picture_) picture_->Resized();
+    resized = true;
+  } else if (input.kind == terminal::TerminalInput::Kind::kMode) {
+    terminal::WriteAll(screen_->OutputFd(),
+                       pointer_->ModeAnswer(input.mode.mode, input.mode.state));
+  } else if (input.kind == terminal::TerminalInput::Kind::kPointer) {
+    TakePointerReport(input.pointer);
+  } else if (screen_->Fits() || PictureFits()) {
+    pending_.Add(input.key);
+  } else if (input.key.character == keys::character::kEsc) {
+    // The notice's way out: the user's own end, as a confirmed quit (the
+    // editor stores the glyph under edit, the status is 0).
+    throw machine::Terminated{0};
+  }
+  // Other keys typed while the notice hides the screen are dropped: they
+  // would act on a screen the user cannot see.
+}
+
+void TerminalDisplay::TakePointerReport(const terminal::PointerReport& report) {
+  // Reports while the notice hides the screen act on nothing.
+  bool picture = PictureFits() && picture_->Shown();
+  if (!picture && !screen_->Fits()) return;
+  int cellWidth = picture_ ? picture_->CellWidth() : 0;
+  int cellHeight = picture_ ? picture_->CellHeight() : 0;
+  for (const PointerEvent& event :
+       pointer_->EventsFor(report, picture ? picture_.get() : nullptr, screen_->Columns(),
+                           screen_->Lines(), cellWidth, cellHeight)) {
+    pending_.Add(event);
+  }
+}
+
+void TerminalDisplay::StartPointer() {
+  if (!pointer_) {
+    pointer_.emplace(MouseWanted() && !terminal::IsLinuxConsole(STDIN_FILENO));
+  }
+  terminal::WriteAll(screen_->OutputFd(), pointer_->StartBytes(picture_ != nullptr));
 }
 
 void TerminalDisplay::Suspend(machine::Pc& pc) {

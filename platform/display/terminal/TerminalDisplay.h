@@ -9,8 +9,9 @@
 // screen, and showing page 0 again gives the user's screen back unchanged.
 //
 // Input and the clock: PumpInput turns terminal input into BIOS keys in the
-// Pc's ring and, when the program waits, blocks for up to 10 ms so that
-// waiting costs no CPU. Ticks reads the real clock. While the terminal has the
+// Pc's ring and mouse reports into the Pc's mouse driver (TerminalPointer.h;
+// reporting is on while the full screen is up), in order, and, when the program waits, blocks for
+// up to 10 ms so that waiting costs no CPU. Ticks reads the real clock. While the terminal has the
 // full screen, SIGTERM, SIGHUP, SIGINT and SIGQUIT make the next PumpInput or Ticks
 // throw platform::machine::Terminated (and every one after it, so the program cannot
 // lose the request); so does a terminal that vanished without the signal.
@@ -48,9 +49,13 @@
 #include <string_view>
 
 #include "platform/display/Display.h"
+#include "platform/display/PointerInput.h"
 #include "platform/display/TerminationSignals.h"
 #include "platform/display/terminal/AttributeColours.h"
+#include "platform/display/terminal/CursesKeyboard.h"
 #include "platform/display/terminal/JobControl.h"
+#include "platform/display/terminal/PointerReports.h"
+#include "platform/display/terminal/TerminalPointer.h"
 
 namespace platform::display::terminal {
 
@@ -91,6 +96,14 @@ class TerminalDisplay : public Display {
   bool ShowPicture(const machine::Pc& pc);
   bool PictureFits() const;
   void LoadStartupFont(machine::Pc& pc);
+  // Mouse reporting on (TerminalPointer.h), whenever the full screen starts
+  // or returns.
+  void StartPointer();
+  // One piece of terminal input: a key or a report into the pending input;
+  // a suspend or a resize noted for after the read.
+  void TakeInput(const terminal::TerminalInput& input, bool& suspend, bool& resized);
+  // A mouse report into the pending input, as events on the emulated screen.
+  void TakePointerReport(const terminal::PointerReport& report);
   // The colours of the terminal on standard output, or nothing when that is a
   // file or a pipe.
   std::optional<terminal::ColourDepth> UserScreenColours();
@@ -110,6 +123,10 @@ class TerminalDisplay : public Display {
   // The adapter's font has been loaded into that console.
   bool consoleFontLoaded_ = false;
   std::optional<std::optional<terminal::ColourDepth>> userScreenColours_;
+  // The mouse, once the full screen has started, and the input held back
+  // for the program (PointerInput.h).
+  std::optional<terminal::TerminalPointer> pointer_;
+  PendingInput pending_;
   bool shutDown_ = false;
 };
 

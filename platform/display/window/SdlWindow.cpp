@@ -170,6 +170,14 @@ void SdlWindow::Hide() {
   shown_ = false;
 }
 
+ScreenPoint SdlWindow::PointAt(int x, int y) const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  Placement p = PlaceIn(width, height);
+  return PointInPicture(x, y, p.scale, p.left, p.top);
+}
+
 SdlWindow::Placement SdlWindow::PlaceIn(int width, int height) {
   int scale = std::max(1, std::min(width / kPictureWidth, height / kPictureHeight));
   return {.width = width,

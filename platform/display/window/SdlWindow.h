@@ -19,6 +19,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/display/PointerInput.h"
+
 namespace platform::display::window {
 
 class SdlWindow {
@@ -32,6 +34,11 @@ class SdlWindow {
   void Hide();
   bool Shown() const { return shown_; }
   std::uint32_t Id() const { return SDL_GetWindowID(window_); }
+
+  // Where a point of the window (SDL's mouse coordinates) falls on the
+  // emulated screen, through the picture's scale and place; the margins
+  // round the picture are not inside.
+  ScreenPoint PointAt(int x, int y) const;
 
   // Shows the picture (kPictureWidth * kPictureHeight pixels, 0xAARRGGBB).
   // Only what differs from the picture on show is sent, unless repaintAll is

@@ -64,6 +64,10 @@ struct WindowDisplay::Impl {
   };
   std::optional<KeyPress> lastPress;
 
+  // Keys and pointer events on their way to the program (PointerInput.h).
+  PendingInput pending;
+  bool mouse = MouseWanted();
+
   std::int64_t ElapsedMilliseconds() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                  started)
@@ -135,8 +139,48 @@ struct WindowDisplay::Impl {
     }
   }
 
-  // One SDL event; keys go into the ring. Gives whether a key was stored.
-  bool Handle(machine::Pc& pc, const SDL_Event& event) {
+  // A pointer event of SDL's into the pending input; gives whether it was one.
+  // (It leaves the key press before it alone: a key's text may still follow.)
+  bool HandlePointer(const SDL_Event& event) {
+    using Kind = PointerEvent::Kind;
+    std::optional<PointerEvent> pointer;
+    switch (event.type) {
+      case SDL_MOUSEMOTION:
+        pointer = EventAt(Kind::kMove, window->PointAt(event.motion.x, event.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) {
+          return true;  // no button of the PC's driver
+        }
+        auto button = event.button.button == SDL_BUTTON_LEFT ? machine::MouseButton::kLeft
+                                                             : machine::MouseButton::kRight;
+        pointer = EventAt(event.type == SDL_MOUSEBUTTONDOWN ? Kind::kPress : Kind::kRelease,
+                          window->PointAt(event.button.x, event.button.y), button);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        int steps =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+        if (steps != 0)
+          pointer =
+              EventAt(Kind::kWheel, window->PointAt(x, y), machine::MouseButton::kLeft, steps);
+        break;
+      }
+      default:
+        return false;
+    }
+    if (pointer && mouse && window) pending.Add(*pointer);
+    return true;
+  }
+
+  // One SDL event; keys and pointer events go into the pending input. Gives
+  // whether it was input for the program.
+  bool Handle(const SDL_Event& event) {
+    if (HandlePointer(event)) return true;
     std::optional<KeyPress> press = std::exchange(lastPress, std::nullopt);
     switch (event.type) {
       case SDL_QUIT:
@@ -151,14 +195,14 @@ struct WindowDisplay::Impl {
         lastPress =
             KeyPress{.gaveBiosKey = key.has_value(), .scan = PcScanCode(event.key.keysym.scancode)};
         if (!key) return false;
-        pc.StoreKey(*key);  // a full ring drops the key, as a PC's
+        pending.Add(*key);
         return true;
       }
       case SDL_TEXTINPUT: {
         if (press && press->gaveBiosKey) return false;  // the key press stored it already
         bool stored = false;
         for (keys::BiosKey key : TranslateText(event.text.text, press ? press->scan : 0)) {
-          pc.StoreKey(key);
+          pending.Add(key);
           stored = true;
         }
         return stored;
@@ -178,17 +222,18 @@ struct WindowDisplay::Impl {
         std::this_thread::sleep_for(std::chrono::milliseconds(kInputWaitMilliseconds));
       return;
     }
-    bool stored = false;
+    bool stored = !pending.Empty();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) stored |= Handle(pc, event);
+    while (SDL_PollEvent(&event)) stored |= Handle(event);
     if (programWaits && !stored && !closed) {
       std::int64_t toBlink = MillisecondsToNextBlink(ElapsedMilliseconds());
       int timeout = static_cast<int>(std::clamp<std::int64_t>(toBlink, 1, kInputWaitMilliseconds));
       if (SDL_WaitEventTimeout(&event, timeout)) {
-        Handle(pc, event);
-        while (SDL_PollEvent(&event)) Handle(pc, event);
+        Handle(event);
+        while (SDL_PollEvent(&event)) Handle(event);
       }
     }
+    pending.Deliver(pc, programWaits);
     DrawIfChanged();
     ThrowIfClosed();
   }

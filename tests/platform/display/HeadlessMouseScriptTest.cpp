@@ -26,7 +26,8 @@ std::vector<std::string> Observe(TestWorld& w) {
   w.pc.Interrupt(0x33, last);
   try {
     for (;;) {
-      if (auto key = w.pc.TakeKey()) seen.push_back("key " + std::string(1, key->character));
+      if (auto key = w.pc.TakeKey())
+        seen.push_back("key " + std::string(1, static_cast<char>(key->character)));
       RegisterBlock r{.ax = 3, .ds = 0xFFFF, .es = 0xFFFF};
       w.pc.Interrupt(0x33, r);
       if (r.bx != last.bx || r.cx != last.cx || r.dx != last.dx) {

@@ -176,6 +176,16 @@ class TmuxHarness {
     for (const std::string& key : keys) Tmux("send-keys " + Quoted(key));
   }
   void Literal(const std::string& text) { Tmux("send-keys -l " + Quoted(text)); }
+  // Bytes typed into the pane exactly as given, as a terminal sends its
+  // reports (send-keys -H: each byte in hexadecimal).
+  void Bytes(const std::string& bytes) {
+    std::string hex;
+    for (unsigned char c : bytes) {
+      constexpr const char* kDigits = "0123456789abcdef";
+      hex += {kDigits[c >> 4], kDigits[c & 15], ' '};
+    }
+    if (!hex.empty()) Tmux("send-keys -H " + hex);
+  }
   void Resize(int width, int height) {
     width_ = width;
     Tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
