@@ -7,7 +7,6 @@
 #include "codepages/CodePages.h"
 #include "codepages/Utf8.h"
 #include "convert/ConvertError.h"
-#include "convert/FileKind.h"
 #include "convert/FontListing.h"
 #include "convert/GlyphHeight.h"
 #include "convert/GlyphSheet.h"
@@ -16,13 +15,10 @@
 #include "convert/Options.h"
 #include "convert/OutputFile.h"
 #include "convert/PngFile.h"
-#include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
+#include "fontformats/FontFormats.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Gzip.h"
-#include "fontformats/Psf.h"
-#include "fontformats/RawFont.h"
-#include "fontformats/UnifontHex.h"
 
 #ifndef ZNAKOPIS_VERSION
 #define ZNAKOPIS_VERSION "unknown"
@@ -36,7 +32,7 @@ struct Job {
   const Options& options;
   std::string input;
   std::string output;
-  OutputKind kind;
+  fontformats::NamedFormat kind;  // the output's format, as its name says
   std::ostream& err;
 };
 
@@ -46,11 +42,10 @@ std::string ByteName(int byte) {
 }
 
 // The font in the code page the output needs, with that code page's Unicode
-// table: raw files and pictures always have a code page's order; the other
-// formats keep a Unicode font as it is unless --codepage asks for one.
+// table: formats in byte order (raw files, pictures) always have one; the
+// other formats keep a Unicode font as it is unless --codepage asks for one.
 fontformats::Font InCodePage(const Job& job, fontformats::Font font) {
-  bool ordered = job.kind.kind == FileKind::kRaw || job.kind.kind == FileKind::kPng ||
-                 job.options.codePage || font.codePage;
+  bool ordered = job.kind.format->byteOrder || job.options.codePage || font.codePage;
   if (!ordered) return font;
   int target = job.options.codePage.value_or(font.codePage.value_or(kDefaultCodePage));
   if (font.codePage == target && font.GlyphCount() >= 256) {
@@ -73,29 +68,29 @@ fontformats::Font InHeight(const Job& job, fontformats::Font font) {
   if (job.options.height && promised && *job.options.height != *promised) {
     throw fontformats::FormatError("this file's name promises glyphs " + std::to_string(*promised) +
                                    " rows high, not " + std::to_string(*job.options.height) +
-                                   " (name it " + RawEndingFor(*job.options.height) + ")");
+                                   " (name it " + fontformats::RawEndingFor(*job.options.height) +
+                                   ")");
   }
   if (job.options.height) return FitHeight(font, *job.options.height, job.options.fit);
   if (!promised || font.height == *promised) return font;
   if (font.height > *promised) {
     throw fontformats::FormatError(
         "the glyphs are " + std::to_string(font.height) + " rows high; this file's name promises " +
-        std::to_string(*promised) + " (name it " + RawEndingFor(font.height) + ")");
+        std::to_string(*promised) + " (name it " + fontformats::RawEndingFor(font.height) + ")");
   }
   return FitHeight(font, *promised, job.options.fit);
 }
 
-// Glyphs that the output cannot hold, reported with their count: a raw
-// file and a sheet hold 256 glyphs, a .hex file those with a character of
-// their own. (PSF and BDF files keep every glyph.)
+// Glyphs that the output cannot hold, reported with their count: some
+// formats hold a code page's 256 glyphs, some those with a character of
+// their own, which names them.
 void ReportLeftOut(const Job& job, const fontformats::Font& font) {
   const int glyphs = font.GlyphCount();
-  if ((job.kind.kind == FileKind::kRaw || job.kind.kind == FileKind::kPng) && glyphs > 256) {
+  if (job.kind.format->held == fontformats::GlyphsHeld::kFirst256 && glyphs > 256) {
     job.err << job.input << ": glyphs 256 to " << glyphs - 1 << " (" << glyphs - 256
-            << ") left out; " << (job.kind.kind == FileKind::kPng ? "a sheet" : "a raw font")
-            << " shows 256\n";
+            << ") left out; a " << job.kind.format->name << " holds 256\n";
   }
-  if (job.kind.kind == FileKind::kHex) {
+  if (job.kind.format->held == fontformats::GlyphsHeld::kNamed) {
     int unnamed = 0;
     for (int glyph = 0; glyph < glyphs; ++glyph) {
       const auto& entry = font.unicode[static_cast<std::size_t>(glyph)];
@@ -104,8 +99,8 @@ void ReportLeftOut(const Job& job, const fontformats::Font& font) {
     }
     if (unnamed > 0) {
       job.err << job.input << ": " << unnamed
-              << " glyphs without a character of their own left out; a .hex file names each "
-                 "glyph by one\n";
+              << " glyphs without a character of their own left out; a " << job.kind.format->name
+              << " names each glyph by one\n";
     }
   }
 }
@@ -151,37 +146,28 @@ std::vector<std::vector<int>> TextLines(const Job& job, const fontformats::Font&
   return lines;
 }
 
+// The output's bytes: its format's writer, or the picture sheet; gzip
+// compressed when the name's ending says so.
 std::string Encode(const Job& job, const fontformats::Font& font) {
-  switch (job.kind.kind) {
-    case FileKind::kRaw:
-      return fontformats::WriteRawFont(font);
-    case FileKind::kPsf: {
-      std::string psf =
-          job.options.psf1 ? fontformats::WritePsf1(font) : fontformats::WritePsf2(font);
-      return job.kind.gzip ? fontformats::Gzip(psf) : psf;
-    }
-    case FileKind::kBdf: {
-      std::string name = std::filesystem::path(job.output).filename().string();
-      return fontformats::WriteBdf(font, name.substr(0, name.find('.')));
-    }
-    case FileKind::kHex:
-      return fontformats::WriteUnifontHex(font);
-    case FileKind::kPng:
-      return EncodePng(DrawSheet(font, TextLines(job, font), job.options.zoom));
-    case FileKind::kCpi:
-      break;
+  const fontformats::FontFormat& format = *job.kind.format;
+  std::string bytes;
+  if (format.output == fontformats::Output::kPicture) {
+    bytes = EncodePng(DrawSheet(font, TextLines(job, font), job.options.zoom));
+  } else {
+    std::string name = std::filesystem::path(job.output).filename().string();
+    name = name.substr(0, name.find('.'));
+    bytes = format.write(font, {.psf1 = job.options.psf1, .name = name});
   }
-  throw fontformats::FormatError("code-page files are read only, never written");
+  return job.kind.gzip ? fontformats::Gzip(bytes) : bytes;
 }
 
 void Convert(const Options& options, std::ostream& err) {
   const std::string& input = options.files[0];
   const std::string& output = options.files[1];
-  std::optional<OutputKind> kind = OutputKindOf(output);
-  if (!kind) {
+  std::optional<fontformats::NamedFormat> kind = fontformats::FormatNamedBy(output);
+  if (!kind || kind->format->output == fontformats::Output::kNone) {
     throw ConvertError(output,
-                       "unknown output format (name it .fon, .f01 to .f32, .psf, .psf.gz, "
-                       ".bdf, .hex or .png)");
+                       "unknown output format (name it " + fontformats::OutputEndingsText() + ")");
   }
   DecodedInput decoded = DecodeInput(input, ReadInputFile(input));
   OutputFile target(output);

@@ -66,11 +66,8 @@ std::string DescribeCoverage(const fontformats::Font& font) {
 
 std::string Describe(const std::string& path, const DecodedInput& input) {
   std::string out = path + ": ";
-  if (input.kind == FileKind::kPsf) {
-    out += "PSF" + std::to_string(input.psfVersion);
-  } else {
-    out += KindName(input.kind);
-  }
+  out += input.format->name;
+  if (input.psfVersion > 0) out += std::to_string(input.psfVersion);
   if (input.gzip) out += ", gzip-compressed";
   if (input.cpi) return out + DescribeCpi(*input.cpi);
   const fontformats::Font& font = *input.font;

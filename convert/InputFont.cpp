@@ -4,12 +4,8 @@
 
 #include "codepages/CodePages.h"
 #include "convert/ConvertError.h"
-#include "fontformats/Bdf.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Gzip.h"
-#include "fontformats/Psf.h"
-#include "fontformats/RawFont.h"
-#include "fontformats/UnifontHex.h"
 
 namespace convert {
 
@@ -24,40 +20,12 @@ DecodedInput Decode(const std::string& path, std::string_view fileBytes) {
     bytes = uncompressed;
     input.gzip = true;
   }
-  std::optional<FileKind> kind = InputKindOf(bytes, path);
-  if (!kind) {
-    throw ConvertError(path,
-                       "not a font the converter reads (raw, PSF, BDF, .hex or code-page "
-                       "file; " +
-                           std::to_string(bytes.size()) + " bytes)");
+  input.format = fontformats::FormatOfContent(bytes, path);
+  if (!input.format) {
+    throw ConvertError(path, "not a font the converter reads (" + fontformats::ReadFormatsText() +
+                                 "; " + std::to_string(bytes.size()) + " bytes)");
   }
-  input.kind = *kind;
-  switch (*kind) {
-    case FileKind::kPsf:
-      input.psfVersion = fontformats::IsPsf2(bytes) ? 2 : 1;
-      input.font = fontformats::ReadPsf(bytes);
-      break;
-    case FileKind::kBdf: {
-      fontformats::BdfFont bdf = fontformats::ReadBdf(bytes);
-      input.font = std::move(bdf.font);
-      input.unknownCharset = std::move(bdf.unknownCharset);
-      break;
-    }
-    case FileKind::kHex: {
-      fontformats::HexFont hex = fontformats::ReadUnifontHex(bytes);
-      input.font = std::move(hex.font);
-      input.wideGlyphsSkipped = hex.wideGlyphsSkipped;
-      break;
-    }
-    case FileKind::kCpi:
-      input.cpi = fontformats::ReadCpi(bytes);
-      break;
-    case FileKind::kRaw:
-      input.font = fontformats::ReadRawFont(bytes);
-      break;
-    case FileKind::kPng:
-      throw ConvertError(path, "PNG pictures are written only, never read");
-  }
+  static_cast<fontformats::DecodedFont&>(input) = input.format->read(bytes);
   return input;
 }
 
@@ -99,13 +67,19 @@ DecodedInput DecodeInput(const std::string& path, std::string_view fileBytes) {
   try {
     return Decode(path, fileBytes);
   } catch (const fontformats::FormatError& e) {
-    // A raw font's first glyphs can happen to start like another format's
-    // magic; named as a raw font and of a raw font's size, it is one.
-    std::optional<OutputKind> named = OutputKindOf(path);
-    if (named && named->kind == FileKind::kRaw && fontformats::IsRawFontSize(fileBytes.size())) {
-      DecodedInput raw;
-      raw.font = fontformats::ReadRawFont(fileBytes);
-      return raw;
+    // A file's first bytes can happen to start like another format (a raw
+    // font's first glyphs like a magic); when its name says a format that
+    // takes the whole file as it is, it is a file of that format.
+    std::optional<fontformats::NamedFormat> named = fontformats::FormatNamedBy(path);
+    if (named && named->format->read && !named->gzip && named->format->sniff(fileBytes, true)) {
+      try {
+        DecodedInput input;
+        input.format = named->format;
+        static_cast<fontformats::DecodedFont&>(input) = input.format->read(fileBytes);
+        return input;
+      } catch (const fontformats::FormatError&) {
+        // the first error names what the content looked like
+      }
     }
     throw ConvertError(path, e.what());
   }

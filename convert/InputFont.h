@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "convert/FileKind.h"
 #include "convert/Options.h"
 #include "fontformats/Cpi.h"
 #include "fontformats/Font.h"
+#include "fontformats/FontFormats.h"
 
 namespace convert {
 
@@ -20,15 +20,10 @@ namespace convert {
 // unless --codepage says otherwise: the editor's texts are CP852.
 inline constexpr int kDefaultCodePage = 852;
 
-struct DecodedInput {
-  FileKind kind = FileKind::kRaw;
+// What the format's reader made of the file, and which format it is.
+struct DecodedInput : fontformats::DecodedFont {
+  const fontformats::FontFormat* format = nullptr;
   bool gzip = false;
-  int psfVersion = 0;                     // 1 or 2 for PSF
-  std::optional<fontformats::Font> font;  // every format but a code-page file
-  std::optional<fontformats::CpiFile> cpi;
-  int wideGlyphsSkipped = 0;  // .hex glyphs 16 pixels wide
-  // A BDF font's character set that the converter has no table for.
-  std::optional<std::string> unknownCharset;
 };
 
 // ConvertError naming `path` when the bytes are no font the converter reads,

@@ -1,9 +1,11 @@
 #include "convert/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
 #include "codepages/CodePages.h"
+#include "fontformats/FontFormats.h"
 
 namespace convert {
 
@@ -124,14 +126,34 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+namespace {
+
+// One line per format of the table: its name, its endings, and whether it
+// is only read or only written.
+std::string FormatLines() {
+  std::string lines;
+  for (const fontformats::FontFormat& format : fontformats::AllFormats()) {
+    std::string line = "  " + std::string(format.description);
+    line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
+    line += fontformats::EndingsText(format);
+    if (format.output == fontformats::Output::kNone) line += " (input only)";
+    if (!format.read) line += " (output only)";
+    lines += line + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::string UsageText() {
   const std::string codePages = codepages::KnownCodePageList();
   return "Usage: znakopis-convert INPUT OUTPUT [options]\n"
          "       znakopis-convert --list INPUT...\n"
-         "Converts 8-pixel-wide screen fonts between raw files (.fon, .f01 to .f32),\n"
-         "PSF 1 and 2 (.psf, .psf.gz), BDF (.bdf), GNU Unifont (.hex) and DOS code-page\n"
-         "files (.cpi, .cp, input only), and draws them as a PNG sheet (.png).\n"
-         "The input's format follows from its content, the output's from its name.\n"
+         "Converts 8-pixel-wide screen fonts between the formats below. The input's\n"
+         "format follows from its content, the output's from its name.\n"
+         "\n"
+         "Formats:\n" +
+         FormatLines() +
          "\n"
          "Options:\n"
          "  --codepage N     code page of a raw input, and the order to put a Unicode\n"

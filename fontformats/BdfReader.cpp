@@ -182,7 +182,6 @@ Glyph ReadGlyph(LineReader& in, const Box& cell) {
 Font UnicodeFont(int height, const std::vector<Glyph>& glyphs) {
   Font font;
   font.height = height;
-  bool anyCharacter = false;
   for (const Glyph& glyph : glyphs) {
     if (glyph.encoding > 0x10FFFF)
       LineReader::FailAt(glyph.encodingLine, "code point past U+10FFFF");
@@ -195,9 +194,8 @@ Font UnicodeFont(int height, const std::vector<Glyph>& glyphs) {
     font.unicode.emplace_back();
     if (glyph.encoding < 0) continue;
     font.unicode.back().emplace_back(1, static_cast<char32_t>(glyph.encoding));
-    anyCharacter = true;
   }
-  if (!anyCharacter) throw FormatError("no glyph has a character");
+  if (font.bitmaps.empty()) throw FormatError("no glyphs");
   return font;
 }
 

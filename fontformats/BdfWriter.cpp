@@ -83,8 +83,10 @@ std::string Header(const Font& font, std::string_view name, const Numbering& num
   return out;
 }
 
-std::string GlyphName(const Font& font, int code, int glyph) {
-  if (code < 0) return Printf("G%d", glyph);
+// An unencoded glyph is named by its place among the unencoded ones, so
+// that the same glyphs always give the same file.
+std::string GlyphName(const Font& font, int code, int& unencoded) {
+  if (code < 0) return Printf("G%d", unencoded++);
   return font.codePage ? Printf("C%02X", code) : Printf("U+%04X", code);
 }
 
@@ -100,8 +102,9 @@ std::string WriteBdf(const Font& font, std::string_view name) {
   // Scalable width: 8 pixels at a point size of the glyph height, in
   // thousandths of the size.
   int swidth = 8 * 1000 / font.height;
+  int unencoded = 0;
   for (auto [code, glyph] : numbering.glyphs) {
-    out += "STARTCHAR " + GlyphName(font, code, glyph) + "\n";
+    out += "STARTCHAR " + GlyphName(font, code, unencoded) + "\n";
     out += Printf("ENCODING %d\n", code);
     out += Printf("SWIDTH %d 0\n", swidth);
     out += "DWIDTH 8 0\n";

@@ -1,7 +1,7 @@
-// The font-format readers over any bytes: gzip, PSF 1 and 2, BDF, GNU
-// Unifont .hex, .CPI and raw fonts, each reader given every input (gzip data
-// decompressed first, as console fonts arrive), and what a reader accepts put
-// into code page 852, as the window's start-up font is.
+// The font-format readers of the table of formats over any bytes, each
+// reader given every input (gzip data decompressed first, as console fonts
+// arrive); what a reader accepts written by every writer, and put into code
+// page 852, as the window's start-up font is.
 //
 // Invariants: a reader either returns a well-formed font or raises
 // FormatError, never anything else; a well-formed font has 1..32 rows, whole
@@ -12,7 +12,8 @@
 // Unicode table, one with a code page has a known one; a picture sheet of
 // any size asked for is refused or within its bounds; what the PSF 2 and raw
 // writers make of a font read back as the same font (each glyph's characters
-// in any order); gzip data decompressed and compressed again decompresses to
+// in any order); what any writer makes reads back, and written again gives
+// the same bytes; gzip data decompressed and compressed again decompresses to
 // the same bytes.
 #include <algorithm>
 #include <cstddef>
@@ -27,6 +28,7 @@
 #include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/Cpi.h"
+#include "fontformats/FontFormats.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Gzip.h"
 #include "fontformats/Psf.h"
@@ -90,66 +92,47 @@ void IntoCodePage852(const Font& font) {
   }
 }
 
-void TryPsf(std::string_view bytes) {
-  Font font;
-  try {
-    font = fontformats::ReadPsf(bytes);
-  } catch (const FormatError&) {
-    return;
+// What the PSF and raw readers give is what their writers wrote.
+void CheckExactRoundTrip(const fontformats::FontFormat& format, std::string_view bytes,
+                         const Font& font) {
+  if (format.name == "PSF") {
+    fuzz::Check(SameFont(fontformats::ReadPsf(fontformats::WritePsf2(font)), font),
+                "PSF 2 written and read again is the same font");
   }
-  CheckFont(font, bytes.size());
-  fuzz::Check(SameFont(fontformats::ReadPsf(fontformats::WritePsf2(font)), font),
-              "PSF 2 written and read again is the same font");
-  IntoCodePage852(font);
+  if (format.name == "raw font") {
+    fuzz::Check(fontformats::WriteRawFont(font) == bytes, "a raw font written again is unchanged");
+  }
+  if (format.name == "GNU Unifont .hex") {
+    fuzz::Check(font.height == fontformats::kHexGlyphHeight, ".hex glyphs have 16 rows");
+  }
 }
 
-void TryRaw(std::string_view bytes) {
-  Font font;
-  try {
-    font = fontformats::ReadRawFont(bytes);
-  } catch (const FormatError&) {
-    return;
-  }
-  CheckFont(font, bytes.size());
-  fuzz::Check(fontformats::WriteRawFont(font) == bytes, "a raw font written again is unchanged");
-}
-
-void TryBdf(std::string_view bytes) {
-  try {
-    fontformats::BdfFont bdf = fontformats::ReadBdf(bytes);
-    const Font& font = bdf.font;
-    CheckFont(font, bytes.size());
-    if (bdf.unknownCharset) {
-      fuzz::Check(!font.codePage && !font.HasUnicodeTable(),
-                  "an unknown character set gives no characters");
+// The font written by every writer of the table that takes it: its reader
+// reads it back, and writing that again gives the same bytes (when the
+// format can say everything it needs to be written again).
+void CheckEveryWriter(const Font& font) {
+  for (const fontformats::FontFormat& format : fontformats::AllFormats()) {
+    if (!format.write || !format.read) continue;
+    std::string once;
+    try {
+      once = format.write(font, {});
+    } catch (const FormatError&) {
+      continue;
     }
-    if (font.codePage) {
-      fuzz::Check(codepages::FindCodePage(*font.codePage) != nullptr, "a known code page");
+    fontformats::DecodedFont back = format.read(once);  // a FormatError here is a failure
+    fuzz::Check(back.font.has_value(), "a written font reads back as a font");
+    CheckFont(*back.font, once.size());
+    try {
+      fuzz::Check(format.write(*back.font, {}) == once,
+                  "written, read back and written again: the same bytes");
+    } catch (const FormatError&) {
+      // what was read back lacks what the writer needs (a code page the
+      // program has no table for)
     }
-    IntoCodePage852(font);
-  } catch (const FormatError&) {
   }
 }
 
-void TryHex(std::string_view bytes) {
-  try {
-    fontformats::HexFont hex = fontformats::ReadUnifontHex(bytes);
-    if (hex.font.GlyphCount() > 0) {
-      CheckFont(hex.font, bytes.size());
-      fuzz::Check(hex.font.height == fontformats::kHexGlyphHeight, ".hex glyphs have 16 rows");
-    }
-    fuzz::Check(hex.wideGlyphsSkipped >= 0, "a count of skipped glyphs");
-  } catch (const FormatError&) {
-  }
-}
-
-void TryCpi(std::string_view bytes) {
-  fontformats::CpiFile file;
-  try {
-    file = fontformats::ReadCpi(bytes);
-  } catch (const FormatError&) {
-    return;
-  }
+void CheckCpi(const fontformats::CpiFile& file) {
   std::set<const std::string*> distinct;
   std::size_t glyphBytes = 0;
   for (const auto& page : file.codePages) {
@@ -168,6 +151,32 @@ void TryCpi(std::string_view bytes) {
       }
     }
   }
+}
+
+// One reader of the table on the bytes, whatever their content.
+void TryReader(const fontformats::FontFormat& format, std::string_view bytes) {
+  fontformats::DecodedFont decoded;
+  try {
+    decoded = format.read(bytes);
+  } catch (const FormatError&) {
+    return;
+  }
+  fuzz::Check(decoded.font.has_value() != decoded.cpi.has_value(), "a font or a code-page file");
+  fuzz::Check(decoded.wideGlyphsSkipped >= 0, "a count of skipped glyphs");
+  if (decoded.cpi) CheckCpi(*decoded.cpi);
+  if (!decoded.font) return;
+  const Font& font = *decoded.font;
+  CheckFont(font, bytes.size());
+  if (decoded.unknownCharset) {
+    fuzz::Check(!font.codePage && !font.HasUnicodeTable(),
+                "an unknown character set gives no characters");
+  }
+  if (font.codePage && format.name == "BDF") {
+    fuzz::Check(codepages::FindCodePage(*font.codePage) != nullptr, "a known code page");
+  }
+  CheckExactRoundTrip(format, bytes, font);
+  CheckEveryWriter(font);
+  IntoCodePage852(font);
 }
 
 // A picture sheet of the size the first bytes ask for: refused, or within
@@ -193,13 +202,12 @@ void TrySheetSize(std::string_view bytes) {
   }
 }
 
+// Every reader of the table, each given every input.
 void TryEveryReader(std::string_view bytes) {
   TrySheetSize(bytes);
-  TryPsf(bytes);
-  TryRaw(bytes);
-  TryBdf(bytes);
-  TryHex(bytes);
-  TryCpi(bytes);
+  for (const fontformats::FontFormat& format : fontformats::AllFormats()) {
+    if (format.read) TryReader(format, bytes);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/Cpi.h"
+#include "fontformats/FontFormats.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Gzip.h"
 #include "fontformats/Psf.h"
@@ -114,25 +115,57 @@ void MustRead(std::string_view what, const std::string& bytes, Reader read) {
   }
 }
 
+// A BDF font of a character set the program has no table for.
+std::string UnknownCharsetBdf() {
+  Font font = PatternFont(8, 32);
+  font.codePage = 852;
+  std::string bdf = fontformats::WriteBdf(font, "Seed");
+  std::string ibm = "CHARSET_REGISTRY \"IBM\"\nCHARSET_ENCODING \"CP852\"";
+  return bdf.replace(bdf.find(ibm), ibm.size(),
+                     "CHARSET_REGISTRY \"ISO8859\"\nCHARSET_ENCODING \"2\"");
+}
+
 void FontSeeds(const fs::path& folder) {
-  MustRead("two-pages.cpi", CpiFile(), fontformats::ReadCpi);
-  MustRead("entry.cp", CodePageEntry(852, 0, 0), fontformats::ReadCpi);
-  Save(folder, "raw-8x16.fon", fontformats::WriteRawFont(PatternFont(16, 256)));
-  Save(folder, "raw-8x8.f08", fontformats::WriteRawFont(PatternFont(8, 256)));
-  Font psf1 = fontformats::WithCodePageTable(PatternFont(6, 256), 852);
-  Save(folder, "table.psf1", fontformats::WritePsf1(psf1));
-  Save(folder, "small.psf", fontformats::WritePsf2(SmallUnicodeFont(8)));
-  Save(folder, "small.psf.gz", fontformats::Gzip(fontformats::WritePsf2(SmallUnicodeFont(8))));
-  Save(folder, "bare.psf", fontformats::WritePsf2(PatternFont(4, 3)));
-  Save(folder, "small.bdf", fontformats::WriteBdf(SmallUnicodeFont(8), "Seed"));
+  // Every format of the table that is written, from a few fonts: a
+  // code-page font, small Unicode fonts of two heights, a font without a
+  // table. A writer that cannot take a font is skipped for it.
+  struct Sample {
+    const char* name;
+    Font font;
+  };
   Font codePageFont = PatternFont(8, 32);
   codePageFont.codePage = 852;
-  Save(folder, "cp852.bdf", fontformats::WriteBdf(codePageFont, "Seed"));
-  Save(folder, "small.hex",
+  const Sample samples[] = {
+      {"cp852-8x16", fontformats::WithCodePageTable(PatternFont(16, 256), 852)},
+      {"cp852-8x8", fontformats::WithCodePageTable(PatternFont(8, 256), 852)},
+      {"cp852-8x8-short", codePageFont},
+      {"unicode-8x8", SmallUnicodeFont(8)},
+      {"unicode-8x16", SmallUnicodeFont(fontformats::kHexGlyphHeight)},
+      {"bare-4x3", PatternFont(4, 3)},
+  };
+  for (const fontformats::FontFormat& format : fontformats::AllFormats()) {
+    if (!format.write || !format.read) continue;
+    for (const Sample& sample : samples) {
+      try {
+        Save(folder, sample.name + std::string(format.endings.front().suffix),
+             format.write(sample.font, {.name = "Seed"}));
+      } catch (const fontformats::FormatError&) {
+      }
+    }
+  }
+  // What the writers never make: PSF 1, gzip, wide .hex glyphs, code-page
+  // files, a character set without a table.
+  MustRead("two-pages.cpi", CpiFile(), fontformats::ReadCpi);
+  MustRead("entry.cp", CodePageEntry(852, 0, 0), fontformats::ReadCpi);
+  Font psf1 = fontformats::WithCodePageTable(PatternFont(6, 256), 852);
+  Save(folder, "table.psf1", fontformats::WritePsf1(psf1));
+  Save(folder, "small.psf.gz", fontformats::Gzip(fontformats::WritePsf2(SmallUnicodeFont(8))));
+  Save(folder, "wide.hex",
        fontformats::WriteUnifontHex(SmallUnicodeFont(fontformats::kHexGlyphHeight)) +
            "0100:" + std::string(64, 'F') + "\n");
   Save(folder, "two-pages.cpi", CpiFile());
   Save(folder, "entry.cp", CodePageEntry(852, 0, 0));
+  Save(folder, "iso8859-2.bdf", UnknownCharsetBdf());
 }
 
 void DecoderSeeds(const fs::path& folder) {

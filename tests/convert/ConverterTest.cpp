@@ -6,6 +6,7 @@
 
 #include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
+#include "fontformats/FontFormats.h"
 #include "fontformats/Gzip.h"
 #include "fontformats/Psf.h"
 #include "fontformats/RawFont.h"
@@ -32,6 +33,11 @@ TEST(ConverterTest, HelpAndVersionGoToStandardOutput) {
   for (const char* option : {"--codepage", "--height", "--pad", "--scale", "--cpi-page",
                              "--cpi-size", "--list", "--psf1", "--text", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  // Every format of the table, with its endings.
+  for (const fontformats::FontFormat& format : fontformats::AllFormats()) {
+    EXPECT_NE(help.out.find(std::string(format.description)), std::string::npos) << format.name;
+    EXPECT_NE(help.out.find(fontformats::EndingsText(format)), std::string::npos) << format.name;
   }
   EXPECT_EQ(help.err, "");
   convert_testing::Outcome version = Convert({"--version"});
@@ -362,11 +368,11 @@ TEST(ConverterTest, GlyphsAreKeptOrTheOnesLeftOutCounted) {
     std::string report;  // after "IN: ", or "" for none
   };
   const std::string leftOut =
-      " glyphs without a character of their own left out; a .hex file "
-      "names each glyph by one\n";
+      " glyphs without a character of their own left out; a GNU Unifont .hex names each glyph "
+      "by one\n";
   std::vector<Case> cases = {
-      {at("plain512.psf"), "out.fon", "glyphs 256 to 511 (256) left out; a raw font shows 256\n"},
-      {at("plain512.psf"), "out.png", "glyphs 256 to 511 (256) left out; a sheet shows 256\n"},
+      {at("plain512.psf"), "out.fon", "glyphs 256 to 511 (256) left out; a raw font holds 256\n"},
+      {at("plain512.psf"), "out.png", "glyphs 256 to 511 (256) left out; a PNG sheet holds 256\n"},
       {at("plain512.psf"), "out.hex", "256" + leftOut},
       {at("plain512.psf"), "out.bdf", ""},
       {at("plain512.psf"), "out.psf", ""},
