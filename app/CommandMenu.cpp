@@ -29,25 +29,24 @@ void RepaintMenuBar(EditorState& ed) {
   PaintMenuItems(ed);
 }
 
-// Sets menuChoice to the command to run; false when the bar was left with Esc.
+// Sets MenuChoice to the command to run; false when the bar was left with Esc.
 bool ChooseCommand(EditorState& ed) {
-  if (ed.clickedMenuItem) {
+  if (ed.ClickedMenuItem) {
     // A click on an item of the closed bar runs it at once.
-    ed.menuChoice = *ed.clickedMenuItem;
-    ed.clickedMenuItem.reset();
+    ed.MenuChoice = *ed.ClickedMenuItem;
+    ed.ClickedMenuItem.reset();
     return true;
   }
-  textui::MenuOptions options = kHotLetterChoice;
-  options.clickChooses = true;
-  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, options);
+  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "cQO");
+  bar.clickChooses = true;
   // A click anywhere off the items closes the bar as Esc does.
   bar.clickAreas = {
       {.top = 1, .left = 1, .bottom = 25, .right = 80, .key = platform::keys::kEscKey}};
   textui::ChoiceMenu(ed.ui, bar);
-  ed.menuChoice = bar.chosenItem;
+  ed.MenuChoice = bar.chosenItem;
   if (ed.ui.MenuExitKey != platform::keys::kEscKey) return true;
   // ChoiceMenu has left the bar at rest; the next F10 opens on the first item.
-  ed.menuChoice = 1;
+  ed.MenuChoice = 1;
   return false;
 }
 
@@ -57,7 +56,7 @@ void RunCommandMenu(EditorState& ed) {
   ed.pc.GetConsole().Locate(std::nullopt, std::nullopt, false);
   if (!ChooseCommand(ed)) return;
 
-  switch (ed.menuChoice) {
+  switch (ed.MenuChoice) {
     case kCopy:
       CopyCharacters(ed);
       break;
@@ -88,22 +87,22 @@ void ChooseFontFile(EditorState& ed) {
   console.SetTextWindow(1, platform::machine::kScreenRows);
   DrawDialogBackground(console);
 
-  textui::FileDialogArgs dialog{.directory = ed.startDir,
+  textui::FileDialogArgs dialog{.directory = ed.StartDir,
                                 .pattern = "*.fon",
                                 .row = 5,
                                 .column = 20,
                                 .options = "    u",
                                 .title = " Vyber font: "};
-  ed.fontFileName = textui::FileDialog(ed.ui, dialog);
-  ed.startDir = dialog.directory;
+  ed.FontFileName = textui::FileDialog(ed.ui, dialog);
+  ed.StartDir = dialog.directory;
 }
 
 void OpenFontCommand(EditorState& ed) {
   ChooseFontFileOnPage2(ed);
-  if (!ed.fontFileName.empty())
+  if (!ed.FontFileName.empty())
     SwitchFontFile(ed);
   else
-    ed.fontFileName = ed.openFileName;
+    ed.FontFileName = ed.OpenFileName;
 }
 
 void ChooseFontFileOnPage2(EditorState& ed) {
@@ -116,23 +115,23 @@ void ChooseFontFileOnPage2(EditorState& ed) {
 }
 
 void SwitchFontFile(EditorState& ed) {
-  if (ed.fontFileName == ed.openFileName) return;
+  if (ed.FontFileName == ed.OpenFileName) return;
   // The pending glyph belongs to the file that is about to be closed; once it
   // is stored, a failing open of the new name loses nothing.
   StoreGlyphIfModified(ed);
-  if (!ed.font.OpenInPlace(ed.pc, ed.fontFileName)) {
+  if (!ed.Font.OpenInPlace(ed.pc, ed.FontFileName)) {
     // Another editor has that font: refused, and the font under edit stays.
     textui::RefusalTone(ed.pc.GetConsole());
-    ed.fontFileName = ed.openFileName;
+    ed.FontFileName = ed.OpenFileName;
     return;
   }
-  ed.openFileName = ed.fontFileName;
+  ed.OpenFileName = ed.FontFileName;
 
   auto& console = ed.pc.GetConsole();
   console.Locate(10, 60);
   textui::SetColours(console, textui::colours::kText);
-  console.WriteLine(services::PadRight(ShortPanelName(ed.fontFileName), 21));
-  ed.copySourceName = ed.fontFileName;
+  console.WriteLine(services::PadRight(ShortPanelName(ed.FontFileName), 21));
+  ed.CopySourceName = ed.FontFileName;
   SelectGlyph(ed);
 }
 

@@ -47,11 +47,7 @@ int FieldValue(const std::string& text) {
   return value;
 }
 
-// A button: the arrows leave it, Enter presses it, it goes back to its
-// plain look.
-constexpr textui::MenuOptions kButton{.repaintOnReturn = true, .repaintPlain = true};
-
-textui::ChoiceMenuArgs Button(int column, std::string_view label, textui::MenuOptions options) {
+textui::ChoiceMenuArgs Button(int column, std::string_view label, const char* options) {
   const int width = static_cast<int>(label.size());
   return {.firstRow = 1,
           .firstCol = column,
@@ -68,10 +64,12 @@ textui::ChoiceMenuArgs Button(int column, std::string_view label, textui::MenuOp
           .marks = ""};
 }
 
-// A one-shot button; the key that left it is in MenuExitKey.
-void RunButton(EditorState& ed, int column, std::string_view label, textui::MenuOptions options) {
+// A one-shot button; the result goes to MenuResult as the menu bar's does.
+void RunButton(EditorState& ed, int column, std::string_view label, const char* options) {
   textui::ChoiceMenuArgs button = Button(column, label, options);
+  button.chosenItem = ed.MenuResult;
   textui::ChoiceMenu(ed.ui, button);
+  ed.MenuResult = button.chosenItem;
 }
 
 // A three-digit field: "s" paints it, "y" edits it with the old text
@@ -96,13 +94,13 @@ void DrawDialogRow(EditorState& ed, const std::string& countText, const std::str
   console.Locate(1, 1);
   // The label's byte 96h is "ů" of the Kamenický code page, written unchanged.
   const std::string row = std::string(15, ' ') + "znak\x96" + std::string(" od kódu"_cp) +
-                          std::string(19, ' ') + ShownSourceName(ed.copySourceName);
+                          std::string(19, ' ') + ShownSourceName(ed.CopySourceName);
   console.Write(services::PadRight(row, 79));
 
-  RunButton(ed, 2, "Zkopíruj"_cp, textui::kPaintPlain);
+  RunButton(ed, 2, "Zkopíruj"_cp, "sO");
   RunField(ed, 12, countText, "s");
   RunField(ed, 30, codeText, "s");
-  RunButton(ed, 35, "Ze souboru:"_cp, textui::kPaintPlain);
+  RunButton(ed, 35, "Ze souboru:"_cp, "sO");
 }
 
 void ShowCodeError(EditorState& ed, const std::string& codeText) {
@@ -121,47 +119,47 @@ void ShowCodeError(EditorState& ed, const std::string& codeText) {
 // the open font. The run is cut at code 255 on both sides, so that nothing is
 // written behind the 4096-byte font image.
 void CopyRun(EditorState& ed, int code, int count) {
-  count = std::min({count, 256 - code, 256 - ed.currentCode});
+  count = std::min({count, 256 - code, 256 - ed.CurrentCode});
   StoreGlyphIfModified(ed);
 
-  ed.font.Close();
+  ed.Font.Close();
   // The source is only read: a write-protected font of full size serves as a
   // source too; a short one is still brought to 4096 bytes first.
-  ed.font.OpenToRead(ed.pc, ed.copySourceName);
+  ed.Font.OpenToRead(ed.pc, ed.CopySourceName);
   // All glyphs are read before any is written, so overlapping runs inside
   // one font copy unchanged.
   std::string glyphs;
-  if (count > 0) glyphs = ed.font.Read(16 * code, 16 * count);
-  ed.font.Close();
+  if (count > 0) glyphs = ed.Font.Read(16 * code, 16 * count);
+  ed.Font.Close();
 
-  ed.font.OpenAsIs(ed.pc, ed.openFileName);
-  if (count > 0) ed.font.Write(16 * ed.currentCode, glyphs);
+  ed.Font.OpenAsIs(ed.pc, ed.OpenFileName);
+  if (count > 0) ed.Font.Write(16 * ed.CurrentCode, glyphs);
   SelectGlyph(ed);
 }
 
 void ChooseSource(EditorState& ed) {
   ChooseFontFileOnPage2(ed);
-  if (!ed.fontFileName.empty()) ed.copySourceName = ed.fontFileName;
-  ed.fontFileName = ed.openFileName;
+  if (!ed.FontFileName.empty()) ed.CopySourceName = ed.FontFileName;
+  ed.FontFileName = ed.OpenFileName;
 
   auto& console = ed.pc.GetConsole();
   textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 48);
-  console.Write(services::PadRight(ShownSourceName(ed.copySourceName), 32));
+  console.Write(services::PadRight(ShownSourceName(ed.CopySourceName), 32));
 }
 
 }  // namespace
 
 void CopyCharacters(EditorState& ed) {
   std::string countText = services::PadRight("1", 3);
-  std::string codeText = services::PadRight(std::to_string(ed.currentCode), 3);
+  std::string codeText = services::PadRight(std::to_string(ed.CurrentCode), 3);
   DrawDialogRow(ed, countText, codeText);
 
   int focus = kCopyButton;
   while (focus != kLeave) {
     switch (focus) {
       case kCopyButton:
-        RunButton(ed, 2, "Zkopíruj"_cp, kButton);
+        RunButton(ed, 2, "Zkopíruj"_cp, "O");
         break;
       case kCountField:
         countText = RunField(ed, 12, countText, "y");
@@ -170,7 +168,7 @@ void CopyCharacters(EditorState& ed) {
         codeText = RunField(ed, 30, codeText, "y");
         break;
       case kSourceButton:
-        RunButton(ed, 35, "Ze souboru:"_cp, kButton);
+        RunButton(ed, 35, "Ze souboru:"_cp, "O");
         break;
       default:
         return;

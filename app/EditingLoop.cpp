@@ -37,13 +37,13 @@ enum class Pass { kGoOn, kQuit };
 
 template <typename Move>
 void MoveCursor(EditorState& ed, Move move) {
-  DrawGridCell(ed, GridCell::kPixel);
+  DrawGridCell(ed, kNormalColours);
   move(ed);
-  DrawGridCell(ed, GridCell::kCursor);
+  DrawGridCell(ed, kCursorColours);
 }
 
 std::uint8_t& CellUnderCursor(EditorState& ed) {
-  return ed.grid[ed.cursorRow][ed.cursorCol];
+  return ed.Grid[ed.CursorRow][ed.CursorCol];
 }
 
 void InvertCell(EditorState& ed) {
@@ -52,16 +52,16 @@ void InvertCell(EditorState& ed) {
 }
 
 void StepColumn(EditorState& ed) {
-  ed.cursorCol = (ed.cursorCol + 1) % 8;
+  ed.CursorCol = (ed.CursorCol + 1) % 8;
 }
 void StepRow(EditorState& ed) {
-  ed.cursorRow = (ed.cursorRow + 1) % 16;
+  ed.CursorRow = (ed.CursorRow + 1) % 16;
 }
 
 // --- code moves -----------------------------------------------------------
 
 void GoToCode(EditorState& ed, int code) {
-  ed.currentCode = code;
+  ed.CurrentCode = code;
   SelectGlyph(ed);
 }
 
@@ -85,7 +85,7 @@ struct KeyBinding {
 constexpr auto kKeyTable = std::to_array<KeyBinding>({
     {kExtendedKey<scan::kUp>,
      [](EditorState& ed) {
-       MoveCursor(ed, [](EditorState& e) { e.cursorRow = (e.cursorRow + 15) % 16; });
+       MoveCursor(ed, [](EditorState& e) { e.CursorRow = (e.CursorRow + 15) % 16; });
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kDown>,
@@ -95,7 +95,7 @@ constexpr auto kKeyTable = std::to_array<KeyBinding>({
      }},
     {kExtendedKey<scan::kLeft>,
      [](EditorState& ed) {
-       MoveCursor(ed, [](EditorState& e) { e.cursorCol = (e.cursorCol + 7) % 8; });
+       MoveCursor(ed, [](EditorState& e) { e.CursorCol = (e.CursorCol + 7) % 8; });
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kRight>,
@@ -105,16 +105,16 @@ constexpr auto kKeyTable = std::to_array<KeyBinding>({
      }},
     {kExtendedKey<scan::kCtrlLeft>,  // stops at code 0
      [](EditorState& ed) {
-       if (ed.currentCode > 0)
-         GoToCode(ed, ed.currentCode - 1);
+       if (ed.CurrentCode > 0)
+         GoToCode(ed, ed.CurrentCode - 1);
        else
          textui::RefusalTone(ed.pc.GetConsole());
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kCtrlRight>,  // stops at code 255
      [](EditorState& ed) {
-       if (ed.currentCode < 255)
-         GoToCode(ed, ed.currentCode + 1);
+       if (ed.CurrentCode < 255)
+         GoToCode(ed, ed.CurrentCode + 1);
        else
          textui::RefusalTone(ed.pc.GetConsole());
        return Pass::kGoOn;
@@ -123,35 +123,35 @@ constexpr auto kKeyTable = std::to_array<KeyBinding>({
      [](EditorState& ed) {
        InvertCell(ed);
        MoveCursor(ed, StepColumn);
-       ed.glyphModified = true;
+       ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
     {kCharacterKey<character::kSpace>,  // invert in place
      [](EditorState& ed) {
        InvertCell(ed);
-       DrawGridCell(ed, GridCell::kCursor);
-       ed.glyphModified = true;
+       DrawGridCell(ed, kCursorColours);
+       ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
     {kCharacterKey<'1'>,  // set and go right
      [](EditorState& ed) {
        CellUnderCursor(ed) = 1;
        MoveCursor(ed, StepColumn);
-       ed.glyphModified = true;
+       ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
     {kCharacterKey<'0'>,  // clear and go right
      [](EditorState& ed) {
        CellUnderCursor(ed) = 0;
        MoveCursor(ed, StepColumn);
-       ed.glyphModified = true;
+       ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
     {kCharacterKey<character::kBackspace>,  // invert and go down
      [](EditorState& ed) {
        InvertCell(ed);
        MoveCursor(ed, StepRow);
-       ed.glyphModified = true;
+       ed.GlyphModified = -1;
        return Pass::kGoOn;
      }},
     {kCharacterKey<character::Ctrl('C')>, Then<CopyGlyph>},
@@ -167,40 +167,41 @@ constexpr auto kKeyTable = std::to_array<KeyBinding>({
     {kCharacterKey<character::Ctrl('R')>, Then<ClearGlyph>},
     {kExtendedKey<scan::kHome>,
      [](EditorState& ed) {
-       MoveCursor(ed, [](EditorState& e) { e.cursorCol = 0; });
+       MoveCursor(ed, [](EditorState& e) { e.CursorCol = 0; });
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kEnd>,
      [](EditorState& ed) {
-       MoveCursor(ed, [](EditorState& e) { e.cursorCol = 7; });
+       MoveCursor(ed, [](EditorState& e) { e.CursorCol = 7; });
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kPgUp>,
      [](EditorState& ed) {
-       MoveCursor(ed, [](EditorState& e) { e.cursorRow = 0; });
+       MoveCursor(ed, [](EditorState& e) { e.CursorRow = 0; });
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kPgDn>,
      [](EditorState& ed) {
-       MoveCursor(ed, [](EditorState& e) { e.cursorRow = 15; });
+       MoveCursor(ed, [](EditorState& e) { e.CursorRow = 15; });
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kF10>,  // the command menu; "Konec" ends without storing the grid
      [](EditorState& ed) {
        RunCommandMenu(ed);
-       return ed.menuChoice == 5 ? Pass::kQuit : Pass::kGoOn;
+       return ed.MenuChoice == 5 ? Pass::kQuit : Pass::kGoOn;
      }},
     {kExtendedKey<scan::kF9>,
      [](EditorState& ed) {
        BrowseCharTable(ed);
-       SetActiveFrame(ed, ActiveFrame::kGrid);
+       SetActiveFrame(ed, kGridFrame);
        return Pass::kGoOn;
      }},
     {kExtendedKey<scan::kF1>, Then<ShowHelp>},
     {kCharacterKey<character::kEsc>,  // store the grid, then ask
      [](EditorState& ed) {
        WriteGlyph(ed);
-       return ConfirmQuit(ed) ? Pass::kQuit : Pass::kGoOn;
+       ConfirmQuit(ed);
+       return ed.QuitAnswer == 1 ? Pass::kQuit : Pass::kGoOn;
      }},
 });
 
@@ -208,32 +209,31 @@ void ShowCurrentCode(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   textui::SetColours(console, textui::colours::kText);
   console.Locate(12, 72);
-  console.WriteLine(services::PadLeft(" " + std::to_string(ed.currentCode), 3));
+  console.WriteLine(services::PadLeft(" " + std::to_string(ed.CurrentCode), 3));
 }
 
 // One pass of the loop: show the code, take a key, act on it.
 Pass RunOnePass(EditorState& ed) {
   ShowCurrentCode(ed);
   bool typed = false;
-  if (!ed.plantedKey) WaitForKeyOrPointer(ed);
-  if (ed.plantedKey) {
-    ed.currentKey = *ed.plantedKey;
-    ed.plantedKey.reset();
+  if (ed.KeyPending != -1) WaitForKeyOrPointer(ed);
+  if (ed.KeyPending == -1) {
+    ed.KeyPending = 0;
   } else {
-    services::ReadKeyBuffer(ed.pc, ed.scanCode, ed.charCode, ed.currentKey, "wr");
+    services::ReadKeyBuffer(ed.pc, ed.ScanCode, ed.CharCode, ed.CurrentKey, "wr");
     typed = true;
   }
   for (const KeyBinding& binding : kKeyTable)
-    if (ed.currentKey == binding.key) return binding.action(ed);
+    if (ed.CurrentKey == binding.key) return binding.action(ed);
 
   // Ctrl+Up and Ctrl+Down are known only by the scan code of the newest key.
   // A key handed back by the help screen was not read here, so the scan code
   // still belongs to an older key and must not move the code.
   if (!typed) return Pass::kGoOn;
-  if (ed.scanCode == scan::kCtrlUp)
-    GoToCode(ed, (ed.currentCode + 192) % 256);
-  else if (ed.scanCode == scan::kCtrlDown)
-    GoToCode(ed, (ed.currentCode + 64) % 256);
+  if (ed.ScanCode == scan::kCtrlUp)
+    GoToCode(ed, (ed.CurrentCode + 192) % 256);
+  else if (ed.ScanCode == scan::kCtrlDown)
+    GoToCode(ed, (ed.CurrentCode + 64) % 256);
   return Pass::kGoOn;
 }
 
@@ -274,8 +274,8 @@ int BrowseTarget(int code, const std::string& key) {
 }  // namespace
 
 void BrowseCharTable(EditorState& ed) {
-  const int savedCode = ed.currentCode;
-  SetActiveFrame(ed, ActiveFrame::kStrip);
+  const int savedCode = ed.CurrentCode;
+  SetActiveFrame(ed, kStripFrame);
   // The highlight moves GridCode along while the grid still holds the glyph
   // of the saved code: put it back if the program is ended from here, so a
   // pending change is stored where it belongs.
@@ -283,24 +283,24 @@ void BrowseCharTable(EditorState& ed) {
     for (;;) {
       const std::string key = WaitForFreshKey(ed.pc.GetConsole());
       if (key == platform::keys::kEnterKey) {
-        ed.gridCode = savedCode;
+        ed.GridCode = savedCode;
         SelectGlyph(ed);
         return;
       }
       if (key == platform::keys::kEscKey) {
-        ed.currentCode = savedCode;
+        ed.CurrentCode = savedCode;
         HighlightStripCode(ed);
         return;
       }
-      const int target = BrowseTarget(ed.currentCode, key);
-      if (target != ed.currentCode) {
-        ed.currentCode = target;
+      const int target = BrowseTarget(ed.CurrentCode, key);
+      if (target != ed.CurrentCode) {
+        ed.CurrentCode = target;
         HighlightStripCode(ed);
       }
     }
   } catch (const platform::machine::Terminated&) {
-    ed.gridCode = savedCode;
-    ed.currentCode = savedCode;
+    ed.GridCode = savedCode;
+    ed.CurrentCode = savedCode;
     throw;
   }
 }
@@ -312,7 +312,7 @@ void RunEditor(EditorState& ed) {
     }
   } catch (const platform::machine::Terminated&) {
     // Ended from outside: keep the change under edit before the run ends.
-    if (ed.font.IsOpen()) StoreGlyphIfModified(ed);
+    if (ed.Font.IsOpen()) StoreGlyphIfModified(ed);
     throw;
   }
 }

@@ -105,15 +105,15 @@ std::uint8_t GridRowByte(const GlyphRow& row, const ColumnBitTable& columnBit) {
 void WriteGlyph(EditorState& ed) {
   // Sixteen one-byte writes, top row first: nothing else in the file changes.
   for (int r = 0; r < kGlyphBytes; ++r) {
-    ed.font.Write(static_cast<std::uint32_t>(ed.gridCode) * kGlyphBytes + r,
-                  std::string(1, static_cast<char>(GridRowByte(ed.grid[r], ed.columnBit))));
+    ed.Font.Write(static_cast<std::uint32_t>(ed.GridCode) * kGlyphBytes + r,
+                  std::string(1, static_cast<char>(GridRowByte(ed.Grid[r], ed.ColumnBit))));
   }
 }
 
 void StoreGlyphIfModified(EditorState& ed) {
-  if (!ed.glyphModified) return;
+  if (ed.GlyphModified == 0) return;
   WriteGlyph(ed);
-  ed.glyphModified = false;
+  ed.GlyphModified = 0;
 }
 
 }  // namespace app

@@ -119,9 +119,9 @@ void ShowHelp(EditorState& ed) {
   console.SetTextWindow(1, kScreenRows);
   DrawDialogBackground(console);
   DrawHelpText(ed);
-  if (ed.helpItems.empty()) ed.helpItems = BuildHelpItems();
+  if (ed.HelpItems.empty()) ed.HelpItems = BuildHelpItems();
 
-  const int previousChoice = ed.helpChoice;
+  const int previousChoice = ed.HelpChoice;
   textui::ChoiceMenuArgs list{
       .firstRow = 14,
       .firstCol = 8,
@@ -130,45 +130,47 @@ void ShowHelp(EditorState& ed) {
       .itemWidth = kHelpEntryWidth,
       .rowStep = 1,
       .colStep = 0,
-      .items = ed.helpItems,
-      .initialItem = ed.helpChoice,
-      .colours = {},
-      .options = {.cyclic = true,
-                  .hotLetters = true,
-                  .repaintOnReturn = true,
-                  .repaintPlain = true,
-                  .clickChooses = true},
+      .items = ed.HelpItems,
+      .initialItem = ed.HelpChoice,
+      .colours = "",
+      .options = "cOq",
       .exitKeys = platform::keys::kEscKey,
       .marks = "",
-      .chosenItem = ed.helpChoice,
+      .chosenItem = ed.HelpChoice,
+      .clickChooses = true,
       // " Esc = konec" on the frame leaves as Esc.
       .clickAreas = {
           {.top = 23, .left = 33, .bottom = 23, .right = 45, .key = platform::keys::kEscKey}}};
   textui::ChoiceMenu(ed.ui, list);
-  ed.helpChoice = list.chosenItem;
+  ed.HelpChoice = list.chosenItem;
 
   textui::SetColours(console, textui::colours::kText);
   console.Clear();
   console.SelectPages(1, 1);
 
   std::string planted;
-  if (ed.ui.MenuExitKey == platform::keys::kEscKey || ed.helpChoice < 1 ||
-      ed.helpChoice > static_cast<int>(kHelpEntries.size())) {
-    ed.helpChoice = previousChoice;
+  if (ed.ui.MenuExitKey == platform::keys::kEscKey || ed.HelpChoice < 1 ||
+      ed.HelpChoice > static_cast<int>(kHelpEntries.size())) {
+    ed.HelpChoice = previousChoice;
   } else {
-    planted = kHelpEntries[ed.helpChoice - 1].plantedKey;
+    planted = kHelpEntries[ed.HelpChoice - 1].plantedKey;
   }
-  ed.plantedKey = planted;
+  ed.CurrentKey = planted;
+  ed.KeyPending = -1;
 }
 
-bool ConfirmQuit(EditorState& ed) {
+void ConfirmQuit(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   textui::SetColours(console, textui::colours::kText);
   console.Locate(1, 1);
   console.Write(services::PadRight("Chceš opravdu skončit ?"_cp, kScreenColumns));
 
-  const bool yes = textui::AskYesNo(
-      ed.ui, {.row = 1, .column = 28, .step = 9, .startOnYes = false, .options = kHotLetterChoice});
+  ed.QuitAnswer = textui::AskYesNo(ed.ui, {.row = 1,
+                                           .column = 28,
+                                           .step = 9,
+                                           .items = "AnoNe ",
+                                           .initialItem = textui::kAnswerNo,
+                                           .options = "cOQ"});
 
   // Row 1 goes back to the menu items; the label "F10:" comes back only when
   // the command menu repaints the whole bar.
@@ -176,10 +178,9 @@ bool ConfirmQuit(EditorState& ed) {
   console.Locate(1, 1);
   console.Write(services::PadRight("", kScreenColumns));
   PaintMenuItems(ed);
-  return yes;
 }
 
-textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, textui::MenuOptions options) {
+textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options) {
   return textui::ChoiceMenuArgs{.firstRow = 1,
                                 .firstCol = 7,
                                 .itemCount = 6,
@@ -187,19 +188,20 @@ textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, textui::MenuOptions op
                                 .itemWidth = 6,
                                 .rowStep = 0,
                                 .colStep = 10,
-                                .items = ed.menuItems,
-                                .initialItem = ed.menuChoice,
+                                .items = ed.MenuItems,
+                                .initialItem = ed.MenuChoice,
                                 .colours = textui::kMenuOnBlack,
-                                .options = options,
+                                .options = std::move(options),
                                 .exitKeys = platform::keys::kEscKey,
                                 .marks = "",
-                                .chosenItem = 0};
+                                .chosenItem = ed.MenuResult};
 }
 
 void PaintMenuItems(EditorState& ed) {
-  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, textui::kPaintPlain);
+  textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "sO");
   textui::ChoiceMenu(ed.ui, bar);
-  ed.menuChoice = bar.initialItem;
+  ed.MenuChoice = bar.initialItem;
+  ed.MenuResult = bar.chosenItem;
 }
 
 }  // namespace app

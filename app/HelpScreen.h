@@ -18,20 +18,12 @@ std::string DialogTitleLine();
 void DrawDialogBackground(platform::machine::Console& console);
 
 void ShowHelp(EditorState& ed);
-// Asks on row 1 whether to end the editor; true for "Ano".
-bool ConfirmQuit(EditorState& ed);
+// Asks on row 1 whether to end the editor; sets QuitAnswer (1 "Ano", 2 "Ne").
+void ConfirmQuit(EditorState& ed);
 // The menu bar as ChoiceMenu lays it out: row 1, six items of six characters
-// from column 7, every 10 columns, opening on menuChoice, light grey on black
-// around it, exit key Esc, with the options given.
-textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, textui::MenuOptions options);
-
-// A question or a menu bar: the arrows wrap, a first letter chooses, the
-// chosen item is repainted plainly.
-inline constexpr textui::MenuOptions kHotLetterChoice{.cyclic = true,
-                                                      .hotLetters = true,
-                                                      .hotLetterChooses = true,
-                                                      .repaintOnReturn = true,
-                                                      .repaintPlain = true};
+// from column 7, every 10 columns, opening on MenuChoice, colours "    70",
+// exit key Esc, with the options given.
+textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options);
 // Paints the six items of the menu bar show-only (row 1, from column 7).
 void PaintMenuItems(EditorState& ed);
 

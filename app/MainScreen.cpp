@@ -57,29 +57,29 @@ std::string BuildCharTable() {
 }
 
 void SetInitialState(EditorState& ed) {
-  ed.openFileName = ed.fontFileName;
-  ed.currentCode = 0;
-  ed.cursorRow = 0;
-  ed.cursorCol = 0;
-  ed.glyphModified = false;
-  ed.gridCode = 0;
-  ed.plantedKey.reset();
-  ed.currentKey.clear();
-  ed.scanCode = 0;
-  ed.charCode = 0;
-  ed.grid = {};
-  ed.glyphClipboard.clear();
-  ed.copySourceName = ed.fontFileName;
-  ed.helpChoice = 1;
-  ed.helpItems.clear();
-  ed.copyExitKeys = std::string("\0H\0P", 4);  // Up, Down
-  ed.menuItems = std::string("Kopie "_cp) + std::string("Otevři"_cp) + std::string("Nový  "_cp) +
+  ed.OpenFileName = ed.FontFileName;
+  ed.CurrentCode = 0;
+  ed.CursorRow = 0;
+  ed.CursorCol = 0;
+  ed.GlyphModified = 0;
+  ed.GridCode = 0;
+  ed.KeyPending = 0;
+  ed.CurrentKey.clear();
+  ed.ScanCode = 0;
+  ed.CharCode = 0;
+  ed.Grid = {};
+  ed.GlyphClipboard.clear();
+  ed.CopySourceName = ed.FontFileName;
+  ed.HelpChoice = 1;
+  ed.HelpItems.clear();
+  ed.CopyExitKeys = std::string("\0H\0P", 4);  // Up, Down
+  ed.MenuItems = std::string("Kopie "_cp) + std::string("Otevři"_cp) + std::string("Nový  "_cp) +
                  std::string("Zaveď "_cp) + std::string("Konec "_cp) + std::string("Pomoc "_cp);
-  ed.menuChoice = 1;
-  ed.stripRow = 0;
-  ed.stripColumn = 0;
-  ed.columnBit = BuildColumnBit();
-  ed.registers = {};
+  ed.MenuChoice = 1;
+  ed.StripRow = 0;
+  ed.StripColumn = 0;
+  ed.ColumnBit = BuildColumnBit();
+  ed.Registers = {};
 }
 
 void DrawMenuBar(EditorState& ed) {
@@ -88,7 +88,7 @@ void DrawMenuBar(EditorState& ed) {
   console.Locate(1, 1);
   console.Write("F10:");
   PaintMenuItems(ed);
-  ed.menuChoice = 1;
+  ed.MenuChoice = 1;
 }
 
 void DrawStrip(EditorState& ed) {
@@ -101,7 +101,7 @@ void DrawStrip(EditorState& ed) {
   textui::SetColours(console, textui::colours::kText);
   for (int i = 0; i < 4; ++i) {
     std::string_view row =
-        std::string_view(ed.charTable).substr(kStripCodesPerRow * i, kStripCodesPerRow);
+        std::string_view(ed.CharTable).substr(kStripCodesPerRow * i, kStripCodesPerRow);
     textui::WriteCells(ed.pc, kStripFirstRow + i, kStripFirstColumn,
                        textui::colours::kText.foreground, textui::colours::kText.background,
                        textui::colours::kText.background, row);
@@ -114,7 +114,7 @@ void DrawGlyphBoxFrames(EditorState& ed) {
         PlainBox(8, 6 + kBoxSpacing * i, 25, 23 + kBoxSpacing * i, textui::colours::kFrame);
     textui::DrawBox(ed.pc, frame);
   }
-  SetActiveFrame(ed, ActiveFrame::kGrid);
+  SetActiveFrame(ed, kGridFrame);
 }
 
 void DrawPanel(EditorState& ed) {
@@ -123,7 +123,7 @@ void DrawPanel(EditorState& ed) {
   console.Locate(9, 60);
   console.Write("Fontový soubor:"_cp);
   console.Locate(10, 60);
-  console.WriteLine(ShortPanelName(ed.fontFileName));
+  console.WriteLine(ShortPanelName(ed.FontFileName));
   console.Locate(12, 61);
   console.WriteLine("Ascii kód:"_cp);
   console.Locate(14, 61);
@@ -146,7 +146,7 @@ std::string ShortPanelName(const std::string& name) {
 void SetUpEditor(EditorState& ed) {
   SetInitialState(ed);
   DrawMenuBar(ed);
-  ed.charTable = BuildCharTable();
+  ed.CharTable = BuildCharTable();
   DrawStrip(ed);
   DrawGlyphBoxFrames(ed);
   DrawPanel(ed);
@@ -157,36 +157,36 @@ void SelectGlyph(EditorState& ed) {
   // The grid goes back to the code it was loaded from (GridCode) before the
   // highlight moves GridCode on.
   StoreGlyphIfModified(ed);
-  ShowGlyphBox(ed, ed.currentCode, -1);
-  ShowGlyphBox(ed, ed.currentCode, 0);
-  ShowGlyphBox(ed, ed.currentCode, 1);
-  DrawGridCell(ed, GridCell::kCursor);
+  ShowGlyphBox(ed, ed.CurrentCode, -1);
+  ShowGlyphBox(ed, ed.CurrentCode, 0);
+  ShowGlyphBox(ed, ed.CurrentCode, 1);
+  DrawGridCell(ed, kCursorColours);
   HighlightStripCode(ed);
 }
 
 void ShowGlyphBox(EditorState& ed, int code, int k) {
   auto& console = ed.pc.GetConsole();
-  const GlyphRows rows = ed.font.ReadGlyphRows(code + k);
+  const GlyphRows rows = ed.Font.ReadGlyphRows(code + k);
   for (int r = 0; r < kGlyphBytes; ++r) {
     console.Locate(kGridFirstRow + r, kGridFirstColumn + kBoxSpacing * k);
     for (int c = 0; c < 8; ++c) WritePixel(console, (rows[r] & (0x80 >> c)) != 0);
   }
-  if (k == 0) RowsToGrid(rows, ed.columnBit, ed.grid);
+  if (k == 0) RowsToGrid(rows, ed.ColumnBit, ed.Grid);
 }
 
 void DrawGrid(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   for (int r = 0; r < kGlyphBytes; ++r) {
     console.Locate(kGridFirstRow + r, kGridFirstColumn);
-    for (int c = 0; c < 8; ++c) WritePixel(console, ed.grid[r][c] != 0);
+    for (int c = 0; c < 8; ++c) WritePixel(console, ed.Grid[r][c] != 0);
   }
 }
 
-void DrawGridCell(EditorState& ed, GridCell look) {
+void DrawGridCell(EditorState& ed, int flag) {
   auto& console = ed.pc.GetConsole();
-  console.Locate(kGridFirstRow + ed.cursorRow, kGridFirstColumn + 2 * ed.cursorCol);
-  const bool set = ed.grid[ed.cursorRow][ed.cursorCol] != 0;
-  if (look == GridCell::kCursor)
+  console.Locate(kGridFirstRow + ed.CursorRow, kGridFirstColumn + 2 * ed.CursorCol);
+  const bool set = ed.Grid[ed.CursorRow][ed.CursorCol] != 0;
+  if (flag == kCursorColours)
     WriteLook(console, set ? kSetCursor : kClearCursor);
   else
     WritePixel(console, set);
@@ -194,26 +194,30 @@ void DrawGridCell(EditorState& ed, GridCell look) {
 
 void HighlightStripCode(EditorState& ed) {
   // The special foreground equals the background: codes 0 and 255 look empty.
-  auto charOf = [&](int code) { return std::string_view(ed.charTable).substr(code, 1); };
+  auto charOf = [&](int code) { return std::string_view(ed.CharTable).substr(code, 1); };
   using textui::colours::kText;
-  textui::WriteCells(ed.pc, kStripFirstRow + ed.stripRow, kStripFirstColumn + ed.stripColumn,
-                     kText.foreground, kText.background, kText.background, charOf(ed.gridCode));
-  ed.stripColumn = ed.currentCode % kStripCodesPerRow;
-  ed.stripRow = (ed.currentCode - ed.stripColumn) / kStripCodesPerRow;
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn,
+                     kText.foreground, kText.background, kText.background, charOf(ed.GridCode));
+  ed.StripColumn = ed.CurrentCode % kStripCodesPerRow;
+  ed.StripRow = (ed.CurrentCode - ed.StripColumn) / kStripCodesPerRow;
   using textui::colours::kHighlight;
-  textui::WriteCells(ed.pc, kStripFirstRow + ed.stripRow, kStripFirstColumn + ed.stripColumn,
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn,
                      kHighlight.foreground, kHighlight.background, kHighlight.background,
-                     charOf(ed.currentCode));
-  ed.gridCode = ed.currentCode;
+                     charOf(ed.CurrentCode));
+  ed.GridCode = ed.CurrentCode;
 }
 
-void SetActiveFrame(EditorState& ed, ActiveFrame which) {
+void SetActiveFrame(EditorState& ed, int which) {
   // The frame in the active colours is the one that has the keyboard.
   using textui::colours::kActiveFrame;
   using textui::colours::kFrame;
-  const bool strip = which == ActiveFrame::kStrip;
-  OutlineFrame(ed, 2, 6, 7, 71, strip ? kActiveFrame : kFrame);
-  OutlineFrame(ed, 8, 24, 25, 41, strip ? kFrame : kActiveFrame);
+  if (which == kStripFrame) {
+    OutlineFrame(ed, 2, 6, 7, 71, kActiveFrame);
+    OutlineFrame(ed, 8, 24, 25, 41, kFrame);
+  } else if (which == kGridFrame) {
+    OutlineFrame(ed, 2, 6, 7, 71, kFrame);
+    OutlineFrame(ed, 8, 24, 25, 41, kActiveFrame);
+  }
 }
 
 }  // namespace app

@@ -27,18 +27,18 @@ void SelectGlyph(EditorState& ed);
 void ShowGlyphBox(EditorState& ed, int code, int k);
 // Redraws the 128 cells of box 0 from the grid, without the cursor.
 void DrawGrid(EditorState& ed);
-// How the cell under the cursor is drawn.
-enum class GridCell {
-  kPixel,   // as the pixel it is
-  kCursor,  // in the cursor colours
-};
-// Redraws the cell under the cursor.
-void DrawGridCell(EditorState& ed, GridCell look);
+// Redraws the cell under the cursor: flag 1 in cursor colours, any other
+// value in normal colours.
+inline constexpr int kCursorColours = 1;
+inline constexpr int kNormalColours = 0;
+void DrawGridCell(EditorState& ed, int flag);
 // Moves the strip highlight to CurrentCode and sets GridCode to it.
 void HighlightStripCode(EditorState& ed);
-// The frame that has the keyboard, drawn bright; the other one plain.
-enum class ActiveFrame { kStrip, kGrid };
-void SetActiveFrame(EditorState& ed, ActiveFrame which);
+// Draws bright the frame that has the keyboard: 1 the strip (grid frame
+// plain), 2 the grid (strip frame plain); other values draw nothing.
+inline constexpr int kStripFrame = 1;
+inline constexpr int kGridFrame = 2;
+void SetActiveFrame(EditorState& ed, int which);
 // FontFileName as the panel shows it: at most 21 characters.
 std::string ShortPanelName(const std::string& name);
 

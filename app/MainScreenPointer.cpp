@@ -35,17 +35,17 @@ std::optional<GridPoint> GridPointAt(int row, int column) {
 
 // Paints one cell as the keys do: the cursor moves there and shows it.
 void PaintCell(EditorState& ed, GridPoint at, std::uint8_t value) {
-  DrawGridCell(ed, GridCell::kPixel);
-  ed.cursorRow = at.row;
-  ed.cursorCol = at.column;
-  ed.grid[at.row][at.column] = value;
-  DrawGridCell(ed, GridCell::kCursor);
-  ed.glyphModified = true;
+  DrawGridCell(ed, kNormalColours);
+  ed.CursorRow = at.row;
+  ed.CursorCol = at.column;
+  ed.Grid[at.row][at.column] = value;
+  DrawGridCell(ed, kCursorColours);
+  ed.GlyphModified = -1;
 }
 
 // Every cell of the straight line from the last painted cell to the new one.
 void PaintTo(EditorState& ed, GridPoint to) {
-  EditorState::GridStroke& stroke = *ed.stroke;
+  EditorState::GridStroke& stroke = *ed.Stroke;
   GridPoint at = stroke.lastRow ? GridPoint{*stroke.lastRow, *stroke.lastColumn} : to;
   const int dr = std::abs(to.row - at.row), dc = std::abs(to.column - at.column);
   const int sr = to.row > at.row ? 1 : -1, sc = to.column > at.column ? 1 : -1;
@@ -68,7 +68,8 @@ void PaintTo(EditorState& ed, GridPoint to) {
 }
 
 void Plant(EditorState& ed, std::string key) {
-  ed.plantedKey = std::move(key);
+  ed.CurrentKey = std::move(key);
+  ed.KeyPending = -1;
 }
 
 void PlantCodeStep(EditorState& ed, int direction) {
@@ -89,7 +90,7 @@ bool Click(EditorState& ed, int row, int column) {
   }
   const int stripRow = row - kStripFirstRow, stripColumn = column - kStripFirstColumn;
   if (stripRow >= 0 && stripRow < 4 && stripColumn >= 0 && stripColumn < kStripCodesPerRow) {
-    ed.currentCode = stripRow * kStripCodesPerRow + stripColumn;
+    ed.CurrentCode = stripRow * kStripCodesPerRow + stripColumn;
     SelectGlyph(ed);
     return false;
   }
@@ -100,7 +101,7 @@ bool Click(EditorState& ed, int row, int column) {
   for (int item = 0; row == 1 && item < kMenuItems; ++item) {
     const int left = kMenuFirstColumn + kMenuItemStep * item;
     if (column < left || column >= left + kMenuItemWidth) continue;
-    ed.clickedMenuItem = item + 1;
+    ed.ClickedMenuItem = item + 1;
     Plant(ed, platform::keys::ExtendedKey(scan::kF10));
     return true;
   }
@@ -121,26 +122,26 @@ bool Act(EditorState& ed, const PointerEvent& event) {
   switch (event.action) {
     case PointerAction::kPress:
       if (cell) {
-        ed.stroke = EditorState::GridStroke{};
-        ed.stroke->value = event.button == PointerButton::kLeft ? 1 : 0;
+        ed.Stroke = EditorState::GridStroke{};
+        ed.Stroke->value = event.button == PointerButton::kLeft ? 1 : 0;
         PaintTo(ed, *cell);
         return false;
       }
       return event.button == PointerButton::kLeft && Click(ed, event.row, event.column);
     case PointerAction::kDrag:
-      if (!ed.stroke) return false;
+      if (!ed.Stroke) return false;
       if (cell) {
         PaintTo(ed, *cell);
       } else {
-        ed.stroke->lastRow.reset();
-        ed.stroke->lastColumn.reset();
+        ed.Stroke->lastRow.reset();
+        ed.Stroke->lastColumn.reset();
       }
       return false;
     case PointerAction::kRelease:
-      ed.stroke.reset();
+      ed.Stroke.reset();
       return false;
     case PointerAction::kWheel:
-      ed.wheelSteps += event.steps;
+      ed.WheelSteps += event.steps;
       return false;
   }
   return false;
@@ -151,9 +152,9 @@ bool Act(EditorState& ed, const PointerEvent& event) {
 void WaitForKeyOrPointer(EditorState& ed) {
   for (;;) {
     if (services::KeyWaiting(ed.pc)) return;
-    if (ed.wheelSteps != 0) {
-      const int direction = ed.wheelSteps > 0 ? 1 : -1;
-      ed.wheelSteps -= direction;
+    if (ed.WheelSteps != 0) {
+      const int direction = ed.WheelSteps > 0 ? 1 : -1;
+      ed.WheelSteps -= direction;
       PlantCodeStep(ed, direction);
       return;
     }

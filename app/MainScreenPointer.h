@@ -15,7 +15,7 @@
 namespace app {
 
 // Returns once a typed key waits in the keyboard queue, or once the pointer
-// has planted a key for the loop to dispatch (ed.plantedKey).
+// has planted a key for the loop to dispatch (KeyPending and CurrentKey).
 void WaitForKeyOrPointer(EditorState& ed);
 
 }  // namespace app

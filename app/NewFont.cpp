@@ -43,7 +43,7 @@ void NewFontCommand(EditorState& ed) {
   // A blank inside the name comes from typing after an untouched position:
   // only the part before it counts.
   name = name.substr(0, name.find(' '));
-  ed.fontFileName = name + ".FON";
+  ed.FontFileName = name + ".FON";
   SwitchFontFile(ed);
 }
 

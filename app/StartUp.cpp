@@ -64,21 +64,22 @@ void RequireDosLength(const platform::machine::Pc& pc, const std::string& argume
 // The install-only road for an existing file; false, with nothing done, when
 // the file does not exist (the editor then offers to create it).
 bool InstallIfPresent(EditorState& ed, const std::string& fontName) {
-  ed.fontFileName = FontFileNameFor(fontName);
-  if (services::FileExists(ed.pc, ed.fontFileName) == 0) return false;
-  ed.font.OpenToRead(ed.pc, ed.fontFileName);
+  ed.FontFileName = FontFileNameFor(fontName);
+  if (services::FileExists(ed.pc, ed.FontFileName) == 0) return false;
+  ed.Font.OpenToRead(ed.pc, ed.FontFileName);
   InstallFont(ed);
-  ed.font.Close();
+  ed.Font.Close();
   platform::machine::Console& console = ed.pc.GetConsole();
   textui::SetColours(console, textui::colours::kBox);
-  console.WriteLine(std::string("Font "_cp) + ed.fontFileName + std::string(" instalován."_cp));
+  console.WriteLine(std::string("Font "_cp) + ed.FontFileName + std::string(" instalován."_cp));
   return true;
 }
 
 // From here on all drawing goes to page 1; page 0 keeps the user's screen.
 void StartOnPageOne(EditorState& ed) {
   std::string currentDrive;
-  ed.startDir = services::CurrentDir(ed.pc, currentDrive);
+  ed.StartDir = services::CurrentDir(ed.pc, currentDrive);
+  ed.YesNoItems = "AnoNe ";
   platform::machine::Console& console = ed.pc.GetConsole();
   console.SelectPages(1, 1);
   console.SetTextWindow(1, platform::machine::kScreenRows);
@@ -90,28 +91,33 @@ bool AskToCreate(EditorState& ed) {
   textui::SetColours(console, textui::colours::kText);
   console.Clear();
   console.Locate(5, 2);
-  console.WriteLine(std::string("Soubor "_cp) + ed.fontFileName +
+  console.WriteLine(std::string("Soubor "_cp) + ed.FontFileName +
                     std::string(" neexistuje, založit?"_cp));
-  return textui::AskYesNo(ed.ui, {.row = 7, .column = 3, .step = 10, .options = {.cyclic = true}});
+  return textui::AskYesNo(ed.ui, {.row = 7,
+                                  .column = 3,
+                                  .step = 10,
+                                  .items = ed.YesNoItems,
+                                  .initialItem = textui::kAnswerYes,
+                                  .options = "c"}) != textui::kAnswerNo;
 }
 
 // Chooses the font to edit: in the file dialog without a name (an empty
-// fontFileName when the user gave up), else the named one, asking before a
+// FontFileName when the user gave up), else the named one, asking before a
 // missing one is created. False when the user declined the creation.
 bool ChooseFontToEdit(EditorState& ed, const std::string& fontName) {
   if (fontName.empty()) {
     ChooseFontFile(ed);
     return true;
   }
-  ed.fontFileName = FontFileNameFor(fontName);
-  return services::FileExists(ed.pc, ed.fontFileName) == -1 || AskToCreate(ed);
+  ed.FontFileName = FontFileNameFor(fontName);
+  return services::FileExists(ed.pc, ed.FontFileName) == -1 || AskToCreate(ed);
 }
 
 void EditChosenFont(EditorState& ed) {
   platform::machine::Console& console = ed.pc.GetConsole();
   textui::SetColours(console, textui::colours::kText);
   console.Clear();
-  ed.font.Open(ed.pc, ed.fontFileName);
+  ed.Font.Open(ed.pc, ed.FontFileName);
   RunEditor(ed);
 }
 
@@ -167,7 +173,7 @@ int RunProgram(platform::machine::Pc& pc, const std::string& argumentText) {
     console.SelectPages(0, 0);
     return 0;
   }
-  if (!ed.fontFileName.empty()) EditChosenFont(ed);
+  if (!ed.FontFileName.empty()) EditChosenFont(ed);
   CommonExit(console);
   return 0;
 }

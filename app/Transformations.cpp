@@ -26,44 +26,44 @@ void CopyTone(EditorState& ed) {
 // when the picture came out as it was.
 template <typename Change>
 void ChangeGrid(EditorState& ed, Change change) {
-  change(ed.grid);
+  change(ed.Grid);
   DrawGrid(ed);
-  DrawGridCell(ed, GridCell::kCursor);
-  ed.glyphModified = true;
+  DrawGridCell(ed, kCursorColours);
+  ed.GlyphModified = -1;
 }
 
 }  // namespace
 
 void CopyGlyph(EditorState& ed) {
-  DrawGridCell(ed, GridCell::kPixel);
+  DrawGridCell(ed, kNormalColours);
   CopyTone(ed);
-  ed.glyphClipboard.clear();
-  for (const GlyphRow& row : ed.grid)
-    for (std::uint8_t cell : row) ed.glyphClipboard += static_cast<char>(cell);
-  DrawGridCell(ed, GridCell::kCursor);
+  ed.GlyphClipboard.clear();
+  for (const GlyphRow& row : ed.Grid)
+    for (std::uint8_t cell : row) ed.GlyphClipboard += static_cast<char>(cell);
+  DrawGridCell(ed, kCursorColours);
 }
 
 void PasteGlyph(EditorState& ed) {
-  if (ed.glyphClipboard.empty()) return;
-  DrawGridCell(ed, GridCell::kPixel);
+  if (ed.GlyphClipboard.empty()) return;
+  DrawGridCell(ed, kNormalColours);
   CopyTone(ed);
   // The buffer is only ever filled by CopyGlyph, so it holds 128 cell bytes.
-  const std::string& clip = ed.glyphClipboard;
+  const std::string& clip = ed.GlyphClipboard;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(r) * kColumns + c;
-      ed.grid[r][c] = at < clip.size() && clip[at] != 0 ? 1 : 0;
+      ed.Grid[r][c] = at < clip.size() && clip[at] != 0 ? 1 : 0;
     }
   DrawGrid(ed);
-  DrawGridCell(ed, GridCell::kCursor);
-  ed.glyphModified = true;
+  DrawGridCell(ed, kCursorColours);
+  ed.GlyphModified = -1;
 }
 
 void RevertGlyph(EditorState& ed) {
-  DrawGridCell(ed, GridCell::kPixel);
-  ShowGlyphBox(ed, ed.currentCode, 0);
-  DrawGridCell(ed, GridCell::kCursor);
-  ed.glyphModified = false;
+  DrawGridCell(ed, kNormalColours);
+  ShowGlyphBox(ed, ed.CurrentCode, 0);
+  DrawGridCell(ed, kCursorColours);
+  ed.GlyphModified = 0;
 }
 
 void InvertGlyph(EditorState& ed) {

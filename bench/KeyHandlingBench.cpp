@@ -25,8 +25,8 @@ struct Bench {
     std::string font(app::kFontBytes, '\0');
     for (std::size_t i = 0; i < font.size(); ++i) font[i] = static_cast<char>(i * 37);
     testing_support::WriteHostFile(w.HostPath("B.FON"), font);
-    ed.font.Open(w.pc, "B.FON");
-    ed.fontFileName = "B.FON";
+    ed.Font.Open(w.pc, "B.FON");
+    ed.FontFileName = "B.FON";
     w.pc.GetConsole().SelectPages(1, 1);
   }
   // Runs the editor on the keys until the script is used up.
@@ -86,8 +86,8 @@ void BM_SelectGlyph(benchmark::State& state) {
   app::SetUpEditor(b.ed);
   int code = 0;
   for (auto _ : state) {
-    b.ed.currentCode = code = (code + 1) % 256;
-    b.ed.glyphModified = true;
+    b.ed.CurrentCode = code = (code + 1) % 256;
+    b.ed.GlyphModified = -1;
     app::SelectGlyph(b.ed);
   }
 }

@@ -36,14 +36,15 @@ std::string DistinctFont(int salt) {
 
 void PrepareEditor(app::EditorState& ed, const std::string& fontName) {
   std::string drive;
-  ed.startDir = services::CurrentDir(ed.pc, drive);
+  ed.StartDir = services::CurrentDir(ed.pc, drive);
+  ed.YesNoItems = "AnoNe ";
   auto& console = ed.pc.GetConsole();
   console.SelectPages(1, 1);
   console.SetTextWindow(1, 25);
   console.SetColour(7, 0);
   console.Clear();
-  ed.fontFileName = fontName;
-  ed.font.Open(ed.pc, fontName);
+  ed.FontFileName = fontName;
+  ed.Font.Open(ed.pc, fontName);
 }
 
 }  // namespace
@@ -63,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::bitset<kCodes> edited;
   std::size_t next = 0;
   auto noteEdited = [&] {
-    edited.set(static_cast<std::size_t>(ed.currentCode));
-    edited.set(static_cast<std::size_t>(ed.gridCode));
+    edited.set(static_cast<std::size_t>(ed.CurrentCode));
+    edited.set(static_cast<std::size_t>(ed.GridCode));
   };
   w.display.SetKeySource([&](platform::keys::BiosKey& key) {
     noteEdited();
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The keys ran out while the editor waited for more.
   }
   noteEdited();
-  ed.font.Close();
+  ed.Font.Close();
 
   const std::string font = testing_support::ReadHostFile(w.HostPath("TEST.FON"));
   fuzz::Check(font.size() == original.size(), "the font stays 4096 bytes");

@@ -10,6 +10,7 @@
 #include "textui/FloorModulo.h"
 
 namespace textui {
+namespace choice_menu {
 namespace {
 
 // Valid range and default of each character of the colours text, in order:
@@ -68,8 +69,6 @@ MenuOptions ReadMenuOptions(std::string_view options) {
   return o;
 }
 
-namespace choice_menu {
-
 Session::Session(Toolkit& ui, ChoiceMenuArgs& menu)
     : ui_(ui), console_(ui.pc.GetConsole()), menu_(menu) {}
 
@@ -80,7 +79,8 @@ void Session::SetUp() {
   if (menu_.itemWidth < 0) ui_.pc.Fatal("ChoiceMenu", "negative item width");
 
   PadWithBlanks(menu_.marks, menu_.itemCount);
-  colours_ = menu_.colours;
+  PadWithBlanks(menu_.colours, 8);
+  colours_ = DecodeMenuColours(menu_.colours);
 
   console_.SetTextWindow(1, platform::machine::kScreenRows);
   HideCursor();
@@ -117,7 +117,7 @@ void Session::SetUp() {
 
   ended_ = false;
   searchPrefix_.clear();
-  options_ = menu_.options;
+  options_ = ReadMenuOptions(menu_.options);
 
   DrawSlot(highlightSlot_, current_, SlotLook::kHighlighted);
 }

@@ -49,7 +49,7 @@ int Session::ItemAt(int row, int column) const {
 }
 
 void Session::ClickItem(int item) {
-  const bool chooses = options_.clickChooses || item == current_;
+  const bool chooses = menu_.clickChooses || item == current_;
   if (item != current_) {
     HideCursor();
     searchPrefix_.clear();

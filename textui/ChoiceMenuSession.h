@@ -22,6 +22,38 @@
 
 namespace textui::choice_menu {
 
+// The eight colours decoded from the colours text (see kColourSlots).
+struct MenuColours {
+  int ItemFg = 0;
+  int ItemBg = 7;
+  int HighlightFg = 14;
+  int HighlightBg = 3;
+  int SurroundFg = 14;
+  int SurroundBg = 1;
+  int MarkedFg = 3;
+  int MarkedHighlightFg = 7;
+};
+
+// colours must already be padded to eight characters.
+MenuColours DecodeMenuColours(std::string_view colours);
+
+// Option letters, read from a lower-case copy of the options text; the two
+// capital variants are looked for in the text as passed.
+struct MenuOptions {
+  bool cyclic = false;            // "c": stepping past an end wraps
+  bool anyKeyChooses = false;     // "i": any one-byte key but Enter ends with the current item
+  bool escRestores = false;       // "e": Esc goes back to the initial item and ends
+  bool hotLetters = false;        // "q": a typed letter jumps to the next item starting with it
+  bool hotLetterChooses = false;  // "Q": ... and also chooses it
+  bool typeAhead = false;         // "u": typed letters build a search prefix ("q" wins)
+  bool showOnly = false;          // "s": draw and return without reading keys
+  bool eraseOnReturn = false;     // "r"
+  bool repaintOnReturn = false;   // "o" or "O": chosen item back in its normal colours
+  bool repaintPlain = false;      // "O": ... without the pointer characters
+};
+
+MenuOptions ReadMenuOptions(std::string_view options);
+
 // How a slot is painted: lead cell, item text, tail cell.
 enum class SlotLook {
   kNormal,       // blank, text, blank in the item colours

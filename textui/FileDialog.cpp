@@ -52,7 +52,7 @@ bool IsDriveRoot(const std::string& directory) {
 struct Layout {
   int row = 1;
   int column = 1;
-  MenuColours menuColours;  // from characters 1..4, handed to both lists
+  std::string menuColours;  // characters 1..4, handed to both lists
   bool prefixSearch = false;
   int listFg = 14, listBg = 1;
   int pathFg = 14, pathBg = 5;
@@ -65,7 +65,7 @@ Layout DecodeLayout(FileDialogArgs& dialog) {
   Layout layout;
   layout.row = dialog.row;
   layout.column = dialog.column;
-  layout.menuColours = DecodeMenuColours(std::string_view(dialog.options).substr(0, 4));
+  layout.menuColours = dialog.options.substr(0, 4);
   layout.prefixSearch = dialog.options.find_first_of("uU") != std::string::npos;
   layout.listFg = DecodeColour(dialog.options[4], 0, 31, colours::kBox.foreground);
   layout.listBg = DecodeColour(dialog.options[5], 0, 15, colours::kBox.background);
@@ -144,10 +144,7 @@ Pick ShowFileList(Toolkit& ui, const Layout& layout, const std::string& director
                       .items = entries,
                       .initialItem = 1,
                       .colours = layout.menuColours,
-                      .options = {.cyclic = true,
-                                  .escRestores = true,
-                                  .hotLetters = !layout.prefixSearch,
-                                  .typeAhead = layout.prefixSearch},
+                      .options = layout.prefixSearch ? "ceu" : "ceq",
                       .exitKeys = kLeftKey + kRightKey,
                       .marks = ""};
   ChoiceMenu(ui, list);
@@ -176,20 +173,19 @@ std::string ChooseDrive(Toolkit& ui, const Layout& layout, const std::string& di
   int initial = 1;
   for (int k = 0; k < driveCount; ++k)
     if (ui.KnownDrives.compare(2 * k, 2, directory, 0, 2) == 0) initial = k + 1;
-  ChoiceMenuArgs drives{
-      .firstRow = layout.row + 1,
-      .firstCol = layout.column + 19,
-      .itemCount = driveCount,
-      .visibleCount = 10,
-      .itemWidth = 2,
-      .rowStep = 1,
-      .colStep = 0,
-      .items = ui.KnownDrives,
-      .initialItem = initial,
-      .colours = layout.menuColours,
-      .options = {.cyclic = true, .escRestores = true, .hotLetters = true, .eraseOnReturn = true},
-      .exitKeys = "",
-      .marks = ""};
+  ChoiceMenuArgs drives{.firstRow = layout.row + 1,
+                        .firstCol = layout.column + 19,
+                        .itemCount = driveCount,
+                        .visibleCount = 10,
+                        .itemWidth = 2,
+                        .rowStep = 1,
+                        .colStep = 0,
+                        .items = ui.KnownDrives,
+                        .initialItem = initial,
+                        .colours = layout.menuColours,
+                        .options = "rcqe",
+                        .exitKeys = "",
+                        .marks = ""};
   ChoiceMenu(ui, drives);
   const int chosen = std::clamp(drives.chosenItem, 1, driveCount);
   return ui.KnownDrives.substr(2 * (chosen - 1), 2);

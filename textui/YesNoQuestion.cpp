@@ -1,19 +1,8 @@
 #include "textui/YesNoQuestion.h"
 
 namespace textui {
-namespace {
 
-// A click on an answer gives it.
-MenuOptions WithClickChoosing(MenuOptions options) {
-  options.clickChooses = true;
-  return options;
-}
-
-}  // namespace
-
-bool AskYesNo(Toolkit& ui, const YesNoQuestion& question) {
-  constexpr int kYes = 1;
-  constexpr int kNo = 2;
+int AskYesNo(Toolkit& ui, const YesNoQuestion& question) {
   ChoiceMenuArgs answers{.firstRow = question.row,
                          .firstCol = question.column,
                          .itemCount = 2,
@@ -21,14 +10,16 @@ bool AskYesNo(Toolkit& ui, const YesNoQuestion& question) {
                          .itemWidth = 3,
                          .rowStep = 0,
                          .colStep = question.step,
-                         .items = "AnoNe ",
-                         .initialItem = question.startOnYes ? kYes : kNo,
+                         .items = question.items,
+                         .initialItem = question.initialItem,
                          .colours = kMenuOnBlack,
-                         .options = WithClickChoosing(question.options),
+                         .options = question.options,
                          .exitKeys = platform::keys::kEscKey,
-                         .marks = ""};
+                         .marks = "",
+                         .clickChooses = true};
   ChoiceMenu(ui, answers);
-  return ui.MenuExitKey != platform::keys::kEscKey && answers.chosenItem == kYes;
+  if (ui.MenuExitKey == platform::keys::kEscKey) return kAnswerNo;
+  return answers.chosenItem;
 }
 
 }  // namespace textui

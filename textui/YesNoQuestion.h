@@ -1,23 +1,30 @@
 // AskYesNo: the inline "Ano"/"Ne" question, two items side by side on one row.
 //
 // The caller writes the question itself first; AskYesNo runs ChoiceMenu on
-// the two answers and leaves MenuExitKey set. Esc answers no.
+// the two answers in the editor's menu colours, with Esc as its exit key,
+// and leaves MenuExitKey set. A click on an answer gives it.
 #pragma once
+
+#include <string>
 
 #include "textui/ChoiceMenu.h"
 #include "textui/Toolkit.h"
 
 namespace textui {
 
+inline constexpr int kAnswerYes = 1;  // "Ano"
+inline constexpr int kAnswerNo = 2;   // "Ne"
+
 struct YesNoQuestion {
   int row = 1;
-  int column = 1;          // column of "Ano"
-  int step = 10;           // columns from "Ano" to "Ne"
-  bool startOnYes = true;  // the answer highlighted first
-  MenuOptions options{};
+  int column = 1;                // column of "Ano"
+  int step = 10;                 // columns from "Ano" to "Ne"
+  std::string items;             // the two answers, three characters each: "AnoNe "
+  int initialItem = kAnswerYes;  // the answer highlighted first
+  std::string options;           // ChoiceMenu's option letters
 };
 
-// True for "Ano".
-bool AskYesNo(Toolkit& ui, const YesNoQuestion& question);
+// The menu's result, kAnswerYes or kAnswerNo; a menu left with Esc answers kAnswerNo.
+int AskYesNo(Toolkit& ui, const YesNoQuestion& question);
 
 }  // namespace textui

@@ -50,9 +50,9 @@ class CommandsTest : public ::testing::Test {
     console.SelectPages(1, 1);
     console.SetColour(7, 0);
     console.Clear();
-    ed.fontFileName = "TEST.FON";
-    ed.startDir = "C:\\";
-    ed.font.Open(world.pc, ed.fontFileName);
+    ed.FontFileName = "TEST.FON";
+    ed.StartDir = "C:\\";
+    ed.Font.Open(world.pc, ed.FontFileName);
     app::SetUpEditor(ed);
   }
 
@@ -74,10 +74,10 @@ class CommandsTest : public ::testing::Test {
 
   // Moves the editor to a code and changes the top-left pixel of its glyph.
   void EditGlyphAt(int code) {
-    ed.currentCode = code;
+    ed.CurrentCode = code;
     app::SelectGlyph(ed);
-    ed.grid[0][0] ^= 1;
-    ed.glyphModified = true;
+    ed.Grid[0][0] ^= 1;
+    ed.GlyphModified = -1;
   }
   std::string EditedGlyph(const std::string& font, int code) const {
     std::string glyph = Glyph(font, code);
@@ -130,10 +130,10 @@ TEST_F(CommandsTest, MenuLettersChooseTheirCommandAndTheBarIsRepainted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.openOn);
-    ed.menuChoice = c.openOn;
+    ed.MenuChoice = c.openOn;
     for (const auto& k : c.keys) world.display.AddKey(k);
     ASSERT_TRUE(Run(app::RunCommandMenu));
-    EXPECT_EQ(ed.menuChoice, c.choice);
+    EXPECT_EQ(ed.MenuChoice, c.choice);
     EXPECT_EQ(world.pc.VisiblePage(), 1);
     EXPECT_EQ(world.Text(1, 1), app_test::MenuBarRow("F10:"));
     EXPECT_EQ(world.Attr(1, 1, 1), 0x07);
@@ -148,8 +148,8 @@ TEST_F(CommandsTest, InstallStoresAPendingGlyphFirst) {
     if (edited) EditGlyphAt(65);
     Keys({key::Char(edited ? 'z' : 'Z')});
     ASSERT_TRUE(Run(app::RunCommandMenu));
-    EXPECT_EQ(ed.menuChoice, 4);
-    EXPECT_FALSE(ed.glyphModified);
+    EXPECT_EQ(ed.MenuChoice, 4);
+    EXPECT_EQ(ed.GlyphModified, 0);
     const std::string file = File("TEST.FON");
     EXPECT_EQ(Glyph(file, 65), edited ? EditedGlyph(testFont, 65) : Glyph(testFont, 65));
     for (int code : {0, 65, 255})
@@ -163,7 +163,7 @@ TEST_F(CommandsTest, QuitLeavesAPendingGlyphUnwritten) {
   EditGlyphAt(66);
   Keys({key::Char('k')});
   ASSERT_TRUE(Run(app::RunCommandMenu));
-  EXPECT_EQ(ed.menuChoice, 5);
+  EXPECT_EQ(ed.MenuChoice, 5);
   EXPECT_EQ(File("TEST.FON"), testFont);
 }
 
@@ -176,11 +176,11 @@ TEST_F(CommandsTest, OpenSwitchesToTheChosenFileAfterStoringThePendingGlyph) {
   ASSERT_TRUE(Run(app::RunCommandMenu));
 
   EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));
-  EXPECT_EQ(ed.openFileName, "C:\\FONTS\\SECOND.FON");
-  EXPECT_EQ(ed.fontFileName, "C:\\FONTS\\SECOND.FON");
-  EXPECT_EQ(ed.copySourceName, "C:\\FONTS\\SECOND.FON");
-  EXPECT_EQ(ed.startDir, "C:\\FONTS");
-  EXPECT_FALSE(ed.glyphModified);
+  EXPECT_EQ(ed.OpenFileName, "C:\\FONTS\\SECOND.FON");
+  EXPECT_EQ(ed.FontFileName, "C:\\FONTS\\SECOND.FON");
+  EXPECT_EQ(ed.CopySourceName, "C:\\FONTS\\SECOND.FON");
+  EXPECT_EQ(ed.StartDir, "C:\\FONTS");
+  EXPECT_EQ(ed.GlyphModified, 0);
   EXPECT_EQ(GridOnScreen(), Glyph(fontsFont, 65));
   EXPECT_EQ(world.Text(1, 10, 60, 80), "C:\\FONTS\\SECOND.FON  ");
   EXPECT_EQ(world.pc.VisiblePage(), 1);
@@ -209,9 +209,9 @@ TEST_F(CommandsTest, EscInTheFontSelectionKeepsTheOpenFont) {
   ASSERT_TRUE(Run(app::RunCommandMenu));
   EXPECT_EQ(Page(1), editorScreen);  // page 1 comes back as it was, without a redraw
   EXPECT_EQ(Page(2), std::vector<std::string>(25, std::string(80, ' ') + std::string(80, '\x07')));
-  EXPECT_EQ(ed.fontFileName, "TEST.FON");
-  EXPECT_EQ(ed.openFileName, "TEST.FON");
-  EXPECT_TRUE(ed.glyphModified);
+  EXPECT_EQ(ed.FontFileName, "TEST.FON");
+  EXPECT_EQ(ed.OpenFileName, "TEST.FON");
+  EXPECT_EQ(ed.GlyphModified, -1);
   EXPECT_EQ(File("TEST.FON"), testFont);
 }
 
@@ -223,14 +223,14 @@ TEST_F(CommandsTest, SwitchingReopensOnlyForADifferentNameText) {
   for (const Case& c : {Case{"TEST.FON", false}, Case{"C:\\TEST.FON", true}}) {
     SCOPED_TRACE(c.name);
     EditGlyphAt(70);
-    ed.fontFileName = c.name;
+    ed.FontFileName = c.name;
     app::SwitchFontFile(ed);
-    EXPECT_EQ(ed.glyphModified, !c.reopened);
+    EXPECT_EQ(ed.GlyphModified, c.reopened ? 0 : -1);
     EXPECT_EQ(Glyph(File("TEST.FON"), 70),
               c.reopened ? EditedGlyph(testFont, 70) : Glyph(testFont, 70));
     EXPECT_EQ(GridOnScreen(), c.reopened ? EditedGlyph(testFont, 70) : Glyph(testFont, 70));
-    ed.grid[0][0] ^= 1;  // undo the edit on the grid for the next case
-    ed.glyphModified = false;
+    ed.Grid[0][0] ^= 1;  // undo the edit on the grid for the next case
+    ed.GlyphModified = 0;
     WriteHostFile(world.HostPath("TEST.FON"), testFont);
   }
 }
@@ -246,7 +246,7 @@ TEST_F(CommandsTest, ThePanelShowsTheEndOfALongFileName) {
   ASSERT_EQ(name30.size(), 30u);
   ASSERT_EQ(name21.size(), 21u);
   for (const Case& c : {Case{name30, "\x11\x11" + name30.substr(11)}, Case{name21, name21}}) {
-    ed.fontFileName = c.name;
+    ed.FontFileName = c.name;
     app::SwitchFontFile(ed);
     EXPECT_EQ(world.Text(1, 10, 60, 80), c.shown);
   }
@@ -254,7 +254,7 @@ TEST_F(CommandsTest, ThePanelShowsTheEndOfALongFileName) {
 
 TEST_F(CommandsTest, ANameTheFileSystemRefusesEndsTheProgramAndLosesNothing) {
   EditGlyphAt(65);
-  ed.fontFileName = "C:\\NOPE\\NEW.FON";
+  ed.FontFileName = "C:\\NOPE\\NEW.FON";
   EXPECT_THROW(app::SwitchFontFile(ed), platform::machine::FatalError);
   EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));
   EXPECT_FALSE(std::filesystem::exists(world.folder.Path() / "NOPE"));
@@ -265,7 +265,7 @@ TEST_F(CommandsTest, AWriteProtectedFontEndsTheProgramWithItsNameAndLosesNothing
   const std::filesystem::path locked = world.folder.Path() / "LOCKED.FON";
   WriteHostFile(locked, otherFont);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
-  ed.fontFileName = "LOCKED.FON";
+  ed.FontFileName = "LOCKED.FON";
   ASSERT_EQ(testing_support::FatalReport([&] { app::SwitchFontFile(ed); }),
             "LOCKED.FON: Permission denied");
   EXPECT_EQ(Glyph(File("TEST.FON"), 66), EditedGlyph(testFont, 66));
@@ -295,9 +295,9 @@ TEST_F(CommandsTest, AFontAnotherEditorHoldsIsRefusedAndTheOpenFontStays) {
     for (const auto& k : c.keys) world.display.AddKey(k);
     ASSERT_TRUE(Run(app::RunCommandMenu));
     EXPECT_EQ(testing_support::RefusalTones(world.display), tonesBefore + 1);
-    EXPECT_EQ(ed.openFileName, "TEST.FON");
-    EXPECT_EQ(ed.fontFileName, "TEST.FON");
-    EXPECT_EQ(ed.copySourceName, "TEST.FON");
+    EXPECT_EQ(ed.OpenFileName, "TEST.FON");
+    EXPECT_EQ(ed.FontFileName, "TEST.FON");
+    EXPECT_EQ(ed.CopySourceName, "TEST.FON");
     EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));
     EXPECT_EQ(File("OTHER.FON"), otherFont);
     EXPECT_EQ(world.Text(1, 10, 60, 80), "TEST.FON" + std::string(13, ' '));
@@ -312,7 +312,7 @@ TEST_F(CommandsTest, AFontAnotherEditorHoldsIsRefusedAndTheOpenFontStays) {
   // Once the other editor is gone, the same font opens.
   Keys({key::Char('o'), key::kDown, key::kEnter});
   ASSERT_TRUE(Run(app::RunCommandMenu));
-  EXPECT_EQ(ed.openFileName, "C:\\OTHER.FON");
+  EXPECT_EQ(ed.OpenFileName, "C:\\OTHER.FON");
 }
 
 TEST_F(CommandsTest, NewFontAsksForANameOnRowOne) {
@@ -363,20 +363,20 @@ TEST_F(CommandsTest, NewFontOpensOrCreatesNameDotFonInTheCurrentDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string before = ed.openFileName;
+    const std::string before = ed.OpenFileName;
     world.display.AddKey(key::Char('n'));
     for (const auto& k : c.keys) world.display.AddKey(k);
     ASSERT_TRUE(Run(app::RunCommandMenu));
-    EXPECT_EQ(ed.menuChoice, 3);
+    EXPECT_EQ(ed.MenuChoice, 3);
     if (c.openName.empty()) {
-      EXPECT_EQ(ed.openFileName, before);
+      EXPECT_EQ(ed.OpenFileName, before);
       EXPECT_FALSE(std::filesystem::exists(world.HostPath("Q.FON")));
       continue;
     }
-    EXPECT_EQ(ed.openFileName, c.openName);
-    EXPECT_EQ(ed.copySourceName, c.openName);
+    EXPECT_EQ(ed.OpenFileName, c.openName);
+    EXPECT_EQ(ed.CopySourceName, c.openName);
     EXPECT_EQ(File(c.openName), c.expectedFile);
-    EXPECT_EQ(GridOnScreen(), Glyph(c.expectedFile, ed.currentCode));
+    EXPECT_EQ(GridOnScreen(), Glyph(c.expectedFile, ed.CurrentCode));
     EXPECT_EQ(world.Text(1, 10, 60, 80), c.openName + std::string(21 - c.openName.size(), ' '));
   }
 }
@@ -386,7 +386,7 @@ TEST_F(CommandsTest, NewFontWithTheOpenNameDoesNothing) {
   Keys({key::Char('n'), key::Char('t'), key::Char('e'), key::Char('s'), key::Char('t'),
         key::kEnter});
   ASSERT_TRUE(Run(app::RunCommandMenu));
-  EXPECT_TRUE(ed.glyphModified);
+  EXPECT_EQ(ed.GlyphModified, -1);
   EXPECT_EQ(File("TEST.FON"), testFont);
 }
 
@@ -394,7 +394,7 @@ TEST_F(CommandsTest, NewFontWithTheOpenNameDoesNothing) {
 // the code field and "Ze souboru:"; in a field the first digit replaces the
 // old text.
 TEST_F(CommandsTest, CopyDialogRowShowsItsFourElements) {
-  ed.currentCode = 65;
+  ed.CurrentCode = 65;
   app::SelectGlyph(ed);
   EXPECT_FALSE(Run(app::CopyCharacters));
   EXPECT_EQ(Row1(1, 10), "\x10" + std::string("Zkopíruj"_cp) + "\x11");
@@ -409,8 +409,8 @@ TEST_F(CommandsTest, CopyDialogRowShowsItsFourElements) {
 }
 
 TEST_F(CommandsTest, AMissingCopySourceIsCreatedAndGivesBlankGlyphs) {
-  ed.copySourceName = "GONE.FON";
-  ed.currentCode = 66;
+  ed.CopySourceName = "GONE.FON";
+  ed.CurrentCode = 66;
   app::SelectGlyph(ed);
   Keys({key::kEnter});  // "Zkopíruj": one glyph from code 66 of GONE.FON
   EXPECT_TRUE(Run(app::CopyCharacters));
@@ -431,7 +431,7 @@ TEST_F(CommandsTest, CopyShowsTheSourceNameShortened) {
   ASSERT_EQ(name34.size(), 34u);
   for (const Case& c : {Case{name40, "\x11\x11" + name40.substr(24) + std::string(15, ' ')},
                         Case{name34, name34.substr(0, 32) + " "}}) {
-    ed.copySourceName = c.source;
+    ed.CopySourceName = c.source;
     EXPECT_FALSE(Run(app::CopyCharacters));
     EXPECT_EQ(Row1(48, 80), c.shown);
   }
@@ -509,11 +509,11 @@ TEST_F(CommandsTest, CopyWritesTheRunAtTheCodeUnderEdit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteHostFile(world.HostPath("TEST.FON"), testFont);
-    ed.copySourceName = ed.openFileName;
+    ed.CopySourceName = ed.OpenFileName;
     if (c.editFirst) {
       EditGlyphAt(c.currentCode);
     } else {
-      ed.currentCode = c.currentCode;
+      ed.CurrentCode = c.currentCode;
       app::SelectGlyph(ed);
     }
     Keys({key::kDown});
@@ -534,9 +534,9 @@ TEST_F(CommandsTest, CopyWritesTheRunAtTheCodeUnderEdit) {
     const std::string file = File("TEST.FON");
     EXPECT_EQ(file.size(), 4096u);
     for (const auto& [code, glyph] : c.expected) EXPECT_EQ(Glyph(file, code), glyph) << code;
-    EXPECT_FALSE(ed.glyphModified);
-    EXPECT_EQ(ed.openFileName, "TEST.FON");
-    EXPECT_EQ(ed.fontFileName, "TEST.FON");
+    EXPECT_EQ(ed.GlyphModified, 0);
+    EXPECT_EQ(ed.OpenFileName, "TEST.FON");
+    EXPECT_EQ(ed.FontFileName, "TEST.FON");
     EXPECT_EQ(GridOnScreen(), Glyph(file, c.currentCode));
     if (c.source == "s") {
       EXPECT_EQ(File("SHORT.FON"), shortExtended);
@@ -553,11 +553,11 @@ TEST_F(CommandsTest, CopyLandsInTheFontUnderEditWhenAnotherNameHasTheSameCp852Fo
   const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC.fon";
   WriteHostFile(world.HostPath(china), otherFont);
   WriteHostFile(world.HostPath(japan), testFont);
-  ed.font.Close();
-  ed.fontFileName = "~2.FON";
-  ed.font.Open(world.pc, ed.fontFileName);
+  ed.Font.Close();
+  ed.FontFileName = "~2.FON";
+  ed.Font.Open(world.pc, ed.FontFileName);
   app::SetUpEditor(ed);
-  ed.copySourceName = ed.openFileName;
+  ed.CopySourceName = ed.OpenFileName;
   // The pending edit is stored first, which changes the folder; the copy then
   // reopens the font by its alias.
   EditGlyphAt(66);
@@ -572,7 +572,7 @@ TEST_F(CommandsTest, CopyLandsInTheFontUnderEditWhenAnotherNameHasTheSameCp852Fo
 }
 
 TEST_F(CommandsTest, CopyRefusesACodeAbove255) {
-  ed.currentCode = 65;
+  ed.CurrentCode = 65;
   app::SelectGlyph(ed);
   Keys({key::kDown, key::kDown});
   Type("300");
@@ -580,7 +580,7 @@ TEST_F(CommandsTest, CopyRefusesACodeAbove255) {
   ASSERT_TRUE(Run(app::CopyCharacters));  // any key ends the dialog under the message
   EXPECT_TRUE(world.display.ScriptUsedUp());
   EXPECT_FALSE(world.pc.CursorVisible());
-  EXPECT_TRUE(ed.font.IsOpen());
+  EXPECT_TRUE(ed.Font.IsOpen());
   const std::string message{"Ascii kód 300 neexistuje ! (stiskni cokoliv)"_cp};
   EXPECT_EQ(world.Text(1, 1), message + std::string(80 - message.size(), ' '));
   EXPECT_EQ(world.Attr(1, 1, 1), 0x0C);
@@ -593,8 +593,8 @@ TEST_F(CommandsTest, CopyRefusesACodeAbove255) {
 TEST_F(CommandsTest, EscInTheSourceSelectionKeepsTheSource) {
   Keys({key::kUp, key::kEnter, key::kEsc});
   EXPECT_FALSE(Run(app::CopyCharacters));  // back on "Zkopíruj", waiting
-  EXPECT_EQ(ed.copySourceName, "TEST.FON");
-  EXPECT_EQ(ed.fontFileName, "TEST.FON");
+  EXPECT_EQ(ed.CopySourceName, "TEST.FON");
+  EXPECT_EQ(ed.FontFileName, "TEST.FON");
   EXPECT_EQ(world.pc.VisiblePage(), 1);
   EXPECT_EQ(Row1(1, 1), "\x10");
   EXPECT_EQ(Row1(48, 80), "TEST.FON" + std::string(25, ' '));
@@ -603,14 +603,14 @@ TEST_F(CommandsTest, EscInTheSourceSelectionKeepsTheSource) {
 TEST_F(CommandsTest, AChosenSourceIsShownAndOfferedUntilAnotherFontIsOpened) {
   Keys({key::kUp, key::kEnter, key::Char('o'), key::kEnter});
   EXPECT_FALSE(Run(app::CopyCharacters));
-  EXPECT_EQ(ed.copySourceName, "C:\\OTHER.FON");
-  EXPECT_EQ(ed.fontFileName, "TEST.FON");
+  EXPECT_EQ(ed.CopySourceName, "C:\\OTHER.FON");
+  EXPECT_EQ(ed.FontFileName, "TEST.FON");
   EXPECT_EQ(Row1(48, 80), "C:\\OTHER.FON" + std::string(21, ' '));
 }
 
 TEST_F(CommandsTest, AMissingCopySourceEndsTheProgramAndLosesNothing) {
   EditGlyphAt(65);
-  ed.copySourceName = "C:\\NOPE\\SOURCE.FON";
+  ed.CopySourceName = "C:\\NOPE\\SOURCE.FON";
   Keys({key::kEnter});
   EXPECT_THROW(app::CopyCharacters(ed), platform::machine::FatalError);
   EXPECT_EQ(Glyph(File("TEST.FON"), 65), EditedGlyph(testFont, 65));

@@ -26,26 +26,26 @@ TEST(EditingLoop, DrawingKeysAndCursorWraps) {
     std::vector<BiosKey> keys;
     GlyphRows grid;  // the grid afterwards, starting from an empty glyph
     int row, col;    // the cursor afterwards
-    bool modified;   // glyphModified afterwards
+    int modified;    // GlyphModified afterwards
   } cases[] = {
-      {"Up in row 0 goes to row 15", {key::kUp}, {}, 15, 0, false},
-      {"Left in column 0 goes to column 7", {key::kLeft}, {}, 0, 7, false},
-      {"Right in column 7 goes to column 0", {key::kEnd, key::kRight}, {}, 0, 0, false},
-      {"PgDn, Down wraps to row 0", {key::kPgDn, key::kDown}, {}, 0, 0, false},
-      {"Home and PgUp", {key::kRight, key::kDown, key::kHome, key::kPgUp}, {}, 0, 0, false},
-      {"Enter in column 7 inverts and wraps", {key::kEnd, key::kEnter}, OnePixel(0, 7), 0, 0, true},
-      {"Space inverts in place", {key::kSpace}, OnePixel(0, 0), 0, 0, true},
-      {"Space twice restores but marks", {key::kSpace, key::kSpace}, {}, 0, 0, true},
-      {"1 sets and moves right", {key::Char('1')}, OnePixel(0, 0), 0, 1, true},
-      {"1 on a set cell keeps it", {key::kSpace, key::Char('1')}, OnePixel(0, 0), 0, 1, true},
-      {"0 clears and moves right", {key::kSpace, key::Char('0')}, {}, 0, 1, true},
+      {"Up in row 0 goes to row 15", {key::kUp}, {}, 15, 0, 0},
+      {"Left in column 0 goes to column 7", {key::kLeft}, {}, 0, 7, 0},
+      {"Right in column 7 goes to column 0", {key::kEnd, key::kRight}, {}, 0, 0, 0},
+      {"PgDn, Down wraps to row 0", {key::kPgDn, key::kDown}, {}, 0, 0, 0},
+      {"Home and PgUp", {key::kRight, key::kDown, key::kHome, key::kPgUp}, {}, 0, 0, 0},
+      {"Enter in column 7 inverts and wraps", {key::kEnd, key::kEnter}, OnePixel(0, 7), 0, 0, -1},
+      {"Space inverts in place", {key::kSpace}, OnePixel(0, 0), 0, 0, -1},
+      {"Space twice restores but marks", {key::kSpace, key::kSpace}, {}, 0, 0, -1},
+      {"1 sets and moves right", {key::Char('1')}, OnePixel(0, 0), 0, 1, -1},
+      {"1 on a set cell keeps it", {key::kSpace, key::Char('1')}, OnePixel(0, 0), 0, 1, -1},
+      {"0 clears and moves right", {key::kSpace, key::Char('0')}, {}, 0, 1, -1},
       {"Backspace in row 15 inverts and wraps",
        {key::kPgDn, key::kBackspace},
        OnePixel(15, 0),
        0,
        0,
-       true},
-      {"keys in no table do nothing", {key::Char('x'), key::kIns, key::kF3}, {}, 0, 0, false},
+       -1},
+      {"keys in no table do nothing", {key::Char('x'), key::kIns, key::kF3}, {}, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,11 +53,11 @@ TEST(EditingLoop, DrawingKeysAndCursorWraps) {
     for (const auto& k : c.keys) s.w.display.AddKey(k);
     EXPECT_FALSE(s.Run());
     EXPECT_EQ(s.BoxGlyph(0), c.grid);
-    EXPECT_EQ(s.ed.cursorRow, c.row);
-    EXPECT_EQ(s.ed.cursorCol, c.col);
+    EXPECT_EQ(s.ed.CursorRow, c.row);
+    EXPECT_EQ(s.ed.CursorCol, c.col);
     const bool set = (c.grid[c.row] & (0x80 >> c.col)) != 0;
     EXPECT_EQ(s.GridAttr(c.row, c.col), set ? kCursorSetAttr : kCursorClearAttr);
-    EXPECT_EQ(s.ed.glyphModified, c.modified);
+    EXPECT_EQ(s.ed.GlyphModified, c.modified);
     EXPECT_EQ(s.File(), EmptyFont());  // nothing is written while the glyph stays
   }
 }
@@ -87,8 +87,8 @@ TEST(EditingLoop, CodeMovesWrapOrStopWithATone) {
     EditorSession s;
     for (const auto& k : c.keys) s.w.display.AddKey(k);
     EXPECT_FALSE(s.Run());
-    EXPECT_EQ(s.ed.currentCode, c.code);
-    EXPECT_EQ(s.ed.gridCode, c.code);
+    EXPECT_EQ(s.ed.CurrentCode, c.code);
+    EXPECT_EQ(s.ed.GridCode, c.code);
     EXPECT_EQ(s.TonesOf(5000), c.refusals);
     EXPECT_EQ(s.Text(12, 72, 74), Code3(c.code));
     EXPECT_EQ(s.StripAttr(c.code), c.code == 0 || c.code == 255 ? 0x33 : kStripHighlightAttr);
@@ -102,8 +102,8 @@ TEST(EditingLoop, KeyHandedBackByTheHelpIgnoresAnOldScanCode) {
   s.w.display.AddBurst({key::kF1, key::kCtrlUp});
   s.Keys({key::kEsc});
   EXPECT_FALSE(s.Run());
-  EXPECT_EQ(s.ed.scanCode, 141);
-  EXPECT_EQ(s.ed.currentCode, 0);
+  EXPECT_EQ(s.ed.ScanCode, 141);
+  EXPECT_EQ(s.ed.CurrentCode, 0);
   EXPECT_EQ(s.w.pc.VisiblePage(), 1);
 }
 
@@ -120,11 +120,11 @@ TEST(EditingLoop, LeavingAModifiedGlyphWritesIt) {
   expected[0] = '\x80';
   expected[16 * 1] = '\x40';
   EXPECT_EQ(s.File(), expected);
-  EXPECT_EQ(s.ed.currentCode, 0);
+  EXPECT_EQ(s.ed.CurrentCode, 0);
   EXPECT_EQ(s.BoxGlyph(0), OnePixel(0, 0));  // shown again from the file
   EXPECT_EQ(s.BoxGlyph(1), GlyphAt(expected, 1));
-  EXPECT_FALSE(s.ed.glyphModified);
-  EXPECT_EQ(s.ed.cursorCol, 1);
+  EXPECT_EQ(s.ed.GlyphModified, 0);
+  EXPECT_EQ(s.ed.CursorCol, 1);
 }
 
 TEST(EditingLoop, EscWritesBeforeTheQuestion) {
@@ -145,7 +145,7 @@ TEST(EditingLoop, EscWritesBeforeTheQuestion) {
     for (const auto& k : c.answer) s.w.display.AddKey(k);
     EXPECT_EQ(s.Run(), c.quits);
     EXPECT_EQ(s.FileGlyph(0), OnePixel(0, 0));
-    EXPECT_TRUE(s.ed.glyphModified);  // the store before the question leaves the mark
+    EXPECT_EQ(s.ed.GlyphModified, -1);  // the store before the question leaves the mark
     if (!c.quits) {
       // Row 1 holds the six menu items and no label until the menu repaints it.
       const std::string bar = app_test::MenuBarRow("");
@@ -171,7 +171,7 @@ TEST(EditingLoop, UndoAfterTheStoreBringsBackTheStoredChange) {
   s.Keys({key::kSpace, key::kEsc, key::kEnter, key::kRight, key::kSpace, key::Ctrl('U')});
   EXPECT_FALSE(s.Run());
   EXPECT_EQ(s.BoxGlyph(0), OnePixel(0, 0));
-  EXPECT_FALSE(s.ed.glyphModified);
+  EXPECT_EQ(s.ed.GlyphModified, 0);
 }
 
 TEST(EditingLoop, KonecLosesThePendingChange) {
@@ -204,11 +204,11 @@ TEST(EditingLoop, F9PicksACodeInTheStrip) {
     s.Keys({key::kCtrlRight, key::kCtrlRight, key::kCtrlRight, key::kSpace, key::kF9, kIdle});
     for (const auto& k : c.keys) s.w.display.AddKey(k);
     EXPECT_FALSE(s.Run());
-    EXPECT_EQ(s.ed.currentCode, c.code);
-    EXPECT_EQ(s.ed.gridCode, c.code);
+    EXPECT_EQ(s.ed.CurrentCode, c.code);
+    EXPECT_EQ(s.ed.GridCode, c.code);
     // The change is stored at code 3, the code it was made on.
     EXPECT_EQ(s.FileGlyph(3), c.stored ? OnePixel(0, 0) : GlyphRows{});
-    EXPECT_EQ(s.ed.glyphModified, !c.stored);
+    EXPECT_EQ(s.ed.GlyphModified, c.stored ? 0 : -1);
     EXPECT_EQ(s.BoxGlyph(0), c.code == 3 ? OnePixel(0, 0) : OnePixel(7, 7));
     EXPECT_EQ(s.Text(12, 72, 74), Code3(c.code));
     EXPECT_EQ(s.StripAttr(c.code), c.code == 0 ? 0x33 : kStripHighlightAttr);
@@ -236,8 +236,8 @@ TEST(EditingLoop, TypedAheadKeysAreDropped) {
   s.w.display.AddBurst({key::kDown, key::kDown, key::kDown});
   s.Keys({key::kRight});
   EXPECT_FALSE(s.Run());
-  EXPECT_EQ(s.ed.cursorRow, 1);
-  EXPECT_EQ(s.ed.cursorCol, 1);
+  EXPECT_EQ(s.ed.CursorRow, 1);
+  EXPECT_EQ(s.ed.CursorCol, 1);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ class EditorSession {
   explicit EditorSession(const std::string& font = EmptyFont(), std::string name = "TEST.FON")
       : name_(std::move(name)) {
     testing_support::WriteHostFile(w.HostPath(name_), font);
-    ed.font.Open(w.pc, name_);
-    ed.fontFileName = name_;
+    ed.Font.Open(w.pc, name_);
+    ed.FontFileName = name_;
     // As the start-up leaves it: page 1 shown, cleared in 7 on 0.
     auto& console = w.pc.GetConsole();
     console.SelectPages(1, 1);

@@ -40,11 +40,11 @@ TEST_F(FontCollection, EveryFontOpensUnchangedAndBoxZeroShowsEveryGlyphAsStored)
     EditorSession s(font, "REAL.FON");
     app::SetUpEditor(s.ed);
     for (int code = 0; code < 256; ++code) {
-      s.ed.currentCode = code;
+      s.ed.CurrentCode = code;
       app::SelectGlyph(s.ed);
       ASSERT_EQ(s.BoxGlyph(0), GlyphAt(font, code)) << path << " code " << code;
     }
-    s.ed.font.Close();
+    s.ed.Font.Close();
     ASSERT_EQ(s.File(), font) << path;
   }
 }
@@ -60,7 +60,7 @@ TEST_F(FontCollection, FullRotationsThenAMoveLeaveEveryFileByteIdentical) {
     for (int i = 0; i < 16; ++i) s.Keys({key::kCtrlPgUp});
     s.Keys({key::kCtrlRight});
     EXPECT_FALSE(s.Run());
-    s.ed.font.Close();
+    s.ed.Font.Close();
     ASSERT_EQ(s.File(), font) << path;
   }
 }
@@ -73,13 +73,13 @@ TEST_F(FontCollection, CopyingAll256GlyphsFromAnotherFontGivesAnIdenticalFile) {
     EditorSession s(target, "TARGET.FON");
     testing_support::WriteHostFile(s.w.HostPath("SOURCE.FON"), source);
     app::SetUpEditor(s.ed);
-    s.ed.copySourceName = "SOURCE.FON";
+    s.ed.CopySourceName = "SOURCE.FON";
     // Right to the count field, 256, Down to the code field, 0, Down twice
     // round to "Zkopíruj", Enter.
     s.Keys({key::kRight, key::Char('2'), key::Char('5'), key::Char('6'), key::kDown, key::Char('0'),
             key::kDown, key::kDown, key::kEnter});
     app::CopyCharacters(s.ed);
-    s.ed.font.Close();
+    s.ed.Font.Close();
     ASSERT_EQ(s.File(), source) << fonts_[i + 1] << " into " << fonts_[i];
   }
 }

@@ -84,12 +84,12 @@ TEST(FontFile, WriteGlyphStoresTheGridAtGridCodeAndNothingElse) {
   WriteHostFile(w.HostPath("F.FON"), image);
   textui::Toolkit ui{w.pc, {}, {}};
   app::EditorState ed(ui);
-  ed.columnBit = app::BuildColumnBit();
-  ed.font.Open(w.pc, "F.FON");
-  ed.gridCode = 200;
-  for (auto& row : ed.grid) row = {1, 1, 1, 1, 0, 0, 0, 0};
+  ed.ColumnBit = app::BuildColumnBit();
+  ed.Font.Open(w.pc, "F.FON");
+  ed.GridCode = 200;
+  for (auto& row : ed.Grid) row = {1, 1, 1, 1, 0, 0, 0, 0};
   app::WriteGlyph(ed);
-  ed.font.Close();
+  ed.Font.Close();
   std::string expected = image;
   for (int r = 0; r < 16; ++r) expected[200 * 16 + r] = '\xF0';
   EXPECT_EQ(ReadHostFile(w.HostPath("F.FON")), expected);

@@ -68,25 +68,17 @@ TEST(HelpScreen, ChosenEntryRunsItsFunction) {
     const char* what;
     std::vector<BiosKey> inHelp;
     GlyphRows grid;
-    bool modified;
+    int modified;
     int helpChoice;  // the entry the next F1 opens on
   } cases[] = {
-      {"entry 3 undoes the change",
-       {key::kDown, key::kDown, key::kEnter},
-       Rows({{0, 0x80}}),
-       false,
-       3},
-      {"Esc plants nothing", {key::kDown, key::kDown, key::kEsc}, Rows({{0, 0xC0}}), true, 1},
-      {"Up wraps to entry 11, Ctrl+PgDn", {key::kUp, key::kEnter}, Rows({{1, 0xC0}}), true, 11},
-      {"p goes to entry 10, Ctrl+PgUp",
-       {key::Char('p'), key::kEnter},
-       Rows({{15, 0xC0}}),
-       true,
-       10},
+      {"entry 3 undoes the change", {key::kDown, key::kDown, key::kEnter}, Rows({{0, 0x80}}), 0, 3},
+      {"Esc plants nothing", {key::kDown, key::kDown, key::kEsc}, Rows({{0, 0xC0}}), -1, 1},
+      {"Up wraps to entry 11, Ctrl+PgDn", {key::kUp, key::kEnter}, Rows({{1, 0xC0}}), -1, 11},
+      {"p goes to entry 10, Ctrl+PgUp", {key::Char('p'), key::kEnter}, Rows({{15, 0xC0}}), -1, 10},
       {"p twice goes to entry 11",
        {key::Char('p'), key::Char('P'), key::kEnter},
        Rows({{1, 0xC0}}),
-       true,
+       -1,
        11},
       {"entry 5 inverts",
        {key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter},
@@ -96,7 +88,7 @@ TEST(HelpScreen, ChosenEntryRunsItsFunction) {
          r[0] = 0x3F;
          return r;
        }(),
-       true,
+       -1,
        5},
   };
   for (const auto& c : cases) {
@@ -109,9 +101,9 @@ TEST(HelpScreen, ChosenEntryRunsItsFunction) {
     s.Keys({key::kF1});
     EXPECT_FALSE(s.Run());
     EXPECT_EQ(s.BoxGlyph(0), c.grid);
-    EXPECT_EQ(s.ed.glyphModified, c.modified);
+    EXPECT_EQ(s.ed.GlyphModified, c.modified);
     EXPECT_EQ(s.File(), font);
-    EXPECT_EQ(s.ed.cursorCol, 1);
+    EXPECT_EQ(s.ed.CursorCol, 1);
     // The second F1 opens the list on the remembered entry.
     ASSERT_EQ(s.w.pc.VisiblePage(), 2);
     const int row = c.helpChoice > 9 ? 22 : 13 + c.helpChoice;
@@ -128,7 +120,7 @@ TEST(HelpScreen, ClosingGoesBackToTheEditorPage) {
   EXPECT_EQ(s.w.pc.GetConsole().ActivePage(), 1);
   EXPECT_EQ(s.w.Text(2, 1), std::string(80, ' '));  // page 2 cleared
   EXPECT_EQ(s.w.Attr(2, 14, 8), 0x07);
-  EXPECT_FALSE(s.ed.plantedKey);  // the empty key was dispatched
+  EXPECT_EQ(s.ed.KeyPending, 0);  // the empty key was dispatched
 }
 
 }  // namespace

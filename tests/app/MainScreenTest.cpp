@@ -53,11 +53,11 @@ TEST(MainScreen, LayoutAfterSetUp) {
   EXPECT_EQ(s.Text(12, 61, 74), std::string("Ascii kód:"_cp) + "   0");
   EXPECT_EQ(s.Text(14, 61, 70), "F1 = Pomoc");
 
-  EXPECT_EQ(s.ed.openFileName, "TEST.FON");
-  EXPECT_EQ(s.ed.copySourceName, "TEST.FON");
-  EXPECT_EQ(s.ed.copyExitKeys, std::string("\0H\0P", 4));
-  EXPECT_EQ(s.ed.charTable.size(), 256u);
-  EXPECT_FALSE(s.ed.glyphModified);
+  EXPECT_EQ(s.ed.OpenFileName, "TEST.FON");
+  EXPECT_EQ(s.ed.CopySourceName, "TEST.FON");
+  EXPECT_EQ(s.ed.CopyExitKeys, std::string("\0H\0P", 4));
+  EXPECT_EQ(s.ed.CharTable.size(), 256u);
+  EXPECT_EQ(s.ed.GlyphModified, 0);
 }
 
 TEST(MainScreen, RightBoxIsBlankAtLastCode) {
@@ -68,7 +68,7 @@ TEST(MainScreen, RightBoxIsBlankAtLastCode) {
   EditorSession s(font);
   s.Keys({key::kF9, kIdle, key::kLeft, key::kEnter});  // F9 Left from 0 goes to 255
   EXPECT_FALSE(s.Run());
-  EXPECT_EQ(s.ed.currentCode, 255);
+  EXPECT_EQ(s.ed.CurrentCode, 255);
   EXPECT_EQ(s.BoxGlyph(-1), OnePixel(1, 1));
   EXPECT_EQ(s.BoxGlyph(0), OnePixel(2, 2));
   EXPECT_EQ(s.BoxGlyph(1), GlyphRows{});

@@ -35,7 +35,7 @@ struct MainScreenCase {
   GlyphRows grid;  // box 0 afterwards (font: glyph 0 has pixel (0,0), all else empty)
   int code;        // code under edit afterwards
   int cursorRow, cursorCol;
-  bool modified;
+  bool modified;  // GlyphModified afterwards: -1 when true, 0 when false
   bool quits = false;
 };
 
@@ -54,10 +54,10 @@ TEST_P(MainScreenPointer, ClickAndEffect) {
   EXPECT_EQ(s.Run(), c.quits);
   if (c.quits) return;
   EXPECT_EQ(s.BoxGlyph(0), c.grid);
-  EXPECT_EQ(s.ed.currentCode, c.code);
-  EXPECT_EQ(s.ed.cursorRow, c.cursorRow);
-  EXPECT_EQ(s.ed.cursorCol, c.cursorCol);
-  EXPECT_EQ(s.ed.glyphModified, c.modified);
+  EXPECT_EQ(s.ed.CurrentCode, c.code);
+  EXPECT_EQ(s.ed.CursorRow, c.cursorRow);
+  EXPECT_EQ(s.ed.CursorCol, c.cursorCol);
+  EXPECT_EQ(s.ed.GlyphModified, c.modified ? -1 : 0);
   EXPECT_EQ(s.GridAttr(c.cursorRow, c.cursorCol) & 0xF0, c.grid[c.cursorRow] & (0x80 >> c.cursorCol)
                                                              ? kCursorSetAttr & 0xF0
                                                              : kCursorClearAttr & 0xF0);

@@ -31,24 +31,24 @@ TEST(Transformations, OnePixelGlyph) {
     const char* what;
     std::vector<BiosKey> keys;
     GlyphRows grid;
-    bool modified;
+    int modified;
   } cases[] = {
-      {"Ctrl+End moves right", {key::kCtrlEnd}, OnePixel(0, 1), true},
-      {"Ctrl+Home wraps to the right edge", {key::kCtrlHome}, OnePixel(0, 7), true},
-      {"Ctrl+PgUp wraps to the bottom row", {key::kCtrlPgUp}, OnePixel(15, 0), true},
-      {"Ctrl+PgDn moves down", {key::kCtrlPgDn}, OnePixel(1, 0), true},
-      {"Ctrl+X turns it upside down", {key::Ctrl('X')}, OnePixel(15, 0), true},
-      {"Ctrl+Y mirrors it", {key::Ctrl('Y')}, OnePixel(0, 7), true},
-      {"Ctrl+I inverts", {key::Ctrl('I')}, AllBut(OnePixel(0, 0)), true},
-      {"Tab is Ctrl+I", {key::kTab}, AllBut(OnePixel(0, 0)), true},
-      {"Ctrl+R clears", {key::Ctrl('R')}, {}, true},
-      {"Ctrl+U after Ctrl+R reloads", {key::Ctrl('R'), key::Ctrl('U')}, OnePixel(0, 0), false},
-      {"Ctrl+C changes nothing", {key::Ctrl('C')}, OnePixel(0, 0), false},
-      {"Ctrl+V with an empty buffer does nothing", {key::Ctrl('V')}, OnePixel(0, 0), false},
+      {"Ctrl+End moves right", {key::kCtrlEnd}, OnePixel(0, 1), -1},
+      {"Ctrl+Home wraps to the right edge", {key::kCtrlHome}, OnePixel(0, 7), -1},
+      {"Ctrl+PgUp wraps to the bottom row", {key::kCtrlPgUp}, OnePixel(15, 0), -1},
+      {"Ctrl+PgDn moves down", {key::kCtrlPgDn}, OnePixel(1, 0), -1},
+      {"Ctrl+X turns it upside down", {key::Ctrl('X')}, OnePixel(15, 0), -1},
+      {"Ctrl+Y mirrors it", {key::Ctrl('Y')}, OnePixel(0, 7), -1},
+      {"Ctrl+I inverts", {key::Ctrl('I')}, AllBut(OnePixel(0, 0)), -1},
+      {"Tab is Ctrl+I", {key::kTab}, AllBut(OnePixel(0, 0)), -1},
+      {"Ctrl+R clears", {key::Ctrl('R')}, {}, -1},
+      {"Ctrl+U after Ctrl+R reloads", {key::Ctrl('R'), key::Ctrl('U')}, OnePixel(0, 0), 0},
+      {"Ctrl+C changes nothing", {key::Ctrl('C')}, OnePixel(0, 0), 0},
+      {"Ctrl+V with an empty buffer does nothing", {key::Ctrl('V')}, OnePixel(0, 0), 0},
       {"Ctrl+C, Ctrl+R, Ctrl+V pastes back",
        {key::Ctrl('C'), key::Ctrl('R'), key::Ctrl('V')},
        OnePixel(0, 0),
-       true},
+       -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -59,13 +59,13 @@ TEST(Transformations, OnePixelGlyph) {
     for (const auto& k : c.keys) s.w.display.AddKey(k);
     EXPECT_FALSE(s.Run());
     EXPECT_EQ(s.BoxGlyph(0), c.grid);
-    EXPECT_EQ(s.ed.glyphModified, c.modified);
-    EXPECT_EQ(s.ed.cursorRow, 2);
-    EXPECT_EQ(s.ed.cursorCol, 3);
+    EXPECT_EQ(s.ed.GlyphModified, c.modified);
+    EXPECT_EQ(s.ed.CursorRow, 2);
+    EXPECT_EQ(s.ed.CursorCol, 3);
     const bool underCursorSet = (c.grid[2] & 0x10) != 0;
     EXPECT_EQ(s.GridAttr(2, 3), underCursorSet ? kCursorSetAttr : kCursorClearAttr);
     EXPECT_EQ(s.File(), font);  // the file sees the result only on leaving the glyph
-    EXPECT_EQ(s.ed.currentCode, 0);
+    EXPECT_EQ(s.ed.CurrentCode, 0);
   }
 }
 
@@ -88,7 +88,7 @@ TEST(Transformations, RepeatsGiveThePictureBack) {
     for (int i = 0; i < c.times; ++i) s.w.display.AddKey(c.key);
     EXPECT_FALSE(s.Run());
     EXPECT_EQ(s.BoxGlyph(0), kArrow);
-    EXPECT_TRUE(s.ed.glyphModified);  // still marked, so leaving it writes it
+    EXPECT_EQ(s.ed.GlyphModified, -1);  // still marked, so leaving it writes it
   }
 }
 

@@ -37,9 +37,10 @@ textui::ChoiceMenuArgs List(bool clickChooses) {
           .items = items,
           .initialItem = 1,
           .colours = textui::kMenuOnBlack,
-          .options = {.cyclic = true, .clickChooses = clickChooses},
+          .options = "c",
           .exitKeys = kEsc,
           .marks = "  x",
+          .clickChooses = clickChooses,
           .clickAreas = {{.top = 20, .left = 30, .bottom = 20, .right = 40, .key = kEsc}}};
 }
 

@@ -42,8 +42,7 @@ std::string Padded(std::string_view text, std::size_t width) {
   return out;
 }
 
-// The caller's arguments in ChoiceMenu's order (marks empty, chosenItem 0),
-// colours and options given as their letter texts.
+// The caller's arguments in ChoiceMenu's order (marks empty, chosenItem 0).
 ChoiceMenuArgs Menu(int firstRow, int firstCol, int itemCount, int visibleCount, int itemWidth,
                     int rowStep, int colStep, std::string items, int initialItem,
                     std::string colours, std::string options, std::string exitKeys) {
@@ -57,8 +56,8 @@ ChoiceMenuArgs Menu(int firstRow, int firstCol, int itemCount, int visibleCount,
   m.colStep = colStep;
   m.items = std::move(items);
   m.initialItem = initialItem;
-  m.colours = textui::DecodeMenuColours(colours);
-  m.options = textui::ReadMenuOptions(options);
+  m.colours = std::move(colours);
+  m.options = std::move(options);
   m.exitKeys = std::move(exitKeys);
   return m;
 }
@@ -226,13 +225,12 @@ TEST_P(ChoiceMenuSetUp, RepairsTheCallersArguments) {
   ChoiceMenuArgs m = Phonetic("s", c.initialItem);
   m.itemCount = c.itemCount;
   m.visibleCount = c.visibleCount;
-  m.colours = textui::DecodeMenuColours(c.colours);
+  m.colours = c.colours;
   m.marks = c.marks;
   Run(m);
   EXPECT_EQ(m.visibleCount, c.wantVisible);
   EXPECT_EQ(m.initialItem, c.wantInitial);
-  // A colour text means the same padded as it does short.
-  EXPECT_EQ(m.colours, textui::DecodeMenuColours(c.wantColours));
+  EXPECT_EQ(m.colours, c.wantColours);
   EXPECT_EQ(m.marks, c.wantMarks);
   // The normalised initial item is the one highlighted.
   const int slot = std::min(c.wantInitial - 1, c.wantVisible - 1);
@@ -356,7 +354,7 @@ TEST_P(ChoiceMenuColours, DecideItemHighlightAndMarkedLooks) {
   // Item 2 is marked; highlight item 1, then item 2.
   for (int initial : {1, 2}) {
     ChoiceMenuArgs m = Phonetic("s", initial);
-    m.colours = textui::DecodeMenuColours(c.colours);
+    m.colours = c.colours;
     m.marks = " x";
     Run(m);
     const bool first = initial == 1;

@@ -22,8 +22,8 @@ TEST(InstallThroughMenu, AnEditedGlyphShowsWhereverItsCodeStands) {
   testing_support::WriteHostFile(w.HostPath("T.FON"), font);
   textui::Toolkit ui{w.pc, "", ""};
   app::EditorState ed{ui};
-  ed.font.Open(w.pc, "T.FON");
-  ed.fontFileName = "T.FON";
+  ed.Font.Open(w.pc, "T.FON");
+  ed.FontFileName = "T.FON";
   w.pc.GetConsole().SelectPages(1, 1);
 
   // Code 'o' (it stands in "Kopie", "Konec", "Fontový soubor" and the strip):

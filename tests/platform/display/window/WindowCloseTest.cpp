@@ -83,8 +83,8 @@ TEST_P(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
   window.Attach(pc);
   textui::Toolkit ui{pc, "", ""};
   app::EditorState ed{ui};
-  ed.font.Open(pc, "T.FON");
-  ed.fontFileName = "T.FON";
+  ed.Font.Open(pc, "T.FON");
+  ed.FontFileName = "T.FON";
   pc.GetConsole().SelectPages(1, 1);
 
   EXPECT_THROW(app::RunEditor(ed), platform::machine::Terminated);
