@@ -138,9 +138,9 @@ void CursesScreen::AskToGrow() {
 }
 
 void CursesScreen::UseLoadedConsoleFont() {
-  if (consoleFontLoaded_) return;
   consoleFontLoaded_ = true;
-  shown_.reset();  // ncurses itself sends only the cells whose character changed
+  shown_.reset();
+  clearok(curscr, TRUE);  // ncurses itself sends only the cells whose character changed
 }
 
 void CursesScreen::Resized() {

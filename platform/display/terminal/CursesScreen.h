@@ -44,8 +44,11 @@ class CursesScreen {
   void Show(const ScreenImage& image);
   // The terminal changed its size: the next Show starts afresh.
   void Resized();
-  // The adapter's font is now the Linux console's font: from the next Show on
-  // every code shows its own glyph (LinuxConsoleFont.h, ConsoleCharacterFor).
+  // The adapter's font has been loaded (again) into the Linux console: the
+  // next Show writes every cell again, each naming its code's glyph
+  // (LinuxConsoleFont.h, ConsoleCharacterFor). The console picks a cell's
+  // glyph when the cell is written, so a cell not written again would keep
+  // the glyph it had under the font and map before.
   void UseLoadedConsoleFont();
   // At least 80x25 cells, so that the whole page fits.
   bool Fits() const;

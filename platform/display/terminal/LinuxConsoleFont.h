@@ -6,7 +6,8 @@
 // character of CP852, the VGA symbols of 01h..1Fh and 7Fh included, to its
 // code's glyph (PIO_UNIMAPCLR, then PIO_UNIMAP). The display writes cells as
 // Unicode, so with this map each cell shows its code's glyph from the
-// installed font, and so does every later program's CP852 text.
+// installed font, and so does every later program's CP852 text (the
+// display itself names each glyph by its number, ConsoleCharacterFor).
 //
 // The payloads are built by the pure functions below; LoadLinuxConsoleFont
 // only issues the calls. A failing call (no permission, a console in graphics
@@ -47,13 +48,14 @@ unimapdesc UnicodeMapRequest(std::vector<unipair>& map);
 
 // The character a cell of the given code is written as on a Linux console.
 // Before the adapter's font is loaded that is the code's CP852 character (the
-// console's own font and map show it). Once it is loaded, the two codes that
-// the Unicode map cannot reach, 00h (its blank belongs to 20h) and 15h (its
-// section sign to F5h), are written in the kernel's direct-to-font range
-// U+F000 + code, so that they too show their own glyphs.
+// console's own font and map show it). Once it is loaded, every code is
+// written in the kernel's direct-to-font range U+F000 + code, which names the
+// glyph by its number whatever the map says: so each code shows its own
+// glyph, also the codes whose characters the map sends elsewhere (00h's blank
+// belongs to 20h, 15h's section sign to F5h) and those a later map changes.
 constexpr char32_t ConsoleCharacterFor(std::uint8_t code, bool adapterFontLoaded) {
   constexpr char32_t kDirectToFont = 0xF000;
-  if (adapterFontLoaded && (code == 0x00 || code == 0x15)) return kDirectToFont + code;
+  if (adapterFontLoaded) return kDirectToFont + code;
   return text::kCp852ToUnicode[code];
 }
 

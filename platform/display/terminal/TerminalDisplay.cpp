@@ -59,6 +59,12 @@ std::optional<terminal::ColourDepth> TerminalDisplay::UserScreenColours() {
 
 void TerminalDisplay::EnterFullScreen() {
   if (shutDown_ || FullScreen()) return;
+  // The user's console is kept before ncurses draws on it.
+  if (!linuxConsole_) linuxConsole_ = terminal::LinuxConsoleDescriptor();
+  if (*linuxConsole_ >= 0) {
+    if (!consoleSession_) consoleSession_.emplace(*linuxConsole_);
+    consoleSession_->TakeOver();
+  }
   if (!screen_) {
     UserScreenColours();
     // Ours before ncurses starts, so that ncurses leaves these signals alone.
@@ -85,6 +91,10 @@ void TerminalDisplay::LeaveFullScreen() {
   // The terminal's own mouse (selection, its menus) back first.
   if (pointer_) terminal::WriteAll(screen_->OutputFd(), pointer_->StopBytes());
   screen_->Leave();
+  if (consoleSession_) {
+    consoleSession_->GiveBack();
+    consoleFontGivenBack_ = true;
+  }
   if (!heldUserText_.empty()) {
     terminal::WriteAll(STDOUT_FILENO, heldUserText_);
     heldUserText_.clear();
@@ -102,6 +112,10 @@ void TerminalDisplay::Present(const machine::Pc& pc) {
     return;
   }
   EnterFullScreen();
+  if (consoleFontGivenBack_ && FullScreen()) {
+    consoleFontGivenBack_ = false;
+    LoadConsoleFont(pc);
+  }
   if (FullScreen() && !ShowPicture(pc)) screen_->Show(terminal::CaptureVisiblePage(pc));
 }
 
@@ -257,12 +271,17 @@ void TerminalDisplay::StreamText(std::string_view cp852, std::uint8_t attribute,
 }
 
 void TerminalDisplay::FontChanged(const machine::Pc& pc) {
+  if (LoadConsoleFont(pc) && consoleSession_ && !loadingStartupFont_) consoleSession_->Installed();
+}
+
+bool TerminalDisplay::LoadConsoleFont(const machine::Pc& pc) {
   if (!linuxConsole_) linuxConsole_ = terminal::LinuxConsoleDescriptor();
   if (*linuxConsole_ < 0 || !terminal::LoadLinuxConsoleFont(*linuxConsole_, pc.FontMemory())) {
-    return;
+    return false;
   }
   consoleFontLoaded_ = true;
   if (screen_) screen_->UseLoadedConsoleFont();
+  return true;
 }
 
 void TerminalDisplay::VisiblePageChanged(machine::Pc& pc, int page) {
@@ -277,14 +296,20 @@ void TerminalDisplay::VisiblePageChanged(machine::Pc& pc, int page) {
 
 void TerminalDisplay::LoadStartupFont(machine::Pc& pc) {
   // The picture shows the adapter's font memory, so it starts with the
-  // adapter's own font, as the window does; text mode has no use for it.
-  if (!picture_ || startupFontLoaded_) return;
+  // adapter's own font, as the window does, and so does a Linux console,
+  // which shows that memory once it is loaded; other text terminals have no
+  // use for it.
+  if ((!picture_ && !consoleSession_) || startupFontLoaded_) return;
   try {
     std::string glyphs = BuildStartupFont(StartupFontSources::FromEnvironment());
     startupFontLoaded_ = true;
+    loadingStartupFont_ = true;
     pc.LoadFont(0, glyphs);
+    loadingStartupFont_ = false;
   } catch (const machine::FatalError&) {
-    // Without that font the picture would show no characters: text instead.
+    // Without that font the picture would show no characters: text instead;
+    // a console goes on with the user's own font.
+    loadingStartupFont_ = false;
     picture_.reset();
   }
 }

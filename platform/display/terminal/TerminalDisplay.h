@@ -34,7 +34,10 @@
 //
 // On a Linux virtual console (on standard output, error or input) FontChanged
 // loads the adapter's font into the console; elsewhere the font has no
-// visible effect.
+// visible effect. There the full screen first loads the adapter's start-up
+// font (StartupFont.h), so that the editor reads as in the window, and gives
+// the user's font, map and screen back when it goes (LinuxConsoleSession.h);
+// a font installed meanwhile stays.
 //
 // Ownership and call order: the entry point creates the display (cheaply: the
 // terminal is not touched until needed), then the Pc on it, and calls
@@ -56,6 +59,7 @@
 #include "platform/display/terminal/JobControl.h"
 #include "platform/display/terminal/PointerReports.h"
 #include "platform/display/terminal/TerminalPointer.h"
+#include "platform/display/terminal/LinuxConsoleSession.h"
 
 namespace platform::display::terminal {
 
@@ -104,6 +108,9 @@ class TerminalDisplay : public Display {
   void TakeInput(const terminal::TerminalInput& input, bool& suspend, bool& resized);
   // A mouse report into the pending input, as events on the emulated screen.
   void TakePointerReport(const terminal::PointerReport& report);
+  // Loads the adapter's font into the Linux console and redraws every cell
+  // with it; true when the console took it.
+  bool LoadConsoleFont(const machine::Pc& pc);
   // The colours of the terminal on standard output, or nothing when that is a
   // file or a pipe.
   std::optional<terminal::ColourDepth> UserScreenColours();
@@ -122,6 +129,12 @@ class TerminalDisplay : public Display {
   std::optional<int> linuxConsole_;
   // The adapter's font has been loaded into that console.
   bool consoleFontLoaded_ = false;
+  // The user's console while the full screen is on it.
+  std::optional<terminal::LinuxConsoleSession> consoleSession_;
+  // The full screen came back to a console that holds the user's font.
+  bool consoleFontGivenBack_ = false;
+  // The font being loaded is the start-up font, no installed one.
+  bool loadingStartupFont_ = false;
   std::optional<std::optional<terminal::ColourDepth>> userScreenColours_;
   // The mouse, once the full screen has started, and the input held back
   // for the program (PointerInput.h).

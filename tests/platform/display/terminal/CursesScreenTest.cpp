@@ -65,8 +65,9 @@ TEST(CursesScreen, ABlockCursorShowsWithoutAVeryVisibleCursor) {
 }
 
 // Before the adapter's font is in the console, 15h is the section sign; once
-// it is, 00h and 15h go through the direct-to-font range, the others stay.
-TEST(CursesScreen, CodesOutsideTheUnicodeMapUseTheDirectRangeOnceTheFontIsLoaded) {
+// it is, every cell is written again through the direct-to-font range, so
+// that none keeps the glyph the console gave it under the font before.
+TEST(CursesScreen, EveryCellIsWrittenAgainInTheDirectRangeOnceTheFontIsLoaded) {
   std::string output = OutputOnPty("xterm-256color", [] {
     CursesScreen screen;
     ScreenImage image;
@@ -93,8 +94,10 @@ TEST(CursesScreen, CodesOutsideTheUnicodeMapUseTheDirectRangeOnceTheFontIsLoaded
   };
   EXPECT_EQ(count(before, "§"), 2);  // 15h and F5h; 00h is a blank
   EXPECT_EQ(before.find("\xEF\x80"), std::string::npos);
-  EXPECT_NE(after.find("\xEF\x80\x95\xEF\x80\x80"), std::string::npos);  // U+F015, U+F000
-  EXPECT_EQ(after.find("§"), std::string::npos) << "F5h is unchanged and not sent again";
+  EXPECT_NE(after.find("\xEF\x80\x95\xEF\x80\x80\xEF\x83\xB5"), std::string::npos)
+      << "U+F015, U+F000, U+F0F5";
+  EXPECT_EQ(after.find("§"), std::string::npos);
+  EXPECT_NE(after.find("\xEF\x80\xA0"), std::string::npos) << "the blanks again, as U+F020";
 }
 
 // Leaving clears the alternate screen in the terminal's own colours before

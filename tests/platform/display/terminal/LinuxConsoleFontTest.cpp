@@ -64,9 +64,9 @@ TEST(ConsoleUnicodeMap, EveryCharacterOnceToItsByte) {
   EXPECT_EQ(request.entries, map.data());
 }
 
-// With the font loaded, every cell must show its own code's glyph: through the
-// Unicode map, or through the kernel's direct-to-font range (U+F000 + code)
-// for the codes the map cannot reach (00h and 15h share their characters).
+// With the font loaded, every cell must show its own code's glyph, also the
+// codes the map cannot reach (00h and 15h share their characters): each goes
+// through the kernel's direct-to-font range (U+F000 + code).
 TEST(ConsoleCells, AfterLoadingEveryCodeShowsItsOwnGlyph) {
   std::map<char32_t, int> glyphOf;
   for (const unipair& pair : Cp852UnicodeMap()) glyphOf[pair.unicode] = pair.fontpos;
@@ -74,10 +74,13 @@ TEST(ConsoleCells, AfterLoadingEveryCodeShowsItsOwnGlyph) {
     SCOPED_TRACE(byte);
     auto code = static_cast<std::uint8_t>(byte);
     char32_t shown = ConsoleCharacterFor(code, true);
-    int glyph = (shown & ~0x1FFu) == 0xF000 ? static_cast<int>(shown & 0x1FF) : glyphOf.at(shown);
-    EXPECT_EQ(glyph, byte);
-    // The direct range only where it is needed: the rest stays ordinary text.
-    EXPECT_EQ(shown == text::kCp852ToUnicode[byte], byte != 0x00 && byte != 0x15);
+    ASSERT_EQ(shown & ~0x1FFu, 0xF000u);
+    EXPECT_EQ(static_cast<int>(shown & 0x1FF), byte);
+    // The map sends the code's character to the same glyph, where it can,
+    // for later programs' text.
+    if (byte != 0x00 && byte != 0x15) {
+      EXPECT_EQ(glyphOf.at(text::kCp852ToUnicode[byte]), byte);
+    }
     // Before (or without) loading, the console's own font and map show the
     // characters.
     EXPECT_EQ(ConsoleCharacterFor(code, false), text::kCp852ToUnicode[byte]);
