@@ -1,5 +1,6 @@
 // Screenshots of X windows: the 24-bit pixels of an XWD file as xwd writes
-// them, and a PPM file of them for looking at a failure.
+// them, and a PPM file of them for looking at a failure; and the binary PPM
+// files QEMU's screendump writes.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,29 @@ inline void WritePpm(const Screenshot& shot, const std::filesystem::path& path) 
         .put(static_cast<char>(pixel >> 8))
         .put(static_cast<char>(pixel));
   }
+}
+
+// A binary PPM of 8 bits a channel, as QEMU's screendump writes it.
+inline Screenshot ReadPpm(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  Screenshot shot;
+  in >> magic >> shot.width >> shot.height >> maximum;
+  in.get();
+  if (!in || magic != "P6" || maximum != 255 || shot.width <= 0 || shot.height <= 0 ||
+      shot.width > 16384 || shot.height > 16384)
+    throw std::runtime_error("not an 8-bit P6 picture: " + path.string());
+  std::string rgb(static_cast<std::size_t>(shot.width) * shot.height * 3, '\0');
+  in.read(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+  if (!in) throw std::runtime_error("short picture: " + path.string());
+  shot.pixels.resize(rgb.size() / 3);
+  for (std::size_t at = 0; at < shot.pixels.size(); ++at) {
+    shot.pixels[at] = static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[3 * at]) << 16 |
+                                                 static_cast<unsigned char>(rgb[3 * at + 1]) << 8 |
+                                                 static_cast<unsigned char>(rgb[3 * at + 2]));
+  }
+  return shot;
 }
 
 }  // namespace testing_support

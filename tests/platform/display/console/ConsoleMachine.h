@@ -9,22 +9,19 @@
 // waits for a line or the prompt it expects, up to a generous deadline; a
 // machine that dies or never answers fails the test with QEMU's log.
 //
-// Ownership: one machine per test; the destructor powers it off (or kills
-// QEMU) and reaps it.
+// Ownership: one machine per test; the destructor ends it (or stops QEMU).
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -32,6 +29,8 @@
 
 #include "fontformats/Font.h"
 #include "fontformats/Psf.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Screenshot.h"
 
 namespace testing_support {
 
@@ -62,40 +61,12 @@ struct ConsoleState {
   }
 };
 
-// A screendump: 24-bit pixels, row by row.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::string rgb;
-
-  std::uint32_t Pixel(int x, int y) const {
-    std::size_t at = 3 * (static_cast<std::size_t>(y) * width + x);
-    return static_cast<std::uint8_t>(rgb[at]) << 16 | static_cast<std::uint8_t>(rgb[at + 1]) << 8 |
-           static_cast<std::uint8_t>(rgb[at + 2]);
-  }
-};
-
 inline std::string HexToBytes(const std::string& hex) {
   std::string bytes;
   for (std::size_t at = 0; at + 1 < hex.size(); at += 2) {
     bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
   }
   return bytes;
-}
-
-inline Picture ReadPpm(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  Picture picture;
-  in >> magic >> picture.width >> picture.height >> maximum;
-  in.get();
-  if (magic != "P6" || maximum != 255)
-    throw std::runtime_error("not a P6 picture: " + path.string());
-  picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
-  in.read(picture.rgb.data(), static_cast<std::streamsize>(picture.rgb.size()));
-  if (!in) throw std::runtime_error("short picture: " + path.string());
-  return picture;
 }
 
 class ConsoleMachine {
@@ -136,7 +107,7 @@ class ConsoleMachine {
         "socket,id=monitor,path=" + (folder / "monitor").string(),
         "-monitor",
         "chardev:monitor"};
-    Start(arguments);
+    qemu_.emplace(ChildSettings{.command = arguments, .output = folder / "qemu.log"});
     serial_ = Accept(serialListener);
     monitor_ = Accept(monitorListener);
     ReadUntil(monitor_, monitorText_, "(qemu) ");
@@ -144,23 +115,12 @@ class ConsoleMachine {
   }
 
   ~ConsoleMachine() {
-    if (pid_ <= 0) return;
     try {
       if (serial_ >= 0) Send("off");
     } catch (const std::runtime_error&) {
-      // A machine that went away already is reaped below all the same.
+      // A machine that went away already is stopped below all the same.
     }
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
-      pollfd none{-1, 0, 0};
-      poll(&none, 0, 20);  // paces the reaping only; the machine's end is what is waited for
-    }
+    if (qemu_ && !qemu_->WaitForExit(std::chrono::seconds(30))) qemu_->Stop();
     if (serial_ >= 0) close(serial_);
     if (monitor_ >= 0) close(monitor_);
   }
@@ -213,7 +173,7 @@ class ConsoleMachine {
     return state;
   }
 
-  Picture ScreenDump() {
+  Screenshot ScreenDump() {
     std::filesystem::path path = folder_ / "screen.ppm";
     std::filesystem::remove(path);
     Monitor("screendump " + path.string());
@@ -251,28 +211,6 @@ class ConsoleMachine {
     return fd;
   }
 
-  void Start(const std::vector<std::string>& arguments) {
-    std::string log = (folder_ / "qemu.log").string();
-    // Made before the fork: the child only calls what is safe there.
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-      int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int in = open("/dev/null", O_RDONLY);
-      if (out < 0 || in < 0) _exit(126);
-      dup2(in, STDIN_FILENO);
-      dup2(out, STDOUT_FILENO);
-      dup2(out, STDERR_FILENO);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-
   std::string ReadLine() {
     std::size_t end;
     while ((end = serialText_.find('\n')) == std::string::npos) Read(serial_, serialText_);
@@ -297,7 +235,7 @@ class ConsoleMachine {
   }
 
   std::filesystem::path folder_;
-  pid_t pid_ = -1;
+  std::optional<ChildProcess> qemu_;
   int serial_ = -1;
   int monitor_ = -1;
   std::string serialText_;

@@ -27,7 +27,7 @@ namespace {
 
 using testing_support::ConsoleMachine;
 using testing_support::ConsoleState;
-using testing_support::Picture;
+using testing_support::Screenshot;
 
 struct ConsoleKind {
   const char* name;
@@ -95,11 +95,11 @@ std::string Cp852MapFaults(const ConsoleState& state) {
 
 // The picture's cell: the top left pixel of each cell, the cells whole.
 struct CellPixels {
-  const Picture& picture;
+  const Screenshot& picture;
   int left;
   int top;
 
-  std::uint32_t At(int x, int y) const { return picture.Pixel(left + x, top + y); }
+  std::uint32_t At(int x, int y) const { return picture.At(left + x, top + y); }
 
   // True when the cell's first 8 columns are glyph in two colours: the first
   // pixel of each kind gives its colour, every other must match.
@@ -128,7 +128,7 @@ struct CellPixels {
 // Cells whose pixels are not the glyph the console holds for them, in two
 // colours. The cursor's cell is left out (it blinks), and so are cells whose
 // colours are alike; a blinking cell may show its background alone.
-std::string PictureFaults(const Picture& picture, const ConsoleState& state) {
+std::string PictureFaults(const Screenshot& picture, const ConsoleState& state) {
   if (state.columns == 0 || state.rows == 0) return "no screen";
   const int cellWidth = picture.width / state.columns;
   const int cellHeight = picture.height / state.rows;
@@ -219,7 +219,7 @@ class LinuxConsoleTest : public testing::TestWithParam<ConsoleKind> {
   ConsoleState CheckPicture(const char* when) {
     for (int round = 0; round < 20; ++round) {
       ConsoleState before = machine_->State();
-      Picture picture = machine_->ScreenDump();
+      Screenshot picture = machine_->ScreenDump();
       ConsoleState after = machine_->State();
       if (before.cells != after.cells || before.psf != after.psf) continue;
       EXPECT_EQ(PictureFaults(picture, after), "") << when << ": cells the picture draws wrong";
