@@ -22,6 +22,9 @@ struct EditorState {
   textui::Toolkit& ui;
   platform::machine::Pc& pc;
 
+  // The state record keeps its documented upper camel case names.
+  // NOLINTBEGIN(readability-identifier-naming)
+
   // --- the font file ---
   FontFile Font;               // the open font file
   std::string FontFileName;    // name of the font file to open (start-up, dialogs)
@@ -72,6 +75,8 @@ struct EditorState {
   // --- installing the font ---
   platform::machine::RegisterBlock Registers{};  // the block of InstallFont
   platform::machine::MemoryBlock FontBuffer;     // InstallFont's 4096 bytes, kept after the call
+
+  // NOLINTEND(readability-identifier-naming)
 };
 
 // Stores the grid as the glyph of GridCode in the font file (16 one-byte writes).

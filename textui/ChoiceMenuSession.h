@@ -24,6 +24,8 @@ namespace textui::choice_menu {
 
 // The eight colours decoded from the colours text (see kColourSlots).
 struct MenuColours {
+  // The eight colours keep their documented upper camel case names.
+  // NOLINTBEGIN(readability-identifier-naming)
   int ItemFg = 0;
   int ItemBg = 7;
   int HighlightFg = 14;
@@ -32,6 +34,7 @@ struct MenuColours {
   int SurroundBg = 1;
   int MarkedFg = 3;
   int MarkedHighlightFg = 7;
+  // NOLINTEND(readability-identifier-naming)
 };
 
 // colours must already be padded to eight characters.

@@ -36,8 +36,11 @@ struct ClickArea {
 
 struct Toolkit {
   platform::machine::Pc& pc;
+  // The toolkit's shared state keeps its documented upper camel case names.
+  // NOLINTBEGIN(readability-identifier-naming)
   std::string MenuExitKey;
   std::string KnownDrives;
+  // NOLINTEND(readability-identifier-naming)
   services::MouseReader mouse{};
   std::optional<Cell> exitClick{};
 };
