@@ -135,14 +135,36 @@ class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
     const std::string tool = GetParam().command.front();
     if (!testing_support::Installed(tool)) GTEST_SKIP() << tool << " missing";
   }
-  // Starts the program on its own copy of the font in a folder of its own.
-  std::vector<std::string> Program(const testing_support::TempFolder& folder) {
+  // Starts the program on its own copy of the font in a folder of its own;
+  // in a terminal only once Enter is typed there, as a user starts it in a
+  // terminal that is up and waits (StartInTerminal).
+  std::vector<std::string> Program(const testing_support::TempFolder& folder,
+                                   bool afterEnter = false) {
     testing_support::WriteHostFile(folder.Path() / "T.FON", vga_picture::DistinctFont());
     // The shell stays after the program, so that the terminal shows what
     // the program left behind, longer than any slow run lasts; the session
     // ends it with its process group.
     return {"sh", "-c",
-            "cd '" + folder.Path().string() + "' && '" ZNAKOPIS_BINARY "' T; sleep 3600"};
+            std::string(afterEnter ? "read line; " : "") + "cd " +
+                testing_support::Quoted(folder.Path().string()) + " && " +
+                testing_support::Quoted(ZNAKOPIS_BINARY) + " T; sleep 3600"};
+  }
+  // Starts the terminal, waits until its window has settled (a terminal
+  // still setting itself up answers questions late) and types Enter there,
+  // which starts the program; gives the window.
+  static std::optional<std::string> StartInTerminal(XServer& x, const TerminalCase& c,
+                                                    std::vector<std::string> command) {
+    std::vector<std::pair<std::string, std::string>> env = c.env;
+    env.emplace_back("ZNAKOPIS_DISPLAY", "terminal");
+    x.Start({.command = std::move(command), .environment = env});
+    std::optional<std::string> terminal = x.FindWindow("class", c.windowClass);
+    if (!terminal) return std::nullopt;
+    x.Settled(*terminal);
+    // A terminal may show a window of its class for a moment before the one
+    // it keeps.
+    terminal = x.FindWindow("class", c.windowClass);
+    if (!terminal || !x.Focus(*terminal) || !x.Xdotool("key Return")) return std::nullopt;
+    return terminal;
   }
   // Whether the window shows the picture somewhere; not when the window has
   // gone meanwhile.
@@ -178,18 +200,15 @@ TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) 
   // The same in the terminal.
   testing_support::TempFolder terminalFolder;
   std::vector<std::string> command = c.command;
-  for (const std::string& word : Program(terminalFolder)) command.push_back(word);
-  std::vector<std::pair<std::string, std::string>> env = c.env;
-  env.emplace_back("ZNAKOPIS_DISPLAY", "terminal");
-  x.Start({.command = command, .environment = env});
-  // Keys only once the first screen is there (nothing typed gets lost), in
-  // the terminal's window found again each time: a terminal may show a
-  // window of its class for a moment before the one it keeps.
-  std::optional<std::string> terminal;
-  ASSERT_TRUE(testing_support::WaitFor([&] {
-    terminal = x.FindWindow("class", c.windowClass);
-    return terminal && Shows(x, *terminal, windowStart);
-  })) << "no terminal window showing the first screen";
+  for (const std::string& word : Program(terminalFolder, true)) command.push_back(word);
+  std::optional<std::string> terminal = StartInTerminal(x, c, command);
+  ASSERT_TRUE(terminal) << "no terminal window";
+  // Keys only once the first screen is there (nothing typed gets lost).
+  if (!testing_support::WaitFor([&] { return Shows(x, *terminal, windowStart); })) {
+    testing_support::WritePpm(x.Shoot(*terminal), testing::TempDir() + "terminal.ppm");
+    FAIL() << "the terminal does not show the first screen (terminal.ppm in " << testing::TempDir()
+           << ")";
+  }
   x.Keys(*terminal, kEditKeys);
   Screenshot terminalEdited = x.Settled(*terminal);
   std::optional<std::pair<int, int>> at = Find(terminalEdited, windowEdited, 1);
