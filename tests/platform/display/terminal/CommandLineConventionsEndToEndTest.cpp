@@ -145,7 +145,10 @@ TEST_F(NameWithExtension, EditsThatFileAsShellCompletionGivesIt) {
     const std::string shown = c.shown;
     EXPECT_EQ(H::Text(tmux.Capture(), 10, 60, 59 + static_cast<int>(shown.size())), shown);
     // A change is stored into the file that was named, and no other.
-    tmux.Keys({"Space", "Escape"});
+    // One key at a time: the editor drops keys that pile up behind the one it handles.
+    tmux.Keys({"Space"});
+    ASSERT_TRUE(tmux.WaitUntilKeysTaken());
+    tmux.Keys({"Escape"});
     ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
     tmux.Keys({"a"});
     ASSERT_TRUE(tmux.WaitForText("EXIT=0"));

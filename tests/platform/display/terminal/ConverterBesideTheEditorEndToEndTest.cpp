@@ -30,7 +30,10 @@ TEST(ConverterBesideTheEditor, TheFontTheEditorHasOpenIsRefused) {
   EXPECT_EQ(refused.err, cv + ": open in another editor\n");
 
   // The editor goes on with its font and stores an edit in it.
-  editor.Keys({"Space", "Escape"});
+  // One key at a time: the editor drops keys that pile up behind the one it handles.
+  editor.Keys({"Space"});
+  ASSERT_TRUE(editor.WaitUntilKeysTaken());
+  editor.Keys({"Escape"});
   ASSERT_TRUE(editor.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
   editor.Keys({"a"});
   ASSERT_TRUE(editor.WaitForText("EXIT=0"));

@@ -30,7 +30,11 @@ TEST(FontInAnotherEditor, OpeningItIsRefusedAndTheEditorStaysOnItsOwnFont) {
   second.Type("cd " + Quoted(first.Folder().string()) + " && " + H::Program() +
               " MINE; echo EXIT=$?");
   ASSERT_TRUE(second.WaitFor([](const Screen& s) { return EditsFont(s, "MINE.FON"); }));
-  second.Keys({"Space", "F10", "o"});
+  // One key at a time: the editor drops keys that pile up behind the one it handles.
+  for (const char* key : {"Space", "F10", "o"}) {
+    ASSERT_TRUE(second.WaitUntilKeysTaken());
+    second.Keys({key});
+  }
   ASSERT_TRUE(second.WaitForText(" Vyber font: "));
   second.Literal("other");
   ASSERT_TRUE(second.WaitUntilKeysTaken());

@@ -172,6 +172,12 @@ class TmuxHarness {
   }
   // Sends keys by tmux name ("C-Up", "F9", "Escape") or literal text, one
   // send-keys each, so that an Esc is never glued to the next key (that is Alt).
+  // The editor drops keys that pile up behind the one it handles: several
+  // keys go together only where the program reads them as one, otherwise a
+  // test sends the next once the program has taken the last
+  // (WaitUntilKeysTaken) or the screen shows its answer. After a lone Escape
+  // only the screen tells: the program waits in poll for the rest of an
+  // escape sequence before it takes the Esc alone.
   void Keys(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) Tmux("send-keys " + Quoted(key));
   }

@@ -330,7 +330,9 @@ TEST(FailingFileRoad, ASecondEditorOfAFontEndsWithOneLineAndWritesNothing) {
   second.Type("clear; " + bin + " shared; echo AGAIN=$?");
   ASSERT_TRUE(
       second.WaitFor([](const Screen& s) { return TmuxHarness::Text(s, 1).starts_with("F10:"); }));
-  second.Keys({"F10", "k"});  // Konec
+  second.Keys({"F10"});
+  ASSERT_TRUE(second.WaitUntilKeysTaken());
+  second.Keys({"k"});  // Konec
   EXPECT_TRUE(second.WaitForText("AGAIN=0"));
 }
 
