@@ -22,7 +22,7 @@ struct ColourSlot {
   int high;
   int fallback;
 };
-constexpr std::array<ColourSlot, 8> kColourSlots{{
+constexpr auto kColourSlots = std::to_array<ColourSlot>({
     {0, 31, colours::kMenuItem.foreground},
     {0, 15, colours::kMenuItem.background},
     {0, 31, colours::kHighlight.foreground},
@@ -31,7 +31,7 @@ constexpr std::array<ColourSlot, 8> kColourSlots{{
     {0, 15, colours::kBox.background},
     {0, 31, 3},
     {0, 31, 7},
-}};
+});
 static_assert(kColourSlots.size() == 8, "one entry per colour character");
 
 constexpr char kBlank = ' ';
