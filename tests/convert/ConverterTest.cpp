@@ -268,13 +268,13 @@ TEST(ConverterTest, BdfCharacterSetsAreReadByTheirOwnTableOrNeedACodePage) {
   };
   std::string in = (folder.Path() / "in.bdf").string();
   std::string out = (folder.Path() / "out.psf").string();
+  const std::string files = in + " " + out + " ";
   for (const Case& c : cases) {
     std::string bdf = written;
     bdf.replace(bdf.find(ibm), ibm.size(), c.charset);
     WriteHostFile(in, bdf);
     std::filesystem::remove(out);
-    convert_testing::Outcome outcome =
-        convert_testing::RunBinary(in + " " + out + " " + c.options, folder);
+    convert_testing::Outcome outcome = convert_testing::RunBinary(files + c.options, folder);
     if (!c.error.empty()) {
       EXPECT_EQ(outcome.status, 1) << c.charset;
       EXPECT_EQ(outcome.err, in + ": " + c.error);

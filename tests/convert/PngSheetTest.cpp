@@ -104,10 +104,11 @@ TEST(PngSheetTest, ASheetTooLargeIsRefusedWithOneLine) {
   for (const Case& c : cases) {
     // The real binary, whose allocation failed; a text with line ends in the process.
     bool plain = c.text.find('\n') == std::string::npos;
+    std::string arguments = font;
+    arguments.append(" ").append(png).append(" --zoom ").append(std::to_string(c.zoom));
+    arguments.append(" --text ").append(c.text);
     convert_testing::Outcome outcome =
-        plain ? convert_testing::RunBinary(
-                    font + " " + png + " --zoom " + std::to_string(c.zoom) + " --text " + c.text,
-                    folder)
+        plain ? convert_testing::RunBinary(arguments, folder)
               : convert_testing::Convert(
                     {font, png, "--zoom", std::to_string(c.zoom), "--text", c.text});
     EXPECT_EQ(outcome.status, 1) << c.text.size();
@@ -139,9 +140,9 @@ TEST(PngSheetTest, TextThatTheCodePageLacksIsReportedOnce) {
        "--text: U+0159 is not in code page 437, left "
        "blank\n"},
   };
+  const std::string files = font + " " + png + " ";
   for (const Case& c : cases) {
-    convert_testing::Outcome outcome =
-        convert_testing::RunBinary(font + " " + png + " " + c.options, folder);
+    convert_testing::Outcome outcome = convert_testing::RunBinary(files + c.options, folder);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, c.err) << c.options;
   }
