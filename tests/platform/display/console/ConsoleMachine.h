@@ -128,11 +128,7 @@ class ConsoleMachine {
   ConsoleMachine& operator=(const ConsoleMachine&) = delete;
 
   // Sends a command line to the guest's init.
-  void Send(const std::string& command) {
-    std::string line = command + "\n";
-    if (write(serial_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-      throw std::runtime_error("serial port closed");
-  }
+  void Send(const std::string& command) { SendLine(serial_, command); }
 
   // The rest of the first line from the guest that begins with prefix.
   std::string Answer(const std::string& prefix) {
@@ -145,9 +141,7 @@ class ConsoleMachine {
 
   // Runs a monitor command and returns what it printed.
   std::string Monitor(const std::string& command) {
-    std::string line = command + "\n";
-    if (write(monitor_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-      throw std::runtime_error("monitor closed");
+    SendLine(monitor_, command);
     monitorText_.clear();
     ReadUntil(monitor_, monitorText_, "(qemu) ");
     return monitorText_;
@@ -209,6 +203,14 @@ class ConsoleMachine {
     close(listener);
     if (fd < 0) throw std::runtime_error("QEMU did not connect:\n" + Log());
     return fd;
+  }
+
+  // A machine that went away fails the test with its log; it does not end the
+  // test program by SIGPIPE.
+  void SendLine(int fd, const std::string& text) {
+    std::string line = text + "\n";
+    if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
+      throw std::runtime_error("the machine went away:\n" + Log());
   }
 
   std::string ReadLine() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "codepages/CodePage852.h"
 #include "platform/display/StartupFont.h"
@@ -32,6 +33,12 @@ using testing_support::Screenshot;
 struct ConsoleKind {
   const char* name;
   const char* kernelArguments;
+  // The console's size in cells and the picture's in pixels, which tell the
+  // console that drew it: vgacon's 9-pixel cells, or fbcon on vesafb.
+  int columns;
+  int rows;
+  int width;
+  int height;
 };
 
 void PrintTo(const ConsoleKind& kind, std::ostream* out) {
@@ -222,6 +229,10 @@ class LinuxConsoleTest : public testing::TestWithParam<ConsoleKind> {
       Screenshot picture = machine_->ScreenDump();
       ConsoleState after = machine_->State();
       if (before.cells != after.cells || before.psf != after.psf) continue;
+      const ConsoleKind& kind = GetParam();
+      EXPECT_EQ(std::vector<int>({after.columns, after.rows, picture.width, picture.height}),
+                std::vector<int>({kind.columns, kind.rows, kind.width, kind.height}))
+          << when << ": not the console asked for";
       EXPECT_EQ(PictureFaults(picture, after), "") << when << ": cells the picture draws wrong";
       return after;
     }
@@ -340,8 +351,8 @@ TEST_P(LinuxConsoleTest, EditorInstallsAndGivesTheConsoleBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, LinuxConsoleTest,
-                         testing::Values(ConsoleKind{"vgacon", ""},
-                                         ConsoleKind{"vesafb", "vga=0x317"}),
+                         testing::Values(ConsoleKind{"vgacon", "", 80, 25, 720, 400},
+                                         ConsoleKind{"vesafb", "vga=0x317", 128, 48, 1024, 768}),
                          [](const testing::TestParamInfo<ConsoleKind>& info) {
                            return std::string(info.param.name);
                          });
