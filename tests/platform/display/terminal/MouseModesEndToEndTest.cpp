@@ -42,7 +42,7 @@ constexpr const char* kOn = "011";
 TEST_F(MouseModes, OnWhileTheEditorHasTheScreenOffWheneverItGivesItBack) {
   H tmux("xterm-256color");
   testing_support::WriteHostFile(tmux.Folder() / "MYS.FON", std::string(4096, '\0'));
-  tmux.Type(Quoted(H::Binary()) + " mys");
+  tmux.Type(H::Program() + " mys");
   ASSERT_TRUE(tmux.WaitFor(MainScreen));
   ASSERT_TRUE(ModesAre(tmux, kOn));
   // Reports full of digits and letters: as keys, '1' and '0' would draw and
@@ -64,7 +64,7 @@ TEST_F(MouseModes, OnWhileTheEditorHasTheScreenOffWheneverItGivesItBack) {
   EXPECT_TRUE(ModesAre(tmux, kOff));
   // SIGTERM stores the glyph under edit: no pixel was drawn.
   EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / "MYS.FON"), std::string(4096, '\0'));
-  tmux.Type(Quoted(H::Binary()) + " mys");
+  tmux.Type(H::Program() + " mys");
   ASSERT_TRUE(tmux.WaitFor(MainScreen));
   ASSERT_TRUE(ModesAre(tmux, kOn));
   tmux.Keys({"Escape"});
@@ -77,7 +77,7 @@ TEST_F(MouseModes, OnWhileTheEditorHasTheScreenOffWheneverItGivesItBack) {
 TEST_F(MouseModes, NeverOnWithTheMouseTurnedOff) {
   H tmux("xterm-256color");
   testing_support::WriteHostFile(tmux.Folder() / "MYS.FON", std::string(4096, '\0'));
-  tmux.Type("ZNAKOPIS_MOUSE=off " + Quoted(H::Binary()) + " mys");
+  tmux.Type("ZNAKOPIS_MOUSE=off " + H::Program() + " mys");
   ASSERT_TRUE(tmux.WaitFor(MainScreen));
   tmux.Keys({"C-Right"});
   ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 12, 72, 74) == "  1"; }));

@@ -1,0 +1,264 @@
+// The real program edited with the real pointer under Xvfb: in xterm's text
+// screen, in xterm speaking sixel (-ti vt340), in kitty, and in the
+// program's own window. xdotool moves and clicks the pointer: it picks a
+// code from the strip, draws on the grid with a drag, runs Zaveď from the
+// menu bar and quits with a click on Ano; the stored font then holds exactly
+// the drawn pixels. One X server serves every case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/XServer.h"
+
+namespace {
+
+using testing_support::Screenshot;
+using testing_support::XServer;
+
+// Where a cell of the emulated screen (1-based) is in a window: the pixel
+// in its middle.
+struct Layout {
+  int left = 0;  // the screen's top left corner in the window
+  int top = 0;
+  int cellWidth = 0;
+  int cellHeight = 0;
+  std::pair<int, int> Middle(int row, int column) const {
+    return {left + (column - 1) * cellWidth + cellWidth / 2,
+            top + (row - 1) * cellHeight + cellHeight / 2};
+  }
+};
+
+// How a window shows the emulated screen: the text area inside its border,
+// and whether the screen is the picture there (in sixel above the
+// terminal's last row) or text, a cell a cell. The terminal's cell follows
+// from its size in cells, which the terminal tells the shell.
+struct Shape {
+  int border = 0;
+  bool picture = true;
+  bool lastRowSpare = false;
+};
+
+struct MouseCase {
+  const char* name;
+  std::vector<std::string> command;  // the terminal and its options, or empty: the window
+  std::vector<std::pair<std::string, std::string>> env;
+  const char* windowClass;
+  Shape shape;
+};
+
+// xterm's window has an inner border of 2 pixels round its text; kitty's
+// text starts at its window's corner (not centred in what the cells leave).
+const MouseCase kCases[] = {
+    {"XtermText", {"xterm", "-geometry", "80x25+0+0", "-e"}, {}, "xterm", {2, false}},
+    {"XtermSixel",
+     {"xterm", "-ti", "vt340", "-geometry", "130x34+0+0", "-e"},
+     {},
+     "xterm",
+     {2, true, true}},
+    {"Kitty",
+     {"kitty", "--config", "NONE", "-o", "initial_window_width=800", "-o",
+      "initial_window_height=480", "-o", "remember_window_size=no", "-o", "window_padding_width=0",
+      "-o", "placement_strategy=top-left"},
+     {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
+     "kitty",
+     {0, true}},
+    // The window: its whole area is the picture's.
+    {"Window", {}, {{"ZNAKOPIS_DISPLAY", "window"}}, "", {0, true}},
+};
+
+// Where the screen lies in a window of width x height pixels of that shape
+// with a terminal of columns x rows cells (the window: none): the picture
+// enlarged by the largest whole factor that fits the text area and centred
+// in it, as the program places it.
+Layout PlaceScreen(const Shape& shape, int width, int height, int columns, int rows) {
+  int cellWidth = columns > 0 ? (width - 2 * shape.border) / columns : 1;
+  int cellHeight = rows > 0 ? (height - 2 * shape.border) / rows : 1;
+  if (!shape.picture) return {shape.border, shape.border, cellWidth, cellHeight};
+  if (columns == 0) {
+    columns = width;
+    rows = height;
+  }
+  int areaWidth = columns * cellWidth;
+  int areaHeight = (rows - (shape.lastRowSpare ? 1 : 0)) * cellHeight;
+  int scale = std::max(1, std::min(areaWidth / 720, areaHeight / 400));
+  return {shape.border + (areaWidth - 720 * scale) / 2,
+          shape.border + (areaHeight - 400 * scale) / 2, 9 * scale, 16 * scale};
+}
+
+// The editing grid's pixel (x, y) on the main screen: two cells a pixel.
+std::pair<int, int> GridCell(int x, int y) {
+  return {9 + y, 25 + 2 * x};
+}
+
+// The font the run must leave: glyph 'A' with row 2 set from pixel 1 to 6
+// and pixel 6 set down to row 10; every other byte zero.
+std::string ExpectedFont() {
+  std::string font(4096, '\0');
+  font[65 * 16 + 2] = static_cast<char>(0x7E);
+  for (int row = 3; row <= 10; ++row) font[65 * 16 + row] = 0x02;
+  return font;
+}
+
+// Enough of the frames' cyan on show: the editor's screen is up.
+bool ShowsTheEditor(const Screenshot& shot) {
+  int cyan = 0;
+  for (std::uint32_t pixel : shot.pixels) {
+    int r = static_cast<int>((pixel >> 16) & 0xFF);
+    int g = static_cast<int>((pixel >> 8) & 0xFF);
+    int b = static_cast<int>(pixel & 0xFF);
+    cyan += r < 0x40 && g > 0x80 && b > 0x80 && std::abs(g - b) < 0x30;
+  }
+  return cyan > 2000;
+}
+
+// The glyphs of a font that have pixels set, as code: row bytes.
+std::string Glyphs(const std::filesystem::path& path) {
+  std::string font = testing_support::ReadHostFile(path);
+  std::string text;
+  for (std::size_t code = 0; code * 16 < font.size(); ++code) {
+    std::string rows;
+    bool any = false;
+    for (std::size_t row = 0; row < 16 && code * 16 + row < font.size(); ++row) {
+      auto byte = static_cast<unsigned char>(font[code * 16 + row]);
+      any |= byte != 0;
+      rows += " " + std::to_string(byte);
+    }
+    if (any) text += std::to_string(code) + ":" + rows + "\n";
+  }
+  return text.empty() ? "nothing drawn" : text;
+}
+
+// Keeps a screenshot for a failure's report; gives where.
+std::string Saved(const Screenshot& shot, const std::string& name) {
+  std::string path = testing::TempDir() + name + ".ppm";
+  testing_support::WritePpm(shot, path);
+  return " (screen in " + path + ")";
+}
+
+// Test names show the case.
+void PrintTo(const MouseCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class MousePointer : public testing::TestWithParam<MouseCase> {
+ protected:
+  static void SetUpTestSuite() {
+    if (XServer::Available()) server_ = std::make_unique<XServer>();
+  }
+  static void TearDownTestSuite() { server_.reset(); }
+  void SetUp() override {
+    if (!server_) GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+    const std::vector<std::string>& command = GetParam().command;
+    if (!command.empty() && !testing_support::Installed(command.front())) {
+      GTEST_SKIP() << command.front() << " missing";
+    }
+  }
+
+  // Learns where the screen is in the window, from the window's size and
+  // the terminal's in cells ("rows columns" in the file terminalSize).
+  void Measure(const std::string& window, const std::filesystem::path& terminalSize) {
+    std::string sizes = server_->Run("xdotool getwindowgeometry --shell " + window);
+    auto value = [&](const std::string& name) {
+      std::size_t at = sizes.find(name + "=");
+      return at == std::string::npos ? 0 : std::stoi(sizes.substr(at + name.size() + 1));
+    };
+    int rows = 0;
+    int columns = 0;
+    std::istringstream(testing_support::ReadHostFile(terminalSize)) >> rows >> columns;
+    layout_ = PlaceScreen(GetParam().shape, value("WIDTH"), value("HEIGHT"), columns, rows);
+  }
+  // The xdotool action that moves the pointer onto a cell of the screen.
+  std::string MoveAction(const std::string& window, int row, int column) const {
+    auto [x, y] = layout_.Middle(row, column);
+    return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y);
+  }
+  bool MoveTo(const std::string& window, int row, int column) const {
+    return server_->Xdotool(MoveAction(window, row, column));
+  }
+  // Does an xdotool action and waits until the window has answered it.
+  bool Answered(const std::string& window, const std::string& action) const {
+    const std::string before = server_->Picture(window);
+    return server_->Xdotool(action) && server_->WaitForAnswer(window, before).has_value();
+  }
+
+  static std::unique_ptr<XServer> server_;
+  Layout layout_;
+};
+
+std::unique_ptr<XServer> MousePointer::server_;
+
+TEST_P(MousePointer, DrawsPicksRunsAMenuItemAndQuitsWithThePointerAlone) {
+  const MouseCase& c = GetParam();
+  XServer& x = *server_;
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "M.FON", std::string(4096, '\0'));
+  // The terminal's size in cells first (the window has no terminal).
+  const std::string run = "cd '" + folder.Path().string() +
+                          "' && { stty size > size 2>/dev/null || true; } && '" ZNAKOPIS_BINARY
+                          "' M; echo $? > status; sleep 3600";
+  std::vector<std::string> command = c.command;
+  for (const char* word : {"sh", "-c"}) command.emplace_back(word);
+  command.push_back(run);
+  std::vector<std::pair<std::string, std::string>> env = c.env;
+  if (!c.command.empty()) env.emplace_back("ZNAKOPIS_DISPLAY", "terminal");
+  testing_support::ChildProcess& child = x.Start({.command = command, .environment = env});
+
+  std::optional<std::string> window;
+  ASSERT_TRUE(testing_support::WaitFor([&] {
+    window = c.command.empty() ? x.FindWindow("name", "^ZNAKOPIS$")
+                               : x.FindWindow("class", c.windowClass);
+    try {
+      return window && ShowsTheEditor(x.Shoot(*window));
+    } catch (const std::exception&) {
+      return false;  // a window that went again
+    }
+  })) << "no window showing the editor";
+  ASSERT_TRUE(x.Focus(*window));
+  x.Settled(*window);
+  Measure(*window, folder.Path() / "size");
+
+  // 'A' from the strip (row 4 holds codes 64..127 from column 7).
+  ASSERT_TRUE(MoveTo(*window, 4, 8));
+  ASSERT_TRUE(Answered(*window, "click 1")) << "the strip";
+  // A drag with the left button: along row 2 and down column 6, each move
+  // one jump of the pointer across several pixels.
+  auto [r0, c0] = GridCell(1, 2);
+  ASSERT_TRUE(MoveTo(*window, r0, c0));
+  ASSERT_TRUE(Answered(*window, "mousedown 1")) << "the press";
+  auto [r1, c1] = GridCell(6, 2);
+  ASSERT_TRUE(Answered(*window, MoveAction(*window, r1, c1))) << "the drag along";
+  auto [r2, c2] = GridCell(6, 10);
+  ASSERT_TRUE(Answered(*window, MoveAction(*window, r2, c2))) << "the drag down";
+  ASSERT_TRUE(x.Xdotool("mouseup 1"));
+  // Zaveď on the menu bar stores the glyph and installs the font.
+  ASSERT_TRUE(MoveTo(*window, 1, 38));
+  ASSERT_TRUE(x.Xdotool("click 1"));
+  ASSERT_TRUE(testing_support::WaitFor([&] {
+    return testing_support::ReadHostFile(folder.Path() / "M.FON") == ExpectedFont();
+  })) << "Zaveď did not store the drawn glyph: "
+      << Glyphs(folder.Path() / "M.FON") << Saved(x.Shoot(*window), c.name);
+  // Esc asks; Ano (row 1 from column 28) answers.
+  ASSERT_TRUE(x.Keys(*window, {"Escape"}));
+  ASSERT_TRUE(MoveTo(*window, 1, 29));
+  ASSERT_TRUE(x.Xdotool("click 1"));
+  ASSERT_TRUE(testing_support::WaitFor([&] {
+    return testing_support::ReadHostFile(folder.Path() / "status") == "0\n";
+  })) << "the editor did not end";
+  EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "M.FON"), ExpectedFont());
+  child.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, MousePointer, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
