@@ -1,6 +1,8 @@
 #include "fontformats/UnifontHex.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "codepages/Utf8.h"
 #include "fontformats/CodePageOrder.h"
@@ -92,8 +94,12 @@ std::string WriteUnifontHex(const Font& font) {
   }
   if (!font.HasUnicodeTable())
     throw FormatError("the font has no Unicode table to name its glyphs");
+  std::vector<std::pair<char32_t, int>> named = CharacterGlyphs(font);
+  // A .hex file names every glyph by a character: without one, nothing
+  // could be written, and an empty file is no font.
+  if (named.empty()) throw FormatError("no glyph has a character of its own to name it by");
   std::string out;
-  for (auto [c, glyph] : CharacterGlyphs(font)) {
+  for (auto [c, glyph] : named) {
     char line[16];
     std::snprintf(line, sizeof line, "%04X:", static_cast<unsigned>(c));
     out += line;

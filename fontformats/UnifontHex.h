@@ -25,7 +25,7 @@ HexFont ReadUnifontHex(std::string_view text);
 
 // One line per character of the font's Unicode table (single characters, in
 // code point order); FormatError when the glyphs are not 16 rows or the font
-// has no Unicode table.
+// has no Unicode table, or no glyph with a single character.
 std::string WriteUnifontHex(const Font& font);
 
 }  // namespace fontformats
