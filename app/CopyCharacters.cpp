@@ -4,11 +4,16 @@
 // Row 1 reads "Zkopíruj [count] znaků od kódu [code] Ze souboru: name". Four
 // elements take the keyboard in turn (the button "Zkopíruj", the count
 // field, the code field and the button "Ze souboru:"); the arrow keys move
-// between them, Enter on a button acts, Esc leaves. The dialog ends after one
+// between them, Enter on a button acts, Esc leaves. A left click on another
+// element moves into it; a click on the button that has the keyboard presses
+// it, as Enter does. The dialog ends after one
 // copy, after the code error message, or on Esc; the font file is open again
 // whenever it ends.
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/MainScreen.h"
@@ -26,6 +31,33 @@ namespace {
 // Keyboard focus of the dialog.
 enum Focus { kLeave = -1, kCopyButton = 0, kCountField = 1, kCodeField = 2, kSourceButton = 3 };
 constexpr int kElementCount = 4;
+
+// The cells of row 1 where each element takes a click, in the order of Focus:
+// a button's lead cell, label and tail cell; a field's three digits.
+struct ElementCells {
+  int left, right;
+};
+constexpr auto kElementCells = std::to_array<ElementCells>({{1, 10}, {12, 14}, {30, 32}, {34, 46}});
+static_assert(kElementCells.size() == kElementCount);
+
+// The elements that do not have the keyboard, as areas whose click ends the
+// one that has it (with no key: the dialog looks at where the click was).
+std::vector<textui::ClickArea> OtherElements(int focus) {
+  std::vector<textui::ClickArea> areas;
+  for (int e = 0; e < kElementCount; ++e) {
+    if (e == focus) continue;
+    const ElementCells cells = kElementCells[e];
+    areas.push_back({.top = 1, .left = cells.left, .bottom = 1, .right = cells.right, .key = ""});
+  }
+  return areas;
+}
+
+// The element under a click that ended the one with the keyboard.
+int ClickedElement(const textui::Cell& click, int focus) {
+  for (int e = 0; e < kElementCount; ++e)
+    if (click.column >= kElementCells[e].left && click.column <= kElementCells[e].right) return e;
+  return focus;
+}
 
 namespace keys = platform::keys;
 const std::string kUpKey = keys::ExtendedKey(keys::scan::kUp);
@@ -65,16 +97,19 @@ textui::ChoiceMenuArgs Button(int column, std::string_view label, const char* op
 }
 
 // A one-shot button; the result goes to MenuResult as the menu bar's does.
-void RunButton(EditorState& ed, int column, std::string_view label, const char* options) {
+void RunButton(EditorState& ed, int column, std::string_view label, const char* options,
+               std::vector<textui::ClickArea> clickAreas = {}) {
   textui::ChoiceMenuArgs button = Button(column, label, options);
   button.chosenItem = ed.MenuResult;
+  button.clickAreas = std::move(clickAreas);
   textui::ChoiceMenu(ed.ui, button);
   ed.MenuResult = button.chosenItem;
 }
 
 // A three-digit field: "s" paints it, "y" edits it with the old text
 // highlighted, so that the first digit typed replaces it.
-std::string RunField(EditorState& ed, int column, const std::string& text, const char* options) {
+std::string RunField(EditorState& ed, int column, const std::string& text, const char* options,
+                     std::vector<textui::ClickArea> clickAreas = {}) {
   textui::EditFieldArgs field{.row = 1,
                               .column = column,
                               .width = 3,
@@ -84,7 +119,8 @@ std::string RunField(EditorState& ed, int column, const std::string& text, const
                               .options = options,
                               .exitKeys = platform::keys::kEscKey + kUpKey + kDownKey,
                               .mask = "@N",
-                              .picture = ""};
+                              .picture = "",
+                              .clickAreas = std::move(clickAreas)};
   return textui::EditField(ed.ui, field);
 }
 
@@ -159,23 +195,25 @@ void CopyCharacters(EditorState& ed) {
   while (focus != kLeave) {
     switch (focus) {
       case kCopyButton:
-        RunButton(ed, 2, "Zkopíruj"_cp, "O");
+        RunButton(ed, 2, "Zkopíruj"_cp, "O", OtherElements(focus));
         break;
       case kCountField:
-        countText = RunField(ed, 12, countText, "y");
+        countText = RunField(ed, 12, countText, "y", OtherElements(focus));
         break;
       case kCodeField:
-        codeText = RunField(ed, 30, codeText, "y");
+        codeText = RunField(ed, 30, codeText, "y", OtherElements(focus));
         break;
       case kSourceButton:
-        RunButton(ed, 35, "Ze souboru:"_cp, "O");
+        RunButton(ed, 35, "Ze souboru:"_cp, "O", OtherElements(focus));
         break;
       default:
         return;
     }
 
     const std::string& key = ed.ui.MenuExitKey;
-    if (key == kUpKey || key == kLeftKey) {
+    if (ed.ui.exitClick) {
+      focus = ClickedElement(*ed.ui.exitClick, focus);
+    } else if (key == kUpKey || key == kLeftKey) {
       focus = (focus + kElementCount - 1) % kElementCount;
     } else if (key == kDownKey || key == kRightKey) {
       focus = (focus + 1) % kElementCount;

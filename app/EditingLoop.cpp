@@ -7,8 +7,10 @@
 #include "app/EditingLoop.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/Commands.h"
 #include "app/HelpScreen.h"
@@ -239,12 +241,25 @@ Pass RunOnePass(EditorState& ed) {
 
 // --- F9 -------------------------------------------------------------------
 
-std::string WaitForFreshKey(platform::machine::Console& console) {
+// A key typed after the browse began, or a left click on a strip cell.
+struct BrowseInput {
+  std::string key;
+  std::optional<int> clickedCode;
+};
+
+BrowseInput WaitForFreshInput(EditorState& ed) {
+  platform::machine::Console& console = ed.pc.GetConsole();
   while (!console.PollKey().empty()) {
   }
   for (;;) {
     std::string key = console.PollKey();
-    if (!key.empty()) return key;
+    if (!key.empty()) return {.key = std::move(key), .clickedCode = std::nullopt};
+    const std::optional<services::PointerEvent> event = ed.ui.mouse.Poll(ed.pc);
+    if (!event || event->action != services::PointerAction::kPress ||
+        event->button != services::PointerButton::kLeft)
+      continue;
+    if (std::optional<int> code = StripCodeAt(event->row, event->column))
+      return {.key = "", .clickedCode = code};
   }
 }
 
@@ -281,8 +296,14 @@ void BrowseCharTable(EditorState& ed) {
   // pending change is stored where it belongs.
   try {
     for (;;) {
-      const std::string key = WaitForFreshKey(ed.pc.GetConsole());
-      if (key == platform::keys::kEnterKey) {
+      const BrowseInput input = WaitForFreshInput(ed);
+      const std::string& key = input.key;
+      if (input.clickedCode) {
+        // As the arrows to that cell and Enter.
+        ed.CurrentCode = *input.clickedCode;
+        HighlightStripCode(ed);
+      }
+      if (key == platform::keys::kEnterKey || input.clickedCode) {
         ed.GridCode = savedCode;
         SelectGlyph(ed);
         return;

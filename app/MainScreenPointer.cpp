@@ -88,9 +88,8 @@ bool Click(EditorState& ed, int row, int column) {
     PlantCodeStep(ed, +1);
     return true;
   }
-  const int stripRow = row - kStripFirstRow, stripColumn = column - kStripFirstColumn;
-  if (stripRow >= 0 && stripRow < 4 && stripColumn >= 0 && stripColumn < kStripCodesPerRow) {
-    ed.CurrentCode = stripRow * kStripCodesPerRow + stripColumn;
+  if (const std::optional<int> code = StripCodeAt(row, column)) {
+    ed.CurrentCode = *code;
     SelectGlyph(ed);
     return false;
   }
@@ -148,6 +147,13 @@ bool Act(EditorState& ed, const PointerEvent& event) {
 }
 
 }  // namespace
+
+std::optional<int> StripCodeAt(int row, int column) {
+  const int stripRow = row - kStripFirstRow, stripColumn = column - kStripFirstColumn;
+  if (stripRow < 0 || stripRow >= 4 || stripColumn < 0 || stripColumn >= kStripCodesPerRow)
+    return std::nullopt;
+  return stripRow * kStripCodesPerRow + stripColumn;
+}
 
 void WaitForKeyOrPointer(EditorState& ed) {
   for (;;) {

@@ -10,9 +10,14 @@
 // that key. Everything else the pointer does changes nothing.
 #pragma once
 
+#include <optional>
+
 #include "app/EditorState.h"
 
 namespace app {
+
+// The code of the strip cell at a screen cell, if it is one.
+std::optional<int> StripCodeAt(int row, int column);
 
 // Returns once a typed key waits in the keyboard queue, or once the pointer
 // has planted a key for the loop to dispatch (KeyPending and CurrentKey).

@@ -27,12 +27,10 @@ std::string Session::PointerStep(const services::PointerEvent& event) {
     ScrollBy(+1);
     return {};
   }
-  for (const ClickArea& area : menu_.clickAreas) {
-    if (!area.Contains(event.row, event.column)) continue;
-    ui_.exitClick = Cell{event.row, event.column};
+  if (const ClickArea* area = ClickedArea(ui_, event, menu_.clickAreas)) {
     if (CurrentInRange()) menu_.chosenItem = current_ + 1;
     ended_ = true;
-    return area.key;
+    return area->key;
   }
   return {};
 }

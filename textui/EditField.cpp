@@ -29,7 +29,6 @@ constexpr int kInsertStartLine = 8;
 constexpr int kOverwriteStartLine = 0;
 constexpr int kCursorStopLine = 8;
 
-using platform::machine::kScreenColumns;
 using platform::machine::kScreenRows;
 
 namespace keys = platform::keys;
@@ -185,18 +184,9 @@ void FieldSession::Setup() {
   console_.SetTextWindow(1, kScreenRows);
   edit_field::ExpandMask(field_.mask);
 
+  edit_field::RequireRoom(ui_.pc, field_);
   buffer_ = field_.text;
   n_ = static_cast<int>(buffer_.size());
-  if (n_ < 1) ui_.pc.Fatal("EditField", "the field has no capacity (empty text)");
-  if (field_.width < 1)
-    ui_.pc.Fatal("EditField", "width " + std::to_string(field_.width) + " is below 1");
-  // Console writes past column 80 would wrap onto the next row (and scroll
-  // the page from row 25); the field and its trailing blanks stay on its row.
-  if (field_.row < 1 || field_.row > kScreenRows || field_.column < 1 ||
-      field_.width > kScreenColumns - field_.column + 1)
-    ui_.pc.Fatal("EditField", "a field of " + std::to_string(field_.width) + " cells at row " +
-                                  std::to_string(field_.row) + ", column " +
-                                  std::to_string(field_.column) + " leaves its screen row");
 
   const int saved = console_.ReadCellAttribute(field_.row, field_.column);
   savedFg_ = saved % 16;
@@ -374,9 +364,16 @@ void FieldSession::Finish() {
 
 std::string FieldSession::Run() {
   Setup();
+  if (!options_.showOnly) ui_.exitClick.reset();
   while (!options_.showOnly && !done_) {
     const std::string key = console_.PollKey();
-    if (key.empty()) continue;
+    if (key.empty()) {
+      if (const ClickArea* area = PollClickAreas(ui_, field_.clickAreas)) {
+        done_ = true;
+        endingKey_ = area->key;
+      }
+      continue;
+    }
     if (IsExitKey(key, field_.exitKeys)) {
       done_ = true;
     } else if (keys::IsExtendedKey(key)) {

@@ -4,9 +4,14 @@
 // ended the input goes to Toolkit::MenuExitKey (not in show-only mode).
 // Write-backs: width (reduced to the capacity), colours (padded to 4), mask
 // (shorthands @N @L @U expanded), picture (cut to the capacity).
+//
+// The pointer: a left click in one of clickAreas ends the input as the
+// area's key would (Toolkit::exitClick holds where); nothing else the
+// pointer does changes the field.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "textui/Toolkit.h"
 
@@ -23,6 +28,7 @@ struct EditFieldArgs {
   std::string exitKeys;
   std::string mask;
   std::string picture;
+  std::vector<ClickArea> clickAreas{};
 };
 
 std::string EditField(Toolkit& ui, EditFieldArgs& field);

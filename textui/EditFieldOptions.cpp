@@ -16,6 +16,21 @@ FieldOptions DecodeFieldOptions(const std::string& options) {
   return {has('c'), has('i'), has('e'), has('s'), has('r'), has('p'), has('y'), has('l'), has('u')};
 }
 
+void RequireRoom(const platform::machine::Pc& pc, const EditFieldArgs& field) {
+  if (field.text.empty()) pc.Fatal("EditField", "the field has no capacity (empty text)");
+  if (field.width < 1)
+    pc.Fatal("EditField", "width " + std::to_string(field.width) + " is below 1");
+  // Console writes past column 80 would wrap onto the next row (and scroll
+  // the page from row 25); the field and its trailing blanks stay on its row.
+  using platform::machine::kScreenColumns;
+  using platform::machine::kScreenRows;
+  if (field.row < 1 || field.row > kScreenRows || field.column < 1 ||
+      field.width > kScreenColumns - field.column + 1)
+    pc.Fatal("EditField", "a field of " + std::to_string(field.width) + " cells at row " +
+                              std::to_string(field.row) + ", column " +
+                              std::to_string(field.column) + " leaves its screen row");
+}
+
 void ExpandMask(std::string& mask) {
   struct Shorthand {
     std::string_view code, characters;

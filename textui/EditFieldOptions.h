@@ -1,10 +1,14 @@
-// The option letters and the mask shorthands of EditField, decoded.
+// The option letters and the mask shorthands of EditField, decoded, and the
+// check of its room on the screen.
 //
-// Internal to the toolkit: EditField (EditField.cpp) decodes its caller's
-// texts with these once per call.
+// Internal to the toolkit: EditField (EditField.cpp) checks its caller's
+// arguments and decodes their texts with these once per call.
 #pragma once
 
 #include <string>
+
+#include "platform/machine/Pc.h"
+#include "textui/EditField.h"
 
 namespace textui::edit_field {
 
@@ -22,6 +26,10 @@ struct FieldOptions {
 
 // Letters looked for in either case.
 FieldOptions DecodeFieldOptions(const std::string& options);
+
+// Ends the program (the platform's error report) when the field has no
+// capacity (an empty text), a width below 1, or does not fit on its row.
+void RequireRoom(const platform::machine::Pc& pc, const EditFieldArgs& field);
 
 // The first occurrence of each shorthand (@N digits, @L small letters,
 // @U capitals) becomes its character class.

@@ -17,4 +17,22 @@ bool IsExitKey(const std::string& key, const std::string& exitKeys) {
   return at == 0 || exitKeys[at - 1] != '\0';
 }
 
+const ClickArea* ClickedArea(Toolkit& ui, const services::PointerEvent& event,
+                             const std::vector<ClickArea>& areas) {
+  if (event.action != services::PointerAction::kPress ||
+      event.button != services::PointerButton::kLeft)
+    return nullptr;
+  for (const ClickArea& area : areas) {
+    if (!area.Contains(event.row, event.column)) continue;
+    ui.exitClick = Cell{event.row, event.column};
+    return &area;
+  }
+  return nullptr;
+}
+
+const ClickArea* PollClickAreas(Toolkit& ui, const std::vector<ClickArea>& areas) {
+  const std::optional<services::PointerEvent> event = ui.mouse.Poll(ui.pc);
+  return event ? ClickedArea(ui, *event, areas) : nullptr;
+}
+
 }  // namespace textui

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keys/BiosKey.h"
 #include "platform/machine/Pc.h"
@@ -51,6 +52,14 @@ struct Toolkit {
 // 0 byte is the scan half of a two-byte entry, so a typed "H" never matches
 // the entry for Up.
 bool IsExitKey(const std::string& key, const std::string& exitKeys);
+
+// The click area a left press lands in, or nullptr; where a hit was is kept
+// in exitClick. Every other pointer event lands in none.
+const ClickArea* ClickedArea(Toolkit& ui, const services::PointerEvent& event,
+                             const std::vector<ClickArea>& areas);
+
+// Reads the pointer once: the click area a left press landed in, or nullptr.
+const ClickArea* PollClickAreas(Toolkit& ui, const std::vector<ClickArea>& areas);
 
 // Colour characters: value = code - 48; out of [low, high] (a blank included) gives fallback.
 int DecodeColour(char c, int low, int high, int fallback);

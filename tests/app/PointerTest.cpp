@@ -119,6 +119,34 @@ INSTANTIATE_TEST_SUITE_P(
                        Rows({{0, 0x80}, {1, 0x40}}), 0, 1, 1, false},
         MainScreenCase{"a click on the strip edits that code",
                        [](auto& d) { d.AddClick(4, 7 + 1); }, Rows({}), 65, 0, 0, false},
+        MainScreenCase{"F9, then a click on the strip edits that code",
+                       [](auto& d) {
+                         d.AddKey(key::kF9);
+                         d.AddKey(kIdle);
+                         d.AddClick(4, 7 + 1);
+                       },
+                       Rows({}), 65, 0, 0, false},
+        MainScreenCase{"F9: a drawn glyph is stored before the clicked code is shown",
+                       [](auto& d) {
+                         d.AddClick(GridRow(1), GridColumn(1));
+                         d.AddKey(key::kF9);
+                         d.AddKey(kIdle);
+                         d.AddClick(3, 7 + 2);
+                         d.AddClick(15, 10);
+                         d.AddClick(15, 10);
+                       },
+                       Rows({{0, 0x80}, {1, 0x40}}), 0, 1, 1, false},
+        MainScreenCase{"F9: clicks off the strip change nothing, Esc goes back",
+                       [](auto& d) {
+                         d.AddKey(key::kF9);
+                         d.AddKey(kIdle);
+                         d.AddClick(GridRow(2), GridColumn(2));
+                         d.AddClick(15, 50);
+                         d.AddClick(3, 7 + 5, Button::kRight);
+                         d.AddKey(key::kEsc);
+                         d.AddClick(GridRow(0), GridColumn(1));
+                       },
+                       Rows({{0, 0xC0}}), 0, 0, 1, true},
         MainScreenCase{"a click on Konec in the bar ends the editor",
                        [](auto& d) { d.AddClick(1, 48); }, Rows({}), 0, 0, 0, false, true},
         MainScreenCase{"the open bar: a click on Konec ends the editor",
@@ -165,5 +193,104 @@ INSTANTIATE_TEST_SUITE_P(
                          d.AddClick(GridRow(0), GridColumn(2));
                        },
                        Rows({{0, 0xA0}}), 0, 0, 2, true}));
+
+// The copy dialog (F10, Enter on Kopie) on a font whose glyph n has the row byte n in
+// row 1: each script runs in the dialog, then the font's glyphs 0 and 1 are
+// read. The dialog opens on Zkopíruj with 1 glyph from code 0.
+struct CopyDialogCase {
+  const char* what;
+  std::function<void(HeadlessDisplay&)> script;
+  int glyph0, glyph1;  // the source code whose glyph each holds afterwards
+};
+
+void PrintTo(const CopyDialogCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class CopyDialogPointer : public ::testing::TestWithParam<CopyDialogCase> {};
+
+GlyphRows NumberedGlyph(int code) {
+  GlyphRows rows{};
+  rows[1] = static_cast<std::uint8_t>(code);
+  return rows;
+}
+
+TEST_P(CopyDialogPointer, ClickAndEffect) {
+  const CopyDialogCase& c = GetParam();
+  std::string font = EmptyFont();
+  for (int code = 0; code < 256; ++code) PutGlyph(font, code, NumberedGlyph(code));
+  EditorSession s(font);
+  s.Keys({key::kF10, key::kEnter});
+  c.script(s.w.display);
+  EXPECT_FALSE(s.Run());
+  EXPECT_EQ(s.FileGlyph(0), NumberedGlyph(c.glyph0));
+  EXPECT_EQ(s.FileGlyph(1), NumberedGlyph(c.glyph1));
+}
+
+// Row 1: Zkopíruj on columns 1 to 10, the count on 12 to 14, the code on 30
+// to 32, Ze souboru: on 34 to 46.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyDialogPointer,
+    ::testing::Values(CopyDialogCase{"a click on the code field moves into it",
+                                     [](auto& d) {
+                                       d.AddClick(1, 31);
+                                       d.AddKey(key::Char('7'));
+                                       d.AddClick(1, 5);
+                                       d.AddKey(key::kEnter);
+                                     },
+                                     7, 1},
+                      CopyDialogCase{
+                          "a click on the count field moves into it; the focused button presses",
+                          [](auto& d) {
+                            d.AddClick(1, 13);
+                            d.AddKey(key::Char('2'));
+                            d.AddClick(1, 30);
+                            d.AddKey(key::Char('7'));
+                            d.AddClick(1, 2);
+                            d.AddClick(1, 2);
+                          },
+                          7, 8},
+                      CopyDialogCase{"the first click on a button only moves into it",
+                                     [](auto& d) {
+                                       d.AddKey(key::kDown);
+                                       d.AddKey(key::kDown);
+                                       d.AddKey(key::Char('7'));
+                                       d.AddClick(1, 10);
+                                     },
+                                     0, 1},
+                      CopyDialogCase{"a click on Ze souboru: moves into it",
+                                     [](auto& d) {
+                                       d.AddClick(1, 46);
+                                       d.AddKey(key::kUp);
+                                       d.AddKey(key::Char('7'));
+                                       d.AddKey(key::kUp);
+                                       d.AddKey(key::kUp);
+                                       d.AddKey(key::kEnter);
+                                     },
+                                     7, 1},
+                      CopyDialogCase{"clicks on the labels and on the field itself change nothing",
+                                     [](auto& d) {
+                                       d.AddKey(key::kDown);
+                                       d.AddKey(key::kDown);
+                                       d.AddClick(1, 20);
+                                       d.AddClick(1, 11);
+                                       d.AddClick(1, 31);
+                                       d.AddKey(key::Char('7'));
+                                       d.AddKey(key::kUp);
+                                       d.AddKey(key::kUp);
+                                       d.AddKey(key::kEnter);
+                                     },
+                                     7, 1},
+                      CopyDialogCase{"a right click moves nothing",
+                                     [](auto& d) {
+                                       d.AddClick(1, 13, Button::kRight);
+                                       d.AddKey(key::kDown);
+                                       d.AddKey(key::kDown);
+                                       d.AddKey(key::Char('7'));
+                                       d.AddKey(key::kUp);
+                                       d.AddKey(key::kUp);
+                                       d.AddKey(key::kEnter);
+                                     },
+                                     7, 1}));
 
 }  // namespace
