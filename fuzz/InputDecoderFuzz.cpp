@@ -1,7 +1,9 @@
 // The terminal's input decoder over any bursts of characters and recognised
 // keys, mouse reports among them. Input bytes: FFh and two bytes is a key
 // ncurses recognised (character, scan); FEh ends a burst; FCh ends a burst
-// that may leave a mouse report begun for the next; FDh and three bytes is
+// that may leave a mouse report begun for the next; FBh ends a burst while
+// the terminal's answers are awaited (whatever is begun stays); FDh and
+// three bytes is
 // one character above the byte range (big-endian, held below U+110000); any
 // other byte is that character.
 //
@@ -23,7 +25,8 @@ namespace {
 using platform::display::terminal::InputDecoder;
 using platform::keys::BiosKey;
 
-constexpr std::uint8_t kKeyMark = 0xFF, kEndMark = 0xFE, kWideMark = 0xFD, kHoldMark = 0xFC;
+constexpr std::uint8_t kKeyMark = 0xFF, kEndMark = 0xFE, kWideMark = 0xFD, kHoldMark = 0xFC,
+                       kAwaitMark = 0xFB;
 
 // Feeds the events of the input; returns how many there were.
 std::size_t Feed(const std::uint8_t* data, std::size_t size, InputDecoder& decoder,
@@ -38,6 +41,8 @@ std::size_t Feed(const std::uint8_t* data, std::size_t size, InputDecoder& decod
       decoder.EndOfBurst(out);
     } else if (byte == kHoldMark) {
       decoder.EndOfBurst(out, InputDecoder::Hold::kPointerReport);
+    } else if (byte == kAwaitMark) {
+      decoder.EndOfBurst(out, InputDecoder::Hold::kAnswers);
     } else if (byte == kWideMark && size - i >= 3) {
       char32_t c = (char32_t{data[i]} << 16 | char32_t{data[i + 1]} << 8 | data[i + 2]) % 0x110000;
       decoder.Character(c, out);

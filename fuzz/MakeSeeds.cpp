@@ -184,6 +184,20 @@ void DecoderSeeds(const fs::path& folder) {
   Save(folder, "mouse-damaged", "\x1B[<0;;1M\x1B[<0;123456;1M\x1B[<0;1\rx\x1B[?1016;1$y\xFE");
 }
 
+// What terminals answer to the capability queries: kitty, xterm with sixel,
+// an answer in pieces, and absurd sizes.
+void AnswerSeeds(const fs::path& folder) {
+  Save(folder, "kitty", "\x1b_Gi=31;OK\x1b\\\x1b[4;480;792t\x1b[6;20;9t\x1b[?62;c");
+  Save(folder, "xterm-sixel",
+       "\x1b[4;442;780t\x1b[6;13;6t\x1b[?2;0;1000;1000S\x1b[?63;1;2;4;6;9;15;16;22;28c");
+  Save(folder, "pieces",
+       "\x1b\xFE[?6\xFE"
+       "2;4c\xFE\x1b_Gi=3\xFE"
+       "1;OK\x1b\xFE\\");
+  Save(folder, "absurd", "\x1b[6;16;2147483647t\x1b[6;2000;3000t\x1b[?2;0;99999999;0S");
+  Save(folder, "typed-between", "j\x1b[A\x1b[?62;4cx\x1b");
+}
+
 void DosNameSeeds(const fs::path& folder) {
   Save(folder, "aliases",
        "cesky.fon\nLong-Name-Font.fon\nlong-name-other.fon\n+long-name-new.fon\n"
@@ -238,6 +252,7 @@ int main(int argc, char** argv) {
   fs::path corpus = argv[1];
   FontSeeds(corpus / "font_formats");
   DecoderSeeds(corpus / "input_decoder");
+  AnswerSeeds(corpus / "terminal_answers");
   DosNameSeeds(corpus / "dos_names");
   EditorSeeds(corpus / "editor_keys");
   return 0;

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-15}"
 status=0
-for name in input_decoder font_formats dos_names editor_keys; do
+for name in input_decoder terminal_answers font_formats dos_names editor_keys; do
   program="build-clang/fuzz/fuzz_$name"
   found="build-clang/fuzz/found-$name"
   regression="fuzz/regression/$name"

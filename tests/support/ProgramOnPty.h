@@ -35,10 +35,15 @@
 namespace testing_support {
 
 // A question the program may ask the terminal and the terminal's answer,
-// given once, when the question first comes.
+// given once, when the question first comes (or each time it comes). The
+// answer travels as over a slow line where asked: after `delay`, and with
+// `gap` between its bytes, each byte then on its own.
 struct PtyAnswer {
   std::string question;
   std::string answer;
+  std::chrono::milliseconds delay{0};
+  std::chrono::milliseconds gap{0};
+  bool everyTime = false;
 };
 
 struct PtySettings {
@@ -57,7 +62,7 @@ class ProgramOnPty {
  public:
   // The program with these arguments.
   ProgramOnPty(const std::vector<std::string>& arguments, const PtySettings& settings)
-      : answers_(settings.answers) {
+      : answers_(settings.answers), asked_(answers_.size()) {
     std::vector<std::string> words{ZNAKOPIS_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     Start(settings, [&](std::vector<char*>& envp) {
@@ -67,7 +72,7 @@ class ProgramOnPty {
   }
   // body() in the child, its result the exit status (3 when it throws).
   ProgramOnPty(const std::function<int()>& body, const PtySettings& settings)
-      : answers_(settings.answers) {
+      : answers_(settings.answers), asked_(answers_.size()) {
     Start(settings, [&](std::vector<char*>& envp) {
       if (chdir(settings.folder.c_str()) != 0) _exit(126);
       environ = envp.data();
@@ -129,6 +134,29 @@ class ProgramOnPty {
     if (!keys.empty() && !Send(keys)) return false;
     return WaitForText(text, from) && WaitUntilIdle();
   }
+  // From now on the question gets this answer (one asked before does not).
+  void AnswerFromNow(const PtyAnswer& answer) {
+    answers_.push_back(answer);
+    Asked fresh;
+    fresh.searched = output_.size();
+    asked_.push_back(fresh);
+  }
+  // Reads until every answer due has gone out, each question asked at least
+  // once answered.
+  bool WaitForAnswers(std::chrono::milliseconds ceiling = kPatience) {
+    const auto end = std::chrono::steady_clock::now() + ceiling;
+    auto answered = [&] {
+      for (const Asked& asked : asked_) {
+        if (asked.times == 0 || asked.sent < asked.pending.size()) return false;
+      }
+      return true;
+    };
+    while (!answered()) {
+      if (!open_ || std::chrono::steady_clock::now() > end) return false;
+      ReadFor(kLookInterval);
+    }
+    return true;
+  }
   // Reads until the program has taken every key sent and sleeps waiting for
   // the next one (or has ended), and then what it wrote before.
   bool WaitUntilIdle() {
@@ -187,6 +215,7 @@ class ProgramOnPty {
   // questions that came.
   void ReadFor(std::chrono::milliseconds time) {
     pollfd in{master_, POLLIN, 0};
+    SendDue();
     while (open_ && poll(&in, 1, static_cast<int>(time.count())) == 1) {
       char buffer[65536];
       const ssize_t n = read(master_, buffer, sizeof buffer);
@@ -200,10 +229,32 @@ class ProgramOnPty {
     }
   }
   void Answer() {
-    for (PtyAnswer& answer : answers_) {
-      if (answer.question.empty() || output_.find(answer.question) == std::string::npos) continue;
-      answer.question.clear();
-      if (!Send(answer.answer)) open_ = false;
+    const auto now = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+      const PtyAnswer& answer = answers_[i];
+      Asked& asked = asked_[i];
+      for (std::size_t at = output_.find(answer.question, asked.searched); at != std::string::npos;
+           at = output_.find(answer.question, asked.searched)) {
+        asked.searched = at + answer.question.size();
+        if (asked.times++ > 0 && !answer.everyTime) continue;
+        if (asked.sent == asked.pending.size()) asked.due = now + answer.delay;
+        asked.pending += answer.answer;
+      }
+    }
+    SendDue();
+  }
+  // Sends what of the answers is due by now.
+  void SendDue() {
+    const auto now = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+      Asked& asked = asked_[i];
+      while (open_ && asked.sent < asked.pending.size() && now >= asked.due) {
+        const bool bytewise = answers_[i].gap.count() > 0;
+        const std::size_t count = bytewise ? 1 : asked.pending.size() - asked.sent;
+        if (!Send(asked.pending.substr(asked.sent, count))) open_ = false;
+        asked.sent += count;
+        asked.due = now + answers_[i].gap;
+      }
     }
   }
 
@@ -212,6 +263,16 @@ class ProgramOnPty {
   bool open_ = false;
   int status_ = -1;
   std::vector<PtyAnswer> answers_;
+  // How far the output was searched for each question, how often it came,
+  // and the answer bytes due and sent.
+  struct Asked {
+    std::size_t searched = 0;
+    int times = 0;
+    std::string pending;
+    std::size_t sent = 0;
+    std::chrono::steady_clock::time_point due{};
+  };
+  std::vector<Asked> asked_;
   std::string output_;
 };
 

@@ -38,7 +38,7 @@ ProbeResult ProbeTerminal(int input, int output, bool askKitty, std::chrono::mil
     tcsetattr(input, TCSANOW, &raw);
   }
   std::string queries = askKitty ? KittyQuery() : std::string();
-  queries += "\x1b[14t\x1b[16t\x1b[c";
+  queries += "\x1b[14t" + CellSizeQuery() + "\x1b[?2;1;0S\x1b[c";
   auto start = Clock::now();
   WriteAll(output, queries);
   ReadAnswers read;
@@ -62,6 +62,10 @@ ProbeResult ProbeTerminal(int input, int output, bool askKitty, std::chrono::mil
   return result;
 }
 
+std::string CellSizeQuery() {
+  return "\x1b[16t";
+}
+
 CellPixels CellSize(const TerminalAnswers& answers, int terminal) {
   if (answers.cellWidth > 0 && answers.cellHeight > 0) {
     return {answers.cellWidth, answers.cellHeight};
@@ -75,6 +79,12 @@ CellPixels CellSize(const TerminalAnswers& answers, int terminal) {
     return {answers.areaWidth / size.ws_col, answers.areaHeight / size.ws_row};
   }
   return {};
+}
+
+WindowPixels PixelsOfWindow(int terminal) {
+  winsize size{};
+  if (ioctl(terminal, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_xpixel, size.ws_ypixel};
 }
 
 }  // namespace platform::display::graphics

@@ -1,5 +1,6 @@
 #include "platform/display/graphics/GraphicsMode.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace platform::display::graphics {
@@ -19,10 +20,23 @@ bool InsideMultiplexer(const char* tmux, const char* sty, const char* term) {
   return type.starts_with("screen") || type.starts_with("tmux");
 }
 
-GraphicsMode ChooseGraphicsMode(std::optional<GraphicsMode> forced, bool insideMultiplexer,
-                                const TerminalAnswers& answers) {
-  if (forced) return *forced;
-  if (insideMultiplexer) return answers.sixel ? GraphicsMode::kSixel : GraphicsMode::kText;
+GraphicsSetting GraphicsSetting::FromEnvironment(bool linuxConsoleDevice) {
+  const char* term = std::getenv("TERM");
+  return {.forced = ForcedGraphicsMode(std::getenv("ZNAKOPIS_GRAPHICS")),
+          .insideMultiplexer = InsideMultiplexer(std::getenv("TMUX"), std::getenv("STY"), term),
+          .linuxConsole =
+              linuxConsoleDevice || std::string_view(term ? term : "").starts_with("linux")};
+}
+
+bool GraphicsSetting::Ask() const {
+  if (forced) return *forced != GraphicsMode::kText;  // only for the cells' pixels
+  return !linuxConsole;
+}
+
+GraphicsMode ChooseGraphicsMode(const GraphicsSetting& setting, const TerminalAnswers& answers) {
+  if (setting.forced) return *setting.forced;
+  if (setting.linuxConsole) return GraphicsMode::kText;
+  if (setting.insideMultiplexer) return answers.sixel ? GraphicsMode::kSixel : GraphicsMode::kText;
   if (answers.kittyGraphics) return GraphicsMode::kKitty;
   if (answers.sixel) return GraphicsMode::kSixel;
   return GraphicsMode::kText;

@@ -7,6 +7,9 @@
 // text. Inside tmux or GNU screen the answers are the multiplexer's own, and
 // only sixel it reports itself is used: a kitty answer there came from the
 // terminal outside, whose images the multiplexer would not keep in place.
+// The Linux virtual console (its device, or a TERM of linux) shows no pixels
+// and prints what it does not understand: it is never asked, and stays text
+// unless forced.
 #pragma once
 
 #include <optional>
@@ -24,7 +27,22 @@ std::optional<GraphicsMode> ForcedGraphicsMode(const char* setting);
 // TMUX or STY set, or a TERM of screen or tmux.
 bool InsideMultiplexer(const char* tmux, const char* sty, const char* term);
 
-GraphicsMode ChooseGraphicsMode(std::optional<GraphicsMode> forced, bool insideMultiplexer,
-                                const TerminalAnswers& answers);
+// What decides the mode before the terminal says anything.
+struct GraphicsSetting {
+  std::optional<GraphicsMode> forced;
+  bool insideMultiplexer = false;
+  bool linuxConsole = false;
+
+  // From the environment (ZNAKOPIS_GRAPHICS, TMUX, STY, TERM);
+  // `linuxConsoleDevice`: the terminal is a Linux virtual console.
+  static GraphicsSetting FromEnvironment(bool linuxConsoleDevice);
+
+  // Whether the terminal is asked at all, and whether the kitty query is
+  // among the questions.
+  bool Ask() const;
+  bool AskKitty() const { return !insideMultiplexer; }
+};
+
+GraphicsMode ChooseGraphicsMode(const GraphicsSetting& setting, const TerminalAnswers& answers);
 
 }  // namespace platform::display::graphics

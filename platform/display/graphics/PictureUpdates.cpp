@@ -1,6 +1,7 @@
 #include "platform/display/graphics/PictureUpdates.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/display/graphics/KittyImages.h"
@@ -70,18 +71,43 @@ std::vector<Span> ChangedSpans(const std::vector<bool>& changed, int rows, int c
 
 }  // namespace
 
+bool TerminalGeometry::Real() const {
+  if (columns <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0) return false;
+  // In 64 bits: the factors come from the terminal and may be anything.
+  return std::int64_t{columns} * cellWidth <= kLargestPixelSide &&
+         std::int64_t{rows} * cellHeight <= kLargestPixelSide;
+}
+
 std::optional<Placement> FitPicture(int width, int height, const TerminalGeometry& terminal) {
-  if (width <= 0 || height <= 0) return std::nullopt;
-  int scale = std::min(terminal.PixelWidth() / width, terminal.PixelHeight() / height);
+  if (width <= 0 || height <= 0 || !terminal.Real()) return std::nullopt;
+  int scale =
+      std::min({terminal.PixelWidth() / width, terminal.PixelHeight() / height, kLargestScale});
   if (scale < 1) return std::nullopt;
   return Placement{.x = (terminal.PixelWidth() - width * scale) / 2,
                    .y = (terminal.PixelHeight() - height * scale) / 2,
                    .scale = scale};
 }
 
+CellPiece LargestSixelPiece(const TerminalGeometry& terminal, const SixelLimit& limit) {
+  if (!terminal.Real() || limit.width <= 0 || limit.height <= 0) return {};
+  return {.width = limit.width / terminal.cellWidth * terminal.cellWidth,
+          .height = limit.height / terminal.cellHeight * terminal.cellHeight};
+}
+
 PictureUpdates::PictureUpdates(Protocol protocol, const Palette& palette, int blockWidth,
-                               int blockHeight)
-    : protocol_(protocol), palette_(palette), blockWidth_(blockWidth), blockHeight_(blockHeight) {}
+                               int blockHeight, SixelLimit limit)
+    : protocol_(protocol),
+      palette_(palette),
+      blockWidth_(blockWidth),
+      blockHeight_(blockHeight),
+      limit_(limit) {}
+
+bool PictureUpdates::Fits(int width, int height, const TerminalGeometry& terminal) const {
+  if (!FitPicture(width, height, terminal)) return false;
+  if (protocol_ == Protocol::kKitty) return true;
+  CellPiece piece = LargestSixelPiece(terminal, limit_);
+  return piece.width > 0 && piece.height > 0;
+}
 
 void PictureUpdates::Forget() {
   shown_.reset();
@@ -114,7 +140,7 @@ std::vector<bool> PictureUpdates::ChangedBlocks(const IndexedPicture& picture) c
 std::string PictureUpdates::Update(const IndexedPicture& picture,
                                    const TerminalGeometry& terminal) {
   std::optional<Placement> placement = FitPicture(picture.width, picture.height, terminal);
-  if (!placement) return {};
+  if (!placement || !Fits(picture.width, picture.height, terminal)) return {};
   bool everything = !shown_ || terminal != terminal_ || *placement != placement_ ||
                     shown_->width != picture.width || shown_->height != picture.height;
   std::vector<bool> changed;
@@ -170,16 +196,32 @@ std::string PictureUpdates::KittyUpdate(const IndexedPicture& picture,
 }
 
 std::string PictureUpdates::SixelRect(const IndexedPicture& picture, PixelRect rect) const {
-  // Start at the corner of the terminal cell the rectangle begins in, and
-  // stay inside the terminal.
-  int x0 = std::max(0, rect.x) / terminal_.cellWidth * terminal_.cellWidth;
-  int y0 = std::max(0, rect.y) / terminal_.cellHeight * terminal_.cellHeight;
-  int x1 = std::min(rect.x + rect.width, terminal_.PixelWidth());
-  int y1 = std::min(rect.y + rect.height, terminal_.PixelHeight());
+  // Out to the cells the rectangle touches, inside the terminal.
+  const int cellWidth = terminal_.cellWidth, cellHeight = terminal_.cellHeight;
+  int x0 = std::max(0, rect.x) / cellWidth * cellWidth;
+  int y0 = std::max(0, rect.y) / cellHeight * cellHeight;
+  int x1 = std::min((rect.x + rect.width + cellWidth - 1) / cellWidth * cellWidth,
+                    terminal_.PixelWidth());
+  int y1 = std::min((rect.y + rect.height + cellHeight - 1) / cellHeight * cellHeight,
+                    terminal_.PixelHeight());
   if (x1 <= x0 || y1 <= y0) return {};
-  PixelRect area{.x = x0, .y = y0, .width = x1 - x0, .height = y1 - y0};
-  return MoveTo(x0 / terminal_.cellWidth, y0 / terminal_.cellHeight) +
-         EncodeSixel(Sample(picture, placement_, area), palette_);
+  return SixelPieces(picture, {.x = x0, .y = y0, .width = x1 - x0, .height = y1 - y0});
+}
+
+std::string PictureUpdates::SixelPieces(const IndexedPicture& picture, PixelRect area) const {
+  const CellPiece piece = LargestSixelPiece(terminal_, limit_);
+  std::string out;
+  for (int y = area.y; y < area.y + area.height; y += piece.height) {
+    for (int x = area.x; x < area.x + area.width; x += piece.width) {
+      PixelRect part{.x = x,
+                     .y = y,
+                     .width = std::min(piece.width, area.x + area.width - x),
+                     .height = std::min(piece.height, area.y + area.height - y)};
+      out += MoveTo(x / terminal_.cellWidth, y / terminal_.cellHeight);
+      out += EncodeSixel(Sample(picture, placement_, part), palette_);
+    }
+  }
+  return out;
 }
 
 std::string PictureUpdates::SixelUpdate(const IndexedPicture& picture,

@@ -11,10 +11,17 @@
 //          under its id, which replaces it. A stretched black pixel below them
 //          is the black around the picture.
 //   sixel: the changed blocks of each block row, joined where they lie close,
-//          become one sixel image, widened to start at a terminal cell's
-//          corner (sixel images start at the cursor's cell); rows whose spans
+//          become one sixel image, widened to whole terminal cells (sixel
+//          images start at the cursor's cell, and a terminal may replace
+//          every cell an image touches, as mlterm does); rows whose spans
 //          are alike go as one image. The first picture covers the terminal's
-//          whole pixel area, black around it included.
+//          whole pixel area, black around it included. No image is larger
+//          than the terminal's limit (SixelLimit): a larger one goes in
+//          pieces of whole cells.
+//
+// The terminal's cell size comes from outside: a geometry whose pixel area
+// is beyond any real display (kLargestPixelSide), or whose cells cannot hold
+// a piece within the sixel limit, fits no picture, and the caller shows text.
 //
 // Call order: Update for every frame (the first one after construction,
 // Forget or a new geometry sends everything), Forget whenever the terminal
@@ -34,6 +41,11 @@ namespace platform::display::graphics {
 
 enum class Protocol { kKitty, kSixel };
 
+// The longest side of a pixel area that a real display has (8K is 7680
+// wide), and the largest enlargement: 720x400 at 8 is 5760x3200.
+inline constexpr int kLargestPixelSide = 8192;
+inline constexpr int kLargestScale = 8;
+
 // The terminal's text grid and the pixel size of one of its cells.
 struct TerminalGeometry {
   int columns = 0;
@@ -41,13 +53,33 @@ struct TerminalGeometry {
   int cellWidth = 0;
   int cellHeight = 0;
   bool operator==(const TerminalGeometry&) const = default;
+  // Every field positive and the pixel area within kLargestPixelSide; only
+  // then are PixelWidth and PixelHeight meaningful.
+  bool Real() const;
   int PixelWidth() const { return columns * cellWidth; }
   int PixelHeight() const { return rows * cellHeight; }
 };
 
-// The largest whole enlargement of a width x height picture that fits the
-// terminal, centred; nothing when not even the picture's own size fits.
+// The largest sixel image the terminal shows; xterm drops larger ones
+// whole. 1000x1000 is xterm's default, kept where the terminal does not say.
+struct SixelLimit {
+  int width = 1000;
+  int height = 1000;
+  bool operator==(const SixelLimit&) const = default;
+};
+
+// The largest whole enlargement (at most kLargestScale) of a width x height
+// picture that fits the terminal, centred; nothing when not even the
+// picture's own size fits, or the terminal is no real one.
 std::optional<Placement> FitPicture(int width, int height, const TerminalGeometry& terminal);
+
+// The widest and the tallest piece of whole cells within the limit (zero
+// when not even one cell is).
+struct CellPiece {
+  int width = 0;
+  int height = 0;
+};
+CellPiece LargestSixelPiece(const TerminalGeometry& terminal, const SixelLimit& limit);
 
 class PictureUpdates {
  public:
@@ -55,7 +87,11 @@ class PictureUpdates {
   static constexpr int kTileBlocks = 10;
 
   // blockWidth x blockHeight: the picture's cells, the unit of comparison.
-  PictureUpdates(Protocol protocol, const Palette& palette, int blockWidth, int blockHeight);
+  PictureUpdates(Protocol protocol, const Palette& palette, int blockWidth, int blockHeight,
+                 SixelLimit limit = {});
+
+  // Whether the picture can be shown on the terminal at all.
+  bool Fits(int width, int height, const TerminalGeometry& terminal) const;
 
   // The bytes that make the terminal show `picture`; empty when nothing
   // changed. The picture must fit the terminal (FitPicture).
@@ -76,11 +112,13 @@ class PictureUpdates {
   std::string SixelUpdate(const IndexedPicture& picture, const std::vector<bool>& changed,
                           bool everything);
   std::string SixelRect(const IndexedPicture& picture, PixelRect rect) const;
+  std::string SixelPieces(const IndexedPicture& picture, PixelRect area) const;
 
   Protocol protocol_;
   Palette palette_;
   int blockWidth_;
   int blockHeight_;
+  SixelLimit limit_;
   // What the terminal shows now: the picture, the geometry and the placement.
   std::optional<IndexedPicture> shown_;
   TerminalGeometry terminal_;

@@ -138,10 +138,22 @@ std::optional<keys::BiosKey> CursesKeyboard::KeyForCode(int code) const {
   return KeyForCursesCode(code);
 }
 
+void CursesKeyboard::AwaitAnswers(const graphics::TerminalAnswers& earlier,
+                                  std::chrono::steady_clock::time_point until) {
+  decoder_.StartAnswers(earlier);
+  awaitAnswersUntil_ = until;
+}
+
 InputDecoder::Hold CursesKeyboard::HoldAtEndOfBurst() const {
-  bool fresh = std::chrono::steady_clock::now() - lastCharacter_ <
-               std::chrono::milliseconds(kReportPieceGapMs);
-  return fresh ? InputDecoder::Hold::kPointerReport : InputDecoder::Hold::kNothing;
+  auto now = std::chrono::steady_clock::now();
+  auto quiet = now - lastCharacter_;
+  bool awaited = !decoder_.Answers().deviceAttributes && now < awaitAnswersUntil_;
+  if (awaited && quiet < std::chrono::milliseconds(kAnswerPieceGapMs)) {
+    return InputDecoder::Hold::kAnswers;
+  }
+  if (quiet < std::chrono::milliseconds(kReportPieceGapMs))
+    return InputDecoder::Hold::kPointerReport;
+  return InputDecoder::Hold::kNothing;
 }
 
 std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
@@ -149,6 +161,7 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   InputDecoder& decoder = decoder_;
   std::vector<keys::BiosKey> keys;
   std::optional<bool> consoleCtrl;
+  const int answersBefore = decoder.AnswerCount();
   auto takeKeys = [&] { TakeKeys(linuxConsole_, keys, consoleCtrl, input); };
   // A report comes after the keys decoded before it.
   decoder.SetPointerSink([&](const PointerReport& report) {
@@ -177,7 +190,7 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
       lastCharacter_ = std::chrono::steady_clock::now();
       decoder.Character(static_cast<char32_t>(character), keys);
     } else if (character == KEY_RESIZE) {
-      decoder.EndOfBurst(keys);
+      decoder.EndOfBurst(keys, HoldAtEndOfBurst());
       takeKeys();
       input.push_back({TerminalInput::Kind::kResize, {}});
     } else if (auto key = KeyForCode(static_cast<int>(character))) {
@@ -188,6 +201,7 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   }
   decoder.EndOfBurst(keys, HoldAtEndOfBurst());
   takeKeys();
+  if (decoder.AnswerCount() != answersBefore) input.push_back({TerminalInput::Kind::kAnswer, {}});
   decoder.SetPointerSink(nullptr);
   decoder.SetModeSink(nullptr);
   return input;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/display/graphics/TerminalAnswers.h"
 #include "platform/display/terminal/InputDecoder.h"
 #include "platform/display/terminal/PointerReports.h"
 #include "platform/keys/BiosKey.h"
@@ -24,8 +25,9 @@ namespace platform::display::terminal {
 struct TerminalInput {
   // kHangUp: the terminal is gone (end of input on it), so no key can come.
   // kPointer: a mouse report (pointer); kMode: the terminal's answer about
-  // one of its modes (mode).
-  enum class Kind { kKey, kResize, kHangUp, kPointer, kMode };
+  // one of its modes (mode); kAnswer: the terminal answered a capability
+  // query (CursesKeyboard::Answers).
+  enum class Kind { kKey, kResize, kHangUp, kPointer, kMode, kAnswer };
   Kind kind = Kind::kKey;
   keys::BiosKey key{};
   PointerReport pointer{};
@@ -46,10 +48,23 @@ class CursesKeyboard {
   // The bytes of one mouse report follow each other closely; a report cut
   // off longer than this is dropped.
   static constexpr int kReportPieceGapMs = 100;
+  // The pieces of one answer follow each other closely too; while answers
+  // are awaited, a piece held longer without the next is settled as keys.
+  static constexpr int kAnswerPieceGapMs = 500;
 
   // Sets up the keyboard on the current ncurses screen. ncurses is left no
   // mouse sequence of its own: the reports come to the decoder as bytes.
   void Teach();
+
+  // The capability queries are out, and the terminal has answered `earlier`
+  // so far: until DA1 comes, or at the latest `until`, an answer's start at
+  // the end of a read is held for the rest (InputDecoder.h). Answers that
+  // come later still never become keys when they come whole.
+  void AwaitAnswers(const graphics::TerminalAnswers& earlier,
+                    std::chrono::steady_clock::time_point until);
+
+  // Everything the terminal has answered (after a kAnswer input: more).
+  const graphics::TerminalAnswers& Answers() const { return decoder_.Answers(); }
 
   // All pending input. With waitMs > 0 and nothing pending, waits up to that
   // long for the first byte (a signal ends the wait early). A terminal that
@@ -67,8 +82,10 @@ class CursesKeyboard {
   // Key codes of the known sequences: terminfo's own or taught ones.
   std::map<int, keys::BiosKey> sequenceCodes_;
   int emptyEarlyReturns_ = 0;
-  // Kept from read to read, for a mouse report that two reads split.
+  // Kept from read to read, for a mouse report or an answer that two reads
+  // split.
   InputDecoder decoder_;
+  std::chrono::steady_clock::time_point awaitAnswersUntil_{};
   std::chrono::steady_clock::time_point lastCharacter_{};
   // Standard input is a Linux virtual console: Ctrl is read from it (LinuxConsoleKeys.h).
   bool linuxConsole_ = false;

@@ -1,5 +1,7 @@
 // Turns what ncurses reads, characters and the keys it has recognised, into
-// BIOS keys, and the terminal's mouse reports into pointer reports.
+// BIOS keys, the terminal's mouse reports into pointer reports, and its
+// answers to the capability queries into TerminalAnswers
+// (graphics/TerminalAnswers.h).
 //
 // An Esc that the next character follows at once is Alt with that character
 // (letters and digits; before any other character it stays the Esc key). An
@@ -22,24 +24,33 @@
 // The terminal's answers about its modes (Esc [ ? mode ; state $ y) go to
 // the mode sink.
 //
-// Call order: SetPointerSink and SetModeSink, then Key and Character in the order read,
-// EndOfBurst when nothing more is pending.
+// The terminal's answers to the capability queries are never keys, whenever
+// they come: the kitty answer (an APC string, Esc _ ... Esc \ or BEL), DA1
+// (Esc [ ? ... c), XTWINOPS (Esc [ ... t) and XTSMGRAPHICS (Esc [ ? ... S) go
+// into Answers. A terminal may send an answer in pieces, so while answers are
+// awaited (EndOfBurst with Hold::kAnswers) whatever a burst ends with stays
+// for the next burst, a lone Esc included. A sequence is read only up to
+// kLongestAnswer bytes: past that it is dropped to its end.
+//
+// Call order: SetPointerSink and SetModeSink, then Key and Character in the
+// order read, EndOfBurst when nothing more is pending.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/display/graphics/TerminalAnswers.h"
 #include "platform/display/terminal/PointerReports.h"
-#include "platform/display/terminal/TypedKeys.h"
 #include "platform/keys/BiosKey.h"
 
 namespace platform::display::terminal {
 
 class InputDecoder {
  public:
-  // What the end of a burst may leave for the next one.
-  enum class Hold { kNothing, kPointerReport };
+  // What the end of a burst may leave for the next one: nothing, a mouse
+  // report begun, or anything begun (answers are awaited).
+  enum class Hold { kNothing, kPointerReport, kAnswers };
 
   // Where the mouse reports go, and the terminal's answers about its modes
   // (DECRQM); without a sink they are dropped.
@@ -47,122 +58,49 @@ class InputDecoder {
   void SetModeSink(std::function<void(const ModeReport&)> sink) { modeSink_ = std::move(sink); }
 
   // A key ncurses recognised from its sequence.
-  void Key(keys::BiosKey key, std::vector<keys::BiosKey>& out) {
-    EndOfBurst(out);
-    out.push_back(key);
-  }
+  void Key(keys::BiosKey key, std::vector<keys::BiosKey>& out);
 
-  void Character(char32_t c, std::vector<keys::BiosKey>& out) {
-    switch (state_) {
-      case State::kPlain:
-        if (c == kEscape) {
-          state_ = State::kEscape;
-        } else if (auto key = KeyForCharacter(c)) {
-          out.push_back(*key);
-        }
-        return;
-      case State::kEscape:
-        if (c == U'[' || c == U'O') {
-          state_ = State::kSequence;
-          introducer_ = c;
-          return;
-        }
-        state_ = State::kPlain;
-        AltOrEscape(c, out);
-        return;
-      case State::kSequence:
-        SequenceCharacter(c, out);
-        return;
-      case State::kLegacyReport:
-        LegacyReportCharacter(c);
-        return;
-    }
-  }
+  void Character(char32_t c, std::vector<keys::BiosKey>& out);
 
   // Settles what is held: a lone Esc is the Esc key, the start of a sequence
-  // its Alt key, a sequence cut off after its parameters nothing. With
-  // Hold::kPointerReport a mouse report begun stays for the next burst.
-  void EndOfBurst(std::vector<keys::BiosKey>& out, Hold hold = Hold::kNothing) {
-    if (hold == Hold::kPointerReport && InPointerReport()) return;
-    State held = state_;
-    bool body = !body_.empty();
-    Reset();
-    if (held == State::kEscape) {
-      out.push_back(kEscapeKey);
-    } else if (held == State::kSequence && !body) {
-      AltOrEscape(introducer_, out);
-    }
-  }
+  // its Alt key, a sequence cut off after its parameters nothing; what the
+  // hold keeps stays for the next burst.
+  void EndOfBurst(std::vector<keys::BiosKey>& out, Hold hold = Hold::kNothing);
 
   // Whether anything is held for the next burst.
   bool Holding() const { return state_ != State::kPlain; }
 
+  // Everything the terminal has answered so far (starting from `earlier`).
+  void StartAnswers(const graphics::TerminalAnswers& earlier) { answers_ = earlier; }
+  const graphics::TerminalAnswers& Answers() const { return answers_; }
+  // How many answers have come through the decoder.
+  int AnswerCount() const { return answerCount_; }
+
  private:
-  enum class State { kPlain, kEscape, kSequence, kLegacyReport };
-  static constexpr char32_t kEscape = 0x1B;
-  static constexpr keys::BiosKey kEscapeKey = keys::key::kEsc;
-  // Parameter text kept of a sequence: enough for any report or key.
-  static constexpr std::size_t kLongestBody = 32;
+  enum class State { kPlain, kEscape, kSequence, kLegacyReport, kString, kStringEscape };
 
-  bool InPointerReport() const {
-    return state_ == State::kLegacyReport ||
-           (state_ == State::kSequence && introducer_ == U'[' && !body_.empty() && body_[0] == '<');
-  }
-
-  void Reset() {
-    state_ = State::kPlain;
-    body_.clear();
-    legacy_.clear();
-  }
-
-  void SequenceCharacter(char32_t c, std::vector<keys::BiosKey>& out) {
-    if (c >= 0x20 && c <= 0x3F) {
-      // Past the bound the text is cut; a cut text is no report. The first
-      // byte always stays, so that a sequence with a body is known as one.
-      if (body_.size() < kLongestBody) body_ += static_cast<char>(c);
-      return;
-    }
-    std::string body = std::move(body_);
-    Reset();
-    if (c < 0x40 || c > 0x7E) {
-      Character(c, out);  // not a sequence after all: the character counts
-      return;
-    }
-    // The final byte: the whole sequence goes; a mouse report to the sink.
-    if (introducer_ != U'[') return;
-    if (body.empty() && c == U'M') {
-      state_ = State::kLegacyReport;
-    } else if (auto report = SgrPointerReport(body, c); report && sink_) {
-      sink_(*report);
-    } else if (auto mode = DecModeReport(body, c); mode && modeSink_) {
-      modeSink_(*mode);
-    }
-  }
-
-  void LegacyReportCharacter(char32_t c) {
-    legacy_ += c;
-    if (legacy_.size() < 3) return;
-    auto report = LegacyPointerReport(legacy_[0], legacy_[1], legacy_[2]);
-    Reset();
-    if (report && sink_) sink_(*report);
-  }
-
+  bool InPointerReport() const;
+  void Reset();
+  void Collect(char32_t c);
+  void SequenceCharacter(char32_t c, std::vector<keys::BiosKey>& out);
+  void SequenceEnd(const std::string& body, char32_t final);
+  void LegacyReportCharacter(char32_t c);
+  void StringCharacter(char32_t c, std::vector<keys::BiosKey>& out);
+  void FinishString();
   // Esc and then c, both read at once.
-  void AltOrEscape(char32_t c, std::vector<keys::BiosKey>& out) {
-    if (auto alt = AltKeyFor(c)) {
-      out.push_back(*alt);
-      return;
-    }
-    out.push_back(kEscapeKey);
-    Character(c, out);
-  }
+  void AltOrEscape(char32_t c, std::vector<keys::BiosKey>& out);
 
   State state_ = State::kPlain;
   char32_t introducer_ = 0;
-  std::string body_;       // parameter and intermediate bytes after the introducer
+  // The parameter and intermediate bytes of a sequence, or an APC's text, as
+  // far as kLongestAnswer; past it the sequence runs to its end unread.
+  std::string body_;
+  bool overlong_ = false;
   std::u32string legacy_;  // the bytes of a legacy report so far
   std::function<void(const PointerReport&)> sink_;
   std::function<void(const ModeReport&)> modeSink_;
+  graphics::TerminalAnswers answers_;
+  int answerCount_ = 0;
 };
 
 }  // namespace platform::display::terminal

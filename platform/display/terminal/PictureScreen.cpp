@@ -1,15 +1,9 @@
 #include "platform/display/terminal/PictureScreen.h"
 
 #include <array>
-#include <cstdlib>
-#include <string_view>
 
 #include "platform/display/VgaPalette.h"
-#include "platform/display/graphics/CapabilityProbe.h"
-#include "platform/display/graphics/GraphicsMode.h"
 #include "platform/display/graphics/KittyImages.h"
-#include "platform/display/terminal/LinuxConsoleFont.h"
-#include "platform/display/terminal/UserScreenText.h"
 
 namespace platform::display::terminal {
 
@@ -43,48 +37,45 @@ static_assert(EveryColourFindsItsIndex(), "the palette's colours differ in their
 
 }  // namespace
 
-PictureScreen::PictureScreen(graphics::Protocol protocol, int outputFd, int cellWidth,
-                             int cellHeight)
+PictureScreen::PictureScreen(graphics::Protocol protocol, graphics::CellPixels cell,
+                             graphics::SixelLimit limit)
     : protocol_(protocol),
-      outputFd_(outputFd),
-      cellWidth_(cellWidth),
-      cellHeight_(cellHeight),
-      updates_(protocol, kVgaPalette, kCellWidth, kCellHeight),
+      cell_(cell),
+      updates_(protocol, kVgaPalette, kCellWidth, kCellHeight, limit),
       pixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight),
       picture_(kPictureWidth, kPictureHeight) {}
 
 graphics::TerminalGeometry PictureScreen::Geometry(int columns, int rows) const {
   int usedRows = protocol_ == graphics::Protocol::kSixel ? rows - 1 : rows;
-  return {.columns = columns, .rows = usedRows, .cellWidth = cellWidth_, .cellHeight = cellHeight_};
+  return {
+      .columns = columns, .rows = usedRows, .cellWidth = cell_.width, .cellHeight = cell_.height};
 }
 
 bool PictureScreen::Fits(int columns, int rows) const {
-  if (cellWidth_ <= 0 || cellHeight_ <= 0) return false;
-  return graphics::FitPicture(kPictureWidth, kPictureHeight, Geometry(columns, rows)).has_value();
+  return updates_.Fits(kPictureWidth, kPictureHeight, Geometry(columns, rows));
 }
 
 ScreenPoint PictureScreen::PointAtPixel(int x, int y, int columns, int rows) const {
-  if (cellWidth_ <= 0 || cellHeight_ <= 0) return {};
   auto place = graphics::FitPicture(kPictureWidth, kPictureHeight, Geometry(columns, rows));
   if (!place) return {};
   return PointInPicture(x, y, place->scale, place->x, place->y);
 }
 
 ScreenPoint PictureScreen::PointAtCell(int column, int row, int columns, int rows) const {
-  return PointAtPixel(column * cellWidth_ + cellWidth_ / 2, row * cellHeight_ + cellHeight_ / 2,
+  return PointAtPixel(column * cell_.width + cell_.width / 2, row * cell_.height + cell_.height / 2,
                       columns, rows);
 }
 
-void PictureScreen::Show(const ScreenState& screen, BlinkPhase phase, int columns, int rows) {
+std::string PictureScreen::Show(const ScreenState& screen, BlinkPhase phase, int columns,
+                                int rows) {
   BlinkPhase visible = screen.Visible(phase);
-  if (shown_ && shown_->phase == visible && shown_->screen == screen) return;
+  if (shown_ && shown_->phase == visible && shown_->screen == screen) return {};
   RenderScreen(screen, visible, pixels_);
   for (std::size_t i = 0; i < pixels_.size(); ++i) {
     picture_.pixels[i] = kIndexOfKey[ColourKey(pixels_[i])];
   }
-  std::string bytes = updates_.Update(picture_, Geometry(columns, rows));
-  if (!bytes.empty()) WriteAll(outputFd_, bytes);
   shown_ = Frame{.screen = screen, .phase = visible};
+  return updates_.Update(picture_, Geometry(columns, rows));
 }
 
 void PictureScreen::Forget() {
@@ -92,17 +83,11 @@ void PictureScreen::Forget() {
   shown_.reset();
 }
 
-void PictureScreen::Resized() {
-  graphics::CellPixels cell = graphics::CellSize({}, outputFd_);
-  if (cell.width > 0 && cell.height > 0) {
-    cellWidth_ = cell.width;
-    cellHeight_ = cell.height;
-  }
-  // The images stand where the old size put them: off with them, whether
-  // the picture comes back at the new size or text takes over.
+std::string PictureScreen::Resized(graphics::CellPixels cell) {
+  if (cell.width > 0 && cell.height > 0) cell_ = cell;
   std::string remove = updates_.RemoveAll();
-  if (!remove.empty()) WriteAll(outputFd_, remove);
   Forget();
+  return remove;
 }
 
 std::string PictureScreen::RemoveAll() {
@@ -112,27 +97,6 @@ std::string PictureScreen::RemoveAll() {
 
 std::string PictureScreen::LeavingBytes() const {
   return protocol_ == graphics::Protocol::kKitty ? graphics::KittyDeleteAll() : std::string();
-}
-
-std::unique_ptr<PictureScreen> StartPictureScreen(int inputFd, int outputFd, std::string& typed) {
-  std::optional<graphics::GraphicsMode> forced =
-      graphics::ForcedGraphicsMode(std::getenv("ZNAKOPIS_GRAPHICS"));
-  if (forced == graphics::GraphicsMode::kText) return nullptr;
-  const char* term = std::getenv("TERM");
-  // The console prints what it does not understand, and shows no pixels.
-  if (!forced &&
-      (IsLinuxConsole(inputFd) || std::string_view(term ? term : "").starts_with("linux"))) {
-    return nullptr;
-  }
-  bool multiplexer = graphics::InsideMultiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
-  graphics::ProbeResult probe = graphics::ProbeTerminal(inputFd, outputFd, !multiplexer);
-  typed += probe.typed;
-  graphics::GraphicsMode mode = graphics::ChooseGraphicsMode(forced, multiplexer, probe.answers);
-  if (mode == graphics::GraphicsMode::kText) return nullptr;
-  graphics::CellPixels cell = graphics::CellSize(probe.answers, outputFd);
-  auto protocol = mode == graphics::GraphicsMode::kKitty ? graphics::Protocol::kKitty
-                                                         : graphics::Protocol::kSixel;
-  return std::make_unique<PictureScreen>(protocol, outputFd, cell.width, cell.height);
 }
 
 }  // namespace platform::display::terminal

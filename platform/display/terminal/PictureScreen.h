@@ -11,29 +11,26 @@
 // scroll once it is drawn, so in sixel mode the picture keeps to the rows
 // above it; that row stays empty (black) text.
 //
-// StartPictureScreen decides at the start of the full screen whether there is
-// a picture at all: ZNAKOPIS_GRAPHICS=kitty|sixel|off forces the mode;
-// otherwise the terminal is asked (CapabilityProbe.h) and kitty is preferred
-// to sixel, inside tmux or screen only sixel that the multiplexer reports
-// itself counts, and a Linux virtual console is never asked.
+// A pure core: every call returns the bytes for the terminal, and the
+// caller writes them. Which mode, and whether a picture at all, is
+// graphics/GraphicsMode.h's choice.
 //
 // Ownership and call order: owned by the TerminalDisplay next to its
-// CursesScreen, created once right after it. Per frame: Fits, and when it
-// fits, Show. After anything else was drawn on the terminal (text, the
-// notice, a resize, leaving and returning), Forget. When the picture gives way
-// to text, the bytes of RemoveAll go out; whenever the full screen ends, those
-// of LeavingBytes.
+// CursesScreen, created once the terminal's answers ask for it. Per frame:
+// Fits, and when it fits, Show. After anything else was drawn on the
+// terminal (text, the notice, leaving and returning), Forget; after a
+// resize, Resized. When the picture gives way to text, the bytes of
+// RemoveAll go out; whenever the full screen ends, those of LeavingBytes.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display/PointerInput.h"
 #include "platform/display/ScreenRenderer.h"
+#include "platform/display/graphics/CapabilityProbe.h"
 #include "platform/display/graphics/IndexedPicture.h"
 #include "platform/display/graphics/PictureUpdates.h"
 
@@ -41,25 +38,28 @@ namespace platform::display::terminal {
 
 class PictureScreen {
  public:
-  PictureScreen(graphics::Protocol protocol, int outputFd, int cellWidth, int cellHeight);
+  PictureScreen(graphics::Protocol protocol, graphics::CellPixels cell, graphics::SixelLimit limit);
 
   graphics::Protocol Protocol() const { return protocol_; }
 
   // The picture fits a terminal of columns x rows cells at its own size at
-  // least.
+  // least, within what a real display holds.
   bool Fits(int columns, int rows) const;
 
-  // Sends what makes the terminal show screen in the given blink phase; the
-  // terminal must fit. Nothing goes out when nothing visible changed.
-  void Show(const ScreenState& screen, BlinkPhase phase, int columns, int rows);
+  // What makes the terminal show screen in the given blink phase; the
+  // terminal must fit. Empty when nothing visible changed.
+  std::string Show(const ScreenState& screen, BlinkPhase phase, int columns, int rows);
 
   // The terminal shows something else now: the next Show sends everything.
   void Forget();
 
-  // The terminal changed its size: the images go, the pixel size of a cell
-  // is read again where the terminal tells it, and the next Show sends
-  // everything.
-  void Resized();
+  // The terminal changed its size, and its cells may now be `cell` (zeros:
+  // not known, the old size stays): what takes the images away, since they
+  // stand where the old size put them; the next Show sends everything.
+  std::string Resized(graphics::CellPixels cell);
+
+  // The pixel size of a cell the picture is laid out for.
+  graphics::CellPixels Cell() const { return cell_; }
 
   // Bytes that take every picture off the terminal.
   std::string RemoveAll();
@@ -76,8 +76,8 @@ class PictureScreen {
   ScreenPoint PointAtPixel(int x, int y, int columns, int rows) const;
   ScreenPoint PointAtCell(int column, int row, int columns, int rows) const;
   // The terminal's cell in pixels (0 where the terminal does not say).
-  int CellWidth() const { return cellWidth_; }
-  int CellHeight() const { return cellHeight_; }
+  int CellWidth() const { return cell_.width; }
+  int CellHeight() const { return cell_.height; }
 
   // Whether the terminal shows the picture now (a Show since the last Forget).
   bool Shown() const { return shown_.has_value(); }
@@ -86,9 +86,7 @@ class PictureScreen {
   graphics::TerminalGeometry Geometry(int columns, int rows) const;
 
   graphics::Protocol protocol_;
-  int outputFd_;
-  int cellWidth_;
-  int cellHeight_;
+  graphics::CellPixels cell_;
   graphics::PictureUpdates updates_;
   std::vector<std::uint32_t> pixels_;
   graphics::IndexedPicture picture_;
@@ -99,10 +97,5 @@ class PictureScreen {
   };
   std::optional<Frame> shown_;
 };
-
-// The picture screen for the full screen on outputFd (input read from
-// inputFd), or nothing when it stays text. Keys the user typed while the
-// terminal was being asked are put into `typed`, in order.
-std::unique_ptr<PictureScreen> StartPictureScreen(int inputFd, int outputFd, std::string& typed);
 
 }  // namespace platform::display::terminal

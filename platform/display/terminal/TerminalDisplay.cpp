@@ -10,6 +10,7 @@
 #include "platform/display/ScreenRenderer.h"
 #include "platform/display/StartupFont.h"
 #include "platform/display/VgaTiming.h"
+#include "platform/display/graphics/CapabilityProbe.h"
 #include "platform/display/terminal/CursesScreen.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
 #include "platform/display/terminal/PictureScreen.h"
@@ -72,10 +73,7 @@ void TerminalDisplay::EnterFullScreen() {
     jobControl_.Install();
     screen_ = std::make_unique<CursesScreen>();
     if (consoleFontLoaded_) screen_->UseLoadedConsoleFont();
-    std::string typed;
-    picture_ = StartPictureScreen(STDIN_FILENO, screen_->OutputFd(), typed);
-    screen_->Unread(typed);
-    if (picture_) screen_->SetLeavingBytes(picture_->LeavingBytes());
+    StartGraphics();
     pictureClock_ = std::chrono::steady_clock::now();
     if (!screen_->Fits() && !PictureFits()) screen_->AskToGrow();
   } else {
@@ -136,8 +134,9 @@ bool TerminalDisplay::ShowPicture(const machine::Pc& pc) {
   if (!picture_->Shown()) screen_->ClearForPicture();
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - pictureClock_);
-  picture_->Show(CaptureScreen(pc), BlinkPhaseAt(elapsed.count()), screen_->Columns(),
-                 screen_->Lines());
+  terminal::WriteAll(screen_->OutputFd(),
+                     picture_->Show(CaptureScreen(pc), BlinkPhaseAt(elapsed.count()),
+                                    screen_->Columns(), screen_->Lines()));
   return true;
 }
 
@@ -151,24 +150,30 @@ void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
     ThrowIfTerminated();
     return;
   }
-  bool resized = false;
-  bool suspend = false;
+  InputEvents events;
   bool waitForInput = programWaits && pending_.Empty();
   for (const terminal::TerminalInput& input :
        screen_->Keyboard().Read(waitForInput ? kInputWaitMs : 0)) {
-    TakeInput(input, suspend, resized);
+    TakeInput(input, events);
   }
   pending_.Deliver(pc, programWaits);
-  if (suspend || JobControl::Pending()) {
-    Suspend(pc);
-  } else if (resized) {
-    Present(pc);
-  }
+  AfterInput(pc, events);
   ThrowIfTerminated();
 }
 
-void TerminalDisplay::TakeInput(const terminal::TerminalInput& input, bool& suspend,
-                                bool& resized) {
+void TerminalDisplay::AfterInput(machine::Pc& pc, InputEvents events) {
+  if (events.suspend || JobControl::Pending()) {
+    Suspend(pc);
+  } else if (events.answered) {
+    AnswersCame(pc);
+  } else if (events.resized) {
+    Present(pc);
+  } else {
+    FollowWindowPixels(pc);
+  }
+}
+
+void TerminalDisplay::TakeInput(const terminal::TerminalInput& input, InputEvents& events) {
   if (input.kind == terminal::TerminalInput::Kind::kHangUp) {
     // As the hang-up signal would have told, had it come.
     throw machine::Terminated{SIGHUP};
@@ -176,11 +181,13 @@ void TerminalDisplay::TakeInput(const terminal::TerminalInput& input, bool& susp
   if (input.kind == terminal::TerminalInput::Kind::kKey &&
       input.key.character == keys::character::Ctrl('Z') && jobControl_.Available()) {
     // The terminal's suspend character, which raw mode hands over as a key.
-    suspend = true;
+    events.suspend = true;
   } else if (input.kind == terminal::TerminalInput::Kind::kResize) {
     screen_->Resized();
-    if (picture_) picture_->Resized();
-    resized = true;
+    if (picture_) PictureResized();
+    events.resized = true;
+  } else if (input.kind == terminal::TerminalInput::Kind::kAnswer) {
+    events.answered = true;
   } else if (input.kind == terminal::TerminalInput::Kind::kMode) {
     terminal::WriteAll(screen_->OutputFd(),
                        pointer_->ModeAnswer(input.mode.mode, input.mode.state));
@@ -271,6 +278,7 @@ void TerminalDisplay::StreamText(std::string_view cp852, std::uint8_t attribute,
 }
 
 void TerminalDisplay::FontChanged(const machine::Pc& pc) {
+  if (!loadingStartupFont_) programFontLoaded_ = true;
   if (LoadConsoleFont(pc) && consoleSession_ && !loadingStartupFont_) consoleSession_->Installed();
 }
 
@@ -299,7 +307,12 @@ void TerminalDisplay::LoadStartupFont(machine::Pc& pc) {
   // adapter's own font, as the window does, and so does a Linux console,
   // which shows that memory once it is loaded; other text terminals have no
   // use for it.
-  if ((!picture_ && !consoleSession_) || startupFontLoaded_) return;
+  // A picture that starts late, once the terminal's answers come, finds the
+  // font the program loaded meanwhile.
+  if ((!picture_ && !consoleSession_ && !answersAwaited_) || startupFontLoaded_ ||
+      programFontLoaded_) {
+    return;
+  }
   try {
     std::string glyphs = BuildStartupFont(StartupFontSources::FromEnvironment());
     startupFontLoaded_ = true;
@@ -311,6 +324,7 @@ void TerminalDisplay::LoadStartupFont(machine::Pc& pc) {
     // a console goes on with the user's own font.
     loadingStartupFont_ = false;
     picture_.reset();
+    noPictureFont_ = true;
   }
 }
 

@@ -27,10 +27,15 @@
 // (Terminated with signal 0: the editor stores its glyph, the status is 0).
 //
 // In a terminal that shows pixels (kitty graphics or sixel, asked once when
-// the full screen starts; see PictureScreen.h) the full screen is the
-// emulated VGA picture instead of text, drawn from the adapter's font memory,
-// which then starts with the adapter's own font (StartupFont.h); while the
-// terminal is too small for the picture at its own size, text stands in.
+// the full screen starts; see graphics/GraphicsMode.h and PictureScreen.h)
+// the full screen is the emulated VGA picture instead of text, drawn from the
+// adapter's font memory, which then starts with the adapter's own font
+// (StartupFont.h); while the terminal is too small for the picture at its own
+// size, text stands in. The first screen waits for the terminal's device
+// attributes at most 100 ms; answers that come later (a slow line) are taken
+// by the keyboard, never as keys, and the picture starts when they come. A
+// change of the window's pixel size alone (a font zoom) lays the picture out
+// again for the new cells.
 //
 // On a Linux virtual console (on standard output, error or input) FontChanged
 // loads the adapter's font into the console; elsewhere the font has no
@@ -54,12 +59,14 @@
 #include "platform/display/Display.h"
 #include "platform/display/PointerInput.h"
 #include "platform/display/TerminationSignals.h"
+#include "platform/display/graphics/CapabilityProbe.h"
+#include "platform/display/graphics/GraphicsMode.h"
 #include "platform/display/terminal/AttributeColours.h"
 #include "platform/display/terminal/CursesKeyboard.h"
 #include "platform/display/terminal/JobControl.h"
+#include "platform/display/terminal/LinuxConsoleSession.h"
 #include "platform/display/terminal/PointerReports.h"
 #include "platform/display/terminal/TerminalPointer.h"
-#include "platform/display/terminal/LinuxConsoleSession.h"
 
 namespace platform::display::terminal {
 
@@ -70,6 +77,8 @@ class TerminalDisplay : public Display {
  public:
   // How long PumpInput may block when the program waits for a key.
   static constexpr int kInputWaitMs = 10;
+  // How long after the queries pieces of an answer are still waited for.
+  static constexpr std::chrono::seconds kLateAnswers{5};
 
   TerminalDisplay();
   ~TerminalDisplay() override;
@@ -98,6 +107,23 @@ class TerminalDisplay : public Display {
   // Draws the emulated screen as a picture when the terminal has one and it
   // fits; false when the text screen shows it instead.
   bool ShowPicture(const machine::Pc& pc);
+  // What a round of PumpInput met besides keys, handled once it is read.
+  struct InputEvents {
+    bool suspend = false;
+    bool answered = false;
+    bool resized = false;
+  };
+  // Asks the terminal (when the setting lets it) and starts the picture
+  // when the answers ask for one.
+  void StartGraphics();
+  // Starts the picture when the answers ask for one and there is none yet.
+  bool TakeAnswers(const graphics::TerminalAnswers& answers);
+  // The keyboard took more answers.
+  void AnswersCame(machine::Pc& pc);
+  void FollowWindowPixels(machine::Pc& pc);
+  void AfterInput(machine::Pc& pc, InputEvents events);
+  // The terminal's size changed: the picture is laid out for its new cells.
+  void PictureResized();
   bool PictureFits() const;
   void LoadStartupFont(machine::Pc& pc);
   // Mouse reporting on (TerminalPointer.h), whenever the full screen starts
@@ -105,7 +131,7 @@ class TerminalDisplay : public Display {
   void StartPointer();
   // One piece of terminal input: a key or a report into the pending input;
   // a suspend or a resize noted for after the read.
-  void TakeInput(const terminal::TerminalInput& input, bool& suspend, bool& resized);
+  void TakeInput(const terminal::TerminalInput& input, InputEvents& events);
   // A mouse report into the pending input, as events on the emulated screen.
   void TakePointerReport(const terminal::PointerReport& report);
   // Loads the adapter's font into the Linux console and redraws every cell
@@ -118,9 +144,18 @@ class TerminalDisplay : public Display {
   std::unique_ptr<terminal::CursesScreen> screen_;
   // The full screen as the VGA picture, on terminals that show pixels.
   std::unique_ptr<terminal::PictureScreen> picture_;
+  graphics::GraphicsSetting graphicsSetting_;
+  // The device attributes have not come yet: a picture may still start.
+  bool answersAwaited_ = false;
+  // The window's pixel size when the picture was last laid out.
+  graphics::WindowPixels windowPixels_;
   // Time 0 of the picture's cursor and character blink.
   std::chrono::steady_clock::time_point pictureClock_;
   bool startupFontLoaded_ = false;
+  // The program loaded glyphs itself: a picture that starts later shows them.
+  bool programFontLoaded_ = false;
+  // The start-up font could not be built: no picture.
+  bool noPictureFont_ = false;
   TerminationSignals signals_;
   terminal::JobControl jobControl_;
   // Page-0 text written while the full screen is up, for the user's screen.

@@ -142,7 +142,9 @@ TEST_P(ProbeTest, AnsweringTerminalEndsTheWaitAtOnce) {
   constexpr std::chrono::milliseconds kLimit = 60s;
   ProbeResult result = ProbeTerminal(terminal.Slave(), terminal.Slave(), true, kLimit);
   EXPECT_LT(result.waited, kLimit) << "DA1 ends the probe without the time limit";
-  EXPECT_EQ(ChooseGraphicsMode(std::nullopt, c.insideTmux, result.answers), c.mode);
+  EXPECT_EQ(ChooseGraphicsMode({.forced = std::nullopt, .insideMultiplexer = c.insideTmux},
+                               result.answers),
+            c.mode);
   EXPECT_EQ(result.answers.cellWidth, c.cellWidth);
   EXPECT_EQ(result.answers.cellHeight, c.cellHeight);
   EXPECT_EQ(result.typed, c.script.typedFirst ? c.script.typedFirst : "");
@@ -164,7 +166,7 @@ TEST(ProbeSilentTest, SilentTerminalCostsTheTimeLimitOnce) {
   auto spent = std::chrono::steady_clock::now() - start;
   EXPECT_GE(result.waited, kLimit);
   EXPECT_LT(spent, 2 * kLimit) << "the limit is waited once, not for each question";
-  EXPECT_EQ(ChooseGraphicsMode(std::nullopt, false, result.answers), GraphicsMode::kText);
+  EXPECT_EQ(ChooseGraphicsMode({}, result.answers), GraphicsMode::kText);
 }
 
 TEST(TerminalAnswersTest, AnswersSplitAnywhereReadTheSame) {
@@ -189,10 +191,15 @@ TEST(TerminalAnswersTest, KittyErrorOrOtherIdIsNoGraphics) {
 
 TEST(GraphicsModeTest, SettingForcesAndMultiplexersAreRecognised) {
   TerminalAnswers kitty{.kittyGraphics = true, .deviceAttributes = true, .sixel = true};
-  EXPECT_EQ(ChooseGraphicsMode(ForcedGraphicsMode("off"), false, kitty), GraphicsMode::kText);
-  EXPECT_EQ(ChooseGraphicsMode(ForcedGraphicsMode("sixel"), false, kitty), GraphicsMode::kSixel);
-  EXPECT_EQ(ChooseGraphicsMode(ForcedGraphicsMode("kitty"), false, {}), GraphicsMode::kKitty);
-  EXPECT_EQ(ChooseGraphicsMode(ForcedGraphicsMode("bogus"), false, kitty), GraphicsMode::kKitty);
+  auto forced = [](const char* setting) {
+    return GraphicsSetting{.forced = ForcedGraphicsMode(setting)};
+  };
+  EXPECT_EQ(ChooseGraphicsMode(forced("off"), kitty), GraphicsMode::kText);
+  EXPECT_EQ(ChooseGraphicsMode(forced("sixel"), kitty), GraphicsMode::kSixel);
+  EXPECT_EQ(ChooseGraphicsMode(forced("kitty"), {}), GraphicsMode::kKitty);
+  EXPECT_EQ(ChooseGraphicsMode(forced("bogus"), kitty), GraphicsMode::kKitty);
+  EXPECT_FALSE(forced("off").Ask());
+  EXPECT_TRUE(forced("sixel").Ask());
   EXPECT_TRUE(InsideMultiplexer("/tmp/tmux-0/default,1,0", nullptr, "xterm"));
   EXPECT_TRUE(InsideMultiplexer(nullptr, "1234.pts-0", "xterm"));
   EXPECT_TRUE(InsideMultiplexer(nullptr, nullptr, "screen-256color"));

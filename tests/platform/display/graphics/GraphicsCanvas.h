@@ -73,6 +73,10 @@ class GraphicsCanvas {
 
   const IndexedPicture& Pixels() const { return pixels_; }
   int Images() const { return images_; }
+  // Where each sixel image went, in pixels.
+  const std::vector<platform::display::graphics::PixelRect>& SixelImages() const {
+    return sixelImages_;
+  }
 
   void Apply(std::string_view bytes) {
     std::size_t at = 0;
@@ -189,6 +193,7 @@ class GraphicsCanvas {
       throw std::runtime_error("libsixel cannot decode the image");
     }
     int x0 = column_ * terminal_.cellWidth, y0 = row_ * terminal_.cellHeight;
+    sixelImages_.push_back({.x = x0, .y = y0, .width = width, .height = height});
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const unsigned char* c = &palette[pixels[static_cast<std::size_t>(y) * width + x] * 3];
@@ -205,6 +210,7 @@ class GraphicsCanvas {
   int row_ = 0;
   int column_ = 0;
   int images_ = 0;
+  std::vector<platform::display::graphics::PixelRect> sixelImages_;
   std::map<std::string, std::string> pending_;
   std::string payload_;
 };

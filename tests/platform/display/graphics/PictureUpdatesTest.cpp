@@ -183,4 +183,60 @@ TEST(FitPictureTest, LargestWholeFactorCentred) {
   }
 }
 
+// A terminal that replaces every cell an image touches (mlterm) shows the
+// same as one that blends, when each image covers whole cells; and none may
+// be larger than the terminal shows.
+TEST(SixelPieces, EveryImageCoversWholeCellsWithinTheLimit) {
+  struct PieceCase {
+    TerminalGeometry terminal;
+    platform::display::graphics::SixelLimit limit;
+  };
+  const PieceCase cases[] = {
+      {{130, 34, 6, 13}, {}}, {{90, 30, 9, 20}, {}},           {{160, 50, 10, 22}, {}},
+      {{110, 30, 7, 15}, {}}, {{160, 50, 10, 22}, {600, 400}}, {{110, 30, 7, 15}, {4096, 4096}},
+  };
+  for (const PieceCase& c : cases) {
+    const TerminalGeometry& t = c.terminal;
+    SCOPED_TRACE(std::to_string(t.cellWidth) + "x" + std::to_string(t.cellHeight) + ", limit " +
+                 std::to_string(c.limit.width));
+    PictureUpdates updates(Protocol::kSixel, kPalette, kCellW, kCellH, c.limit);
+    GraphicsCanvas canvas(t, kPalette);
+    IndexedPicture picture = Screen(5);
+    canvas.Apply(updates.Update(picture, t));
+    std::mt19937 random(9);
+    for (int column = 10; column < 13; ++column) PaintCell(picture, 7, column, random);
+    PaintCell(picture, 24, 79, random);
+    canvas.Apply(updates.Update(picture, t));
+    ASSERT_EQ(canvas.Pixels(), Expected(picture, t));
+    ASSERT_GE(canvas.SixelImages().size(), 3u);
+    for (const PixelRect& image : canvas.SixelImages()) {
+      EXPECT_EQ(image.x % t.cellWidth, 0);
+      EXPECT_EQ(image.y % t.cellHeight, 0);
+      EXPECT_EQ(image.width % t.cellWidth, 0) << image.x << "," << image.y;
+      EXPECT_EQ(image.height % t.cellHeight, 0) << image.x << "," << image.y;
+      EXPECT_LE(image.width, c.limit.width);
+      EXPECT_LE(image.height, c.limit.height);
+    }
+  }
+}
+
+// Cells from the terminal may be anything: past what a real display holds,
+// or beyond what int can multiply, there is no picture (text stands in).
+TEST(FitPictureTest, NoPictureForCellsNoRealDisplayHas) {
+  const TerminalGeometry absurd[] = {
+      {80, 25, 3000, 2000},           {80, 25, 2147483647, 16}, {80, 25, 9, 2147483647},
+      {65535, 65535, 100000, 100000}, {80, 25, 0, 16},          {80, 25, -9, -16},
+  };
+  for (const TerminalGeometry& t : absurd) {
+    SCOPED_TRACE(std::to_string(t.cellWidth) + "x" + std::to_string(t.cellHeight));
+    EXPECT_FALSE(FitPicture(720, 400, t).has_value());
+    EXPECT_FALSE(PictureUpdates(Protocol::kKitty, kPalette, kCellW, kCellH).Fits(720, 400, t));
+  }
+  // A real 8K display: at most eight times the picture, centred.
+  EXPECT_EQ(FitPicture(720, 400, {240, 67, 32, 64}), (Placement{960, 544, 8}));
+  // Cells larger than the sixel limit can hold no piece.
+  EXPECT_FALSE(PictureUpdates(Protocol::kSixel, kPalette, kCellW, kCellH, {100, 100})
+                   .Fits(720, 400, {20, 10, 120, 60}));
+}
+
 }  // namespace

@@ -288,5 +288,86 @@ TEST(InputDecoder, EscAltAndSequencesNoTableKnows) {
   }
 }
 
+// The terminal's answers to the capability queries, whole or in pieces of
+// any size, among typed keys: never a key, and read as the answers they are.
+// Between the pieces the keyboard awaits answers (Hold::kAnswers).
+TEST(InputDecoder, AnswersAreNeverKeysWholeOrInPieces) {
+  constexpr keys::BiosKey kA{0x61, 0x1E};
+  constexpr keys::BiosKey kEsc{0x1B, 0x01};
+  struct Case {
+    const char* name;
+    std::u32string_view bytes;
+    graphics::TerminalAnswers expected;
+  };
+  const Case cases[] = {
+      {"kitty", U"\x1b_Gi=31;OK\x1b\\", {.kittyGraphics = true}},
+      {"kitty, ended by BEL", U"\x1b_Gi=31;OK\x07", {.kittyGraphics = true}},
+      {"kitty error", U"\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\", {}},
+      {"DA1 with sixel", U"\x1b[?63;1;4;22c", {.deviceAttributes = true, .sixel = true}},
+      {"DA1 without", U"\x1b[?1;2c", {.deviceAttributes = true}},
+      {"text area", U"\x1b[4;800;1000t", {.areaWidth = 1000, .areaHeight = 800}},
+      {"cell", U"\x1b[6;20;10t", {.cellWidth = 10, .cellHeight = 20}},
+      {"sixel limit", U"\x1b[?2;0;1000;1000S", {.sixelMaxWidth = 1000, .sixelMaxHeight = 1000}},
+      {"sixel limit refused", U"\x1b[?2;3;0S", {}},
+      {"colour registers", U"\x1b[?1;0;256S", {}},
+      // Numbers beyond any display leave the field unknown.
+      {"absurd cell", U"\x1b[6;16;2147483647t", {}},
+      {"cell of digits without end", U"\x1b[6;16;99999999999999999999999t", {}},
+      {"all together",
+       U"\x1b_Gi=31;OK\x1b\\\x1b[4;400;720t\x1b[6;16;9t\x1b[?2;0;4096;4096S\x1b[?62;4c",
+       {.kittyGraphics = true,
+        .deviceAttributes = true,
+        .sixel = true,
+        .areaWidth = 720,
+        .areaHeight = 400,
+        .cellWidth = 9,
+        .cellHeight = 16,
+        .sixelMaxWidth = 4096,
+        .sixelMaxHeight = 4096}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      InputDecoder decoder;
+      std::vector<keys::BiosKey> keys;
+      decoder.Character(U'a', keys);
+      for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+        for (char32_t ch : c.bytes.substr(at, piece)) decoder.Character(ch, keys);
+        decoder.EndOfBurst(keys, InputDecoder::Hold::kAnswers);
+      }
+      decoder.Character(U'a', keys);
+      decoder.Character(0x1B, keys);
+      decoder.EndOfBurst(keys);
+      EXPECT_EQ(keys, (std::vector<keys::BiosKey>{kA, kA, kEsc}));
+      EXPECT_EQ(decoder.Answers(), c.expected);
+      EXPECT_FALSE(decoder.Holding());
+    }
+  }
+}
+
+TEST(InputDecoder, AHeldStartSettlesAsKeysOnceAnswersAreNoLongerAwaited) {
+  constexpr keys::BiosKey kEsc{0x1B, 0x01};
+  InputDecoder decoder;
+  std::vector<keys::BiosKey> keys;
+  decoder.Character(0x1B, keys);
+  decoder.EndOfBurst(keys, InputDecoder::Hold::kAnswers);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(decoder.Holding());
+  decoder.EndOfBurst(keys);
+  EXPECT_EQ(keys, std::vector<keys::BiosKey>{kEsc});
+  // An answer longer than any real one is dropped to its end, and what
+  // follows is typed again.
+  keys.clear();
+  decoder.Character(0x1B, keys);
+  decoder.Character(U'_', keys);
+  for (int i = 0; i < 100000; ++i) decoder.Character(U'G', keys);
+  decoder.Character(0x1B, keys);
+  decoder.Character(U'\\', keys);
+  decoder.Character(U'a', keys);
+  decoder.EndOfBurst(keys);
+  EXPECT_EQ(keys, (std::vector<keys::BiosKey>{{0x61, 0x1E}}));
+  EXPECT_EQ(decoder.AnswerCount(), 0);
+}
+
 }  // namespace
 }  // namespace platform::display::terminal

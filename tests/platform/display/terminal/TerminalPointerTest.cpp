@@ -91,7 +91,7 @@ TEST(TerminalPointer, ReportsInTextMode) {
 TEST(TerminalPointer, ReportsOverThePicture) {
   // A terminal of 200x60 cells of 10x20 pixels: 2000x1200 pixels, the
   // picture at scale 2 (1440x800) with its corner at (280, 200).
-  PictureScreen picture(graphics::Protocol::kKitty, -1, 10, 20);
+  PictureScreen picture(graphics::Protocol::kKitty, {.width = 10, .height = 20}, {});
   TerminalPointer cells(true);
   cells.StartBytes(true);
   cells.ModeAnswer(1016, 0);
