@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -36,16 +37,25 @@ inline std::string TerminalSide(int master) {
 }
 
 // Waits until the terminal's input queue is empty and programWaits() holds
-// (the program waits for input, or has ended), on two looks in a row (the
-// writer may still hold bytes between them, as tmux does for a moment), at
-// most the ceiling of WaitFor; gives whether it did.
+// (the program waits for input, or has ended), on looks in a row over more
+// than kSettledInput (the writer may still hold bytes between them, as tmux
+// does for a moment, and a program that has just read an Esc sleeps in
+// ncurses' wait for the rest of a key, 40 ms, where a key sent then would
+// join the Esc as Alt), at most the ceiling of WaitFor; gives whether it did.
+inline constexpr std::chrono::milliseconds kSettledInput{100};
 inline bool WaitUntilInputTaken(const std::function<std::string()>& terminalPath,
                                 const std::function<bool()>& programWaits) {
   int quietLooks = 0;
+  std::chrono::steady_clock::time_point quietSince;
   return WaitFor([&] {
-    const bool quiet = PendingInput(terminalPath()) == 0 && programWaits();
-    quietLooks = quiet ? quietLooks + 1 : 0;
-    return quietLooks >= 2;
+    // Both looks each time: programWaits() may read the program's output,
+    // without which a program blocked on a full terminal never takes its input.
+    const bool waits = programWaits();
+    const bool quiet = PendingInput(terminalPath()) == 0 && waits;
+    const auto now = std::chrono::steady_clock::now();
+    if (quiet && quietLooks++ == 0) quietSince = now;
+    if (!quiet) quietLooks = 0;
+    return quietLooks >= 2 && now - quietSince >= kSettledInput;
   });
 }
 
