@@ -83,6 +83,34 @@ TEST(Utf8Test, BrokenSequencesAreRefusedAsIconvRefusesThem) {
   }
 }
 
+// Whether DecodeUtf8 takes the whole of `bytes` as one character.
+bool DecodesAsOneCharacter(std::string_view bytes) {
+  std::size_t at = 0;
+  return DecodeUtf8(bytes, at) && at == bytes.size();
+}
+
+// Every two-byte string, and every second byte after each lead of a longer
+// form (where the overlong, surrogate and out-of-range edges lie), is one
+// character exactly when iconv takes it as one.
+TEST(Utf8Test, TheEdgesOfEachFormAreIconvs) {
+  std::vector<std::string> inputs;
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      std::string two{static_cast<char>(first), static_cast<char>(second)};
+      if (first >= 0xC0) inputs.push_back(two);
+      if (first >= 0xE0) inputs.push_back(two + "\x80");
+      if (first >= 0xF0) inputs.push_back(two + "\x80\x80");
+    }
+  }
+  for (const std::string& bytes : inputs) {
+    std::optional<std::string> utf32 = testing_support::Iconv("UTF-8", "UTF-32LE", bytes);
+    bool iconvTakesOne = utf32 && utf32->size() == 4;
+    ASSERT_EQ(DecodesAsOneCharacter(bytes), iconvTakesOne)
+        << std::hex << static_cast<int>(static_cast<unsigned char>(bytes[0])) << " "
+        << static_cast<int>(static_cast<unsigned char>(bytes[1])) << " of " << bytes.size();
+  }
+}
+
 TEST(Utf8Test, DecodingStopsAtTheEndAndStartsWhereItIsTold) {
   std::string_view text = "a\xC3\xA9";
   std::size_t at = 1;
