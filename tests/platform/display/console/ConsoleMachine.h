@@ -80,6 +80,9 @@ class ConsoleMachine {
       : folder_(folder) {
     int serialListener = Listen(folder / "serial");
     int monitorListener = Listen(folder / "monitor");
+    // no_timer_check: the kernel's check that the IO-APIC timer ticks counts
+    // ticks within a short busy wait, which an emulated CPU on a loaded host
+    // can miss; it then panics ("IO-APIC + timer doesn't work").
     std::vector<std::string> arguments = {
         "qemu-system-x86_64",
         "-accel",
@@ -98,7 +101,7 @@ class ConsoleMachine {
         "-initrd",
         initramfs.string(),
         "-append",
-        "console=ttyS0 quiet loglevel=1 panic=-1 " + extraArguments,
+        "console=ttyS0 quiet loglevel=1 panic=-1 no_timer_check " + extraArguments,
         "-chardev",
         "socket,id=serial,path=" + (folder / "serial").string(),
         "-serial",
