@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "platform/display/StartupFont.h"
 #include "platform/text/TextCodec.h"
 #include "tests/platform/display/console/ConsoleMachine.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -64,7 +64,7 @@ std::string InvertedFont(const std::string& font) {
 }
 
 bool QemuAvailable() {
-  return std::system("command -v qemu-system-x86_64 >/dev/null 2>&1") == 0;
+  return testing_support::Installed("qemu-system-x86_64");
 }
 
 // The 16 rows of each glyph the console holds, as a raw 4096-byte font.
@@ -185,12 +185,12 @@ class LinuxConsoleTest : public testing::TestWithParam<ConsoleKind> {
     startup_ = platform::display::BuildStartupFont(platform::display::StartupFontSources{});
     installed_ = InvertedFont(startup_);
     testing_support::WriteHostFile(folder_->Path() / "THIN.FON", installed_);
-    std::string command = "bash " + std::string(ZNAKOPIS_SOURCE_DIR) +
-                          "/tests/platform/display/console/make_initramfs.sh " +
-                          (folder_->Path() / "initramfs.gz").string() + " " ZNAKOPIS_BINARY " " +
-                          ZNAKOPIS_SOURCE_DIR "/tests/platform/display/console/guest_init.sh " +
-                          (folder_->Path() / "THIN.FON").string();
-    built_ = std::system(command.c_str()) == 0;
+    const std::string here = ZNAKOPIS_SOURCE_DIR "/tests/platform/display/console/";
+    built_ = testing_support::RunToEnd(
+                 {.command = {"bash", here + "make_initramfs.sh",
+                              (folder_->Path() / "initramfs.gz").string(), ZNAKOPIS_BINARY,
+                              here + "guest_init.sh", (folder_->Path() / "THIN.FON").string()}})
+                 .status == 0;
   }
   static void TearDownTestSuite() {
     delete folder_;
@@ -309,7 +309,13 @@ TEST_P(LinuxConsoleTest, EditorInstallsAndGivesTheConsoleBack) {
   // The editor, and "Zaveď" (F10, Z) inside it.
   ConsoleState user = PrepareUserConsole();
   StartEditor();
-  machine_->Type({"f10", "z"});
+  // Z once the menu stands: the editor drops keys that pile up behind the
+  // one it handles.
+  const ConsoleState beforeMenu = machine_->State();
+  machine_->Type({"f10"});
+  SteadyState([&](const ConsoleState& state) { return state.cells != beforeMenu.cells; },
+              "the menu");
+  machine_->Type({"z"});
   ConsoleState loaded = SteadyState(
       [&](const ConsoleState& state) { return RawFont(state) == installed_ && ShowsEditor(state); },
       "the installed font");
