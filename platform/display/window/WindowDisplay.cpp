@@ -29,6 +29,8 @@ namespace {
 
 // How long a waiting program's poll may block for input.
 constexpr int kInputWaitMilliseconds = 10;
+// How often a clock read looks at the window's own events.
+constexpr std::int64_t kWindowLookMilliseconds = 5;
 
 }  // namespace
 
@@ -63,6 +65,8 @@ struct WindowDisplay::Impl {
     std::uint8_t scan = 0;     // the PC scan code its text carries
   };
   std::optional<KeyPress> lastPress;
+
+  std::int64_t lastWindowLook = -kWindowLookMilliseconds;
 
   // Keys and pointer events on their way to the program (PointerInput.h).
   PendingInput pending;
@@ -224,8 +228,13 @@ struct WindowDisplay::Impl {
     }
     bool stored = !pending.Empty();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) stored |= Handle(event);
-    if (programWaits && !stored && !closed) {
+    // A program that waits goes straight to the wait, which takes what is
+    // there first: one look into the window system a round, not two.
+    bool wait = programWaits && !stored && !closed;
+    if (!wait) {
+      while (SDL_PollEvent(&event)) stored |= Handle(event);
+    }
+    if (wait) {
       std::int64_t toBlink = MillisecondsToNextBlink(ElapsedMilliseconds());
       int timeout = static_cast<int>(std::clamp<std::int64_t>(toBlink, 1, kInputWaitMilliseconds));
       if (SDL_WaitEventTimeout(&event, timeout)) {
@@ -242,6 +251,11 @@ struct WindowDisplay::Impl {
   // queue, leaving the keys for the next PumpInput.
   void PumpWindowEvents() {
     if (!window) return;
+    // A program reads the clock far more often than a window is exposed or
+    // closed: a look every few milliseconds is soon enough.
+    std::int64_t now = ElapsedMilliseconds();
+    if (now - lastWindowLook >= 0 && now - lastWindowLook < kWindowLookMilliseconds) return;
+    lastWindowLook = now;
     SDL_PumpEvents();
     SDL_Event events[16];
     int n;
