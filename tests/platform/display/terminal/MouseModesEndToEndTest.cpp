@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
@@ -71,6 +72,27 @@ TEST_F(MouseModes, OnWhileTheEditorHasTheScreenOffWheneverItGivesItBack) {
   ASSERT_TRUE(tmux.WaitForText("Chceš opravdu skončit ?"));
   tmux.Keys({"a"});
   ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return !MainScreen(s); }));
+  EXPECT_TRUE(ModesAre(tmux, kOff));
+}
+
+TEST_F(MouseModes, OffAgainWhenTheEditorEndsWithAnErrorReport) {
+  H tmux("xterm-256color");
+  testing_support::WriteHostFile(tmux.Folder() / "MYS.FON", std::string(4096, '\0'));
+  std::filesystem::create_directory(tmux.Folder() / "DIR.FON");
+  tmux.Type(H::Program() + " mys; echo EXIT=$?");
+  ASSERT_TRUE(tmux.WaitFor(MainScreen));
+  ASSERT_TRUE(ModesAre(tmux, kOn));
+  // Nový on a name that is a folder: the run ends with its one line.
+  tmux.Keys({"F10"});
+  ASSERT_TRUE(tmux.WaitUntilKeysTaken());
+  tmux.Keys({"n"});
+  ASSERT_TRUE(tmux.WaitForText("Založení nového fontu:"));
+  tmux.Literal("DIR");
+  ASSERT_TRUE(tmux.WaitUntilKeysTaken());
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=1"));
+  EXPECT_NE(H::Dump(tmux.Capture()).find("DIR.FON: not a regular file"), std::string::npos)
+      << H::Dump(tmux.Capture());
   EXPECT_TRUE(ModesAre(tmux, kOff));
 }
 
