@@ -156,6 +156,12 @@ InputDecoder::Hold CursesKeyboard::HoldAtEndOfBurst() const {
   return InputDecoder::Hold::kNothing;
 }
 
+bool CursesKeyboard::HungUpSince(int waitMs, std::chrono::steady_clock::time_point started) {
+  if (waitMs <= 0) return false;
+  std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - started;
+  return HungUp(waitMs, waited.count());
+}
+
 std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   std::vector<TerminalInput> input;
   InputDecoder& decoder = decoder_;
@@ -173,16 +179,15 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
     input.push_back({.kind = TerminalInput::Kind::kMode, .mode = report});
   });
   auto started = std::chrono::steady_clock::now();
-  for (bool first = true;; first = false) {
+  int taken = 0;
+  for (; taken < kMostPerRead; ++taken) {
+    const bool first = taken == 0;
     wtimeout(stdscr, first ? waitMs : 0);
     wint_t character = 0;
     int kind = wget_wch(stdscr, &character);
     if (kind == ERR) {  // nothing more pending, or a signal
-      if (first && waitMs > 0) {
-        std::chrono::duration<double, std::milli> waited =
-            std::chrono::steady_clock::now() - started;
-        if (HungUp(waitMs, waited.count())) input.push_back({TerminalInput::Kind::kHangUp, {}});
-      }
+      if (first && HungUpSince(waitMs, started))
+        input.push_back({TerminalInput::Kind::kHangUp, {}});
       break;
     }
     emptyEarlyReturns_ = 0;
@@ -199,7 +204,8 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
       decoder.EndOfBurst(keys);  // a key the program has no use for
     }
   }
-  decoder.EndOfBurst(keys, HoldAtEndOfBurst());
+  // A read cut off at its bound ends no burst: more is pending.
+  if (taken < kMostPerRead) decoder.EndOfBurst(keys, HoldAtEndOfBurst());
   takeKeys();
   if (decoder.AnswerCount() != answersBefore) input.push_back({TerminalInput::Kind::kAnswer, {}});
   decoder.SetPointerSink(nullptr);

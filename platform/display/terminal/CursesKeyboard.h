@@ -66,9 +66,16 @@ class CursesKeyboard {
   // Everything the terminal has answered (after a kAnswer input: more).
   const graphics::TerminalAnswers& Answers() const { return decoder_.Answers(); }
 
-  // All pending input. With waitMs > 0 and nothing pending, waits up to that
-  // long for the first byte (a signal ends the wait early). A terminal that
-  // has gone away gives a kHangUp.
+  // The most characters and keys one Read takes: a terminal that never stops
+  // sending (a flood of reports, an endless paste) cannot make one read grow
+  // without bound; the rest waits for the next Read.
+  static constexpr int kMostPerRead = 1024;
+
+  // The pending input, up to kMostPerRead characters and keys. With
+  // waitMs > 0 and nothing pending, waits up to that long for the first byte
+  // (a signal ends the wait early). A terminal that has gone away gives a
+  // kHangUp. A read cut off at the bound settles nothing it holds (a lone
+  // Esc, a sequence begun): the burst goes on in the next Read.
   std::vector<TerminalInput> Read(int waitMs);
 
  private:
@@ -78,6 +85,8 @@ class CursesKeyboard {
   // True when a wait that ended early and empty did so because the terminal
   // is gone; a few in a row are needed, since a signal ends a wait early too.
   bool HungUp(int waitMs, double waitedMs);
+  // HungUp for a wait of waitMs begun at `started`; false for no wait.
+  bool HungUpSince(int waitMs, std::chrono::steady_clock::time_point started);
 
   // Key codes of the known sequences: terminfo's own or taught ones.
   std::map<int, keys::BiosKey> sequenceCodes_;

@@ -2,7 +2,9 @@
 // for the cells of the two codes the console's Unicode map cannot reach, and
 // when it gives the terminal back.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "platform/display/terminal/TerminfoString.h"
 #include "platform/display/terminal/UserScreenText.h"
 #include "tests/support/ProgramOnPty.h"
+#include "tests/support/WaitFor.h"
 
 namespace platform::display::terminal {
 namespace {
@@ -98,6 +101,61 @@ TEST(CursesScreen, EveryCellIsWrittenAgainInTheDirectRangeOnceTheFontIsLoaded) {
       << "U+F015, U+F000, U+F0F5";
   EXPECT_EQ(after.find("§"), std::string::npos);
   EXPECT_NE(after.find("\xEF\x80\xA0"), std::string::npos) << "the blanks again, as U+F020";
+}
+
+// A terminal that sends without a pause cannot make one read of the keyboard
+// grow without bound: a read takes at most its share, and the next one goes
+// on where it stopped, a mouse report cut in two included.
+TEST(CursesScreen, AFloodOfInputIsReadInBoundedPartsAndNothingIsLost) {
+  const std::string flood = std::string(1020, 'a') + "\x1b[<0;5;5M" + std::string(1020, 'b');
+  testing_support::ProgramOnPty child(
+      [&] {
+        CursesScreen screen;
+        WriteAll(STDOUT_FILENO, kMark);
+        // Everything sent is waiting before the first read.
+        testing_support::WaitFor([&] {
+          int waiting = 0;
+          return ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 &&
+                 waiting >= static_cast<int>(flood.size());
+        });
+        int reads = 0, most = 0, a = 0, b = 0, reports = 0, other = 0;
+        std::string at;
+        for (std::vector<TerminalInput> input; !(input = screen.Keyboard().Read(0)).empty();) {
+          ++reads;
+          most = std::max(most, static_cast<int>(input.size()));
+          for (const TerminalInput& in : input) {
+            if (in.kind == TerminalInput::Kind::kKey && in.key.character == 'a') {
+              ++a;
+            } else if (in.kind == TerminalInput::Kind::kKey && in.key.character == 'b') {
+              ++b;
+            } else if (in.kind == TerminalInput::Kind::kPointer &&
+                       in.pointer.action == PointerReport::Action::kPress) {
+              ++reports;
+              at = std::to_string(in.pointer.x) + "," + std::to_string(in.pointer.y);
+            } else {
+              ++other;
+            }
+          }
+        }
+        WriteAll(STDOUT_FILENO, "a=" + std::to_string(a) + " b=" + std::to_string(b) +
+                                    " reports=" + std::to_string(reports) + " at=" + at +
+                                    " other=" + std::to_string(other) + " reads=" +
+                                    std::to_string(reads) + " most=" + std::to_string(most) + "\n");
+        return 0;
+      },
+      {.term = "xterm-256color"});
+  ASSERT_TRUE(child.WaitForText(std::string(kMark)));
+  ASSERT_TRUE(child.Send(flood));
+  ASSERT_EQ(child.WaitForEnd(), 0);
+  const std::string summary = Segment(child.Output(), 1);
+  EXPECT_NE(summary.find("a=1020 b=1020 reports=1 at=4,4 other=0 "), std::string::npos) << summary;
+  int reads = 0, most = 0;
+  ASSERT_EQ(std::sscanf(summary.substr(summary.find("reads=")).c_str(), "reads=%d most=%d", &reads,
+                        &most),
+            2)
+      << summary;
+  EXPECT_LE(most, CursesKeyboard::kMostPerRead);
+  EXPECT_GE(reads, 2);
 }
 
 // Leaving clears the alternate screen in the terminal's own colours before
