@@ -40,6 +40,17 @@ std::string ReasonOfDosError(std::uint16_t error) {
   }
 }
 
+bool SameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// True when hostPath leads to the very file open under fd.
+bool NameLeadsTo(const std::string& hostPath, int fd) {
+  struct stat named {};
+  struct stat held {};
+  return stat(hostPath.c_str(), &named) == 0 && fstat(fd, &held) == 0 && SameFile(named, held);
+}
+
 }  // namespace
 
 void DosKernel::RequireRegularFile(std::string_view dosName) {
@@ -54,8 +65,14 @@ void DosKernel::RequireRegularFile(std::string_view dosName) {
 }
 
 int DosKernel::OpenFile(std::string_view dosName, FileMode mode) {
-  std::string name(dosName);
-  dos::ResolvedName resolved = fileSystem_.Resolve(dosName);
+  OpenFileEntry file = OpenHostFile(std::string(dosName), mode);
+  int handle = nextHandle_++;
+  files_[handle] = std::move(file);
+  return handle;
+}
+
+DosKernel::OpenFileEntry DosKernel::OpenHostFile(const std::string& name, FileMode mode) {
+  dos::ResolvedName resolved = fileSystem_.Resolve(name);
   if (resolved.error) Fatal(name, ReasonOfDosError(resolved.error));
   // Only regular files hold data that stays: a device would swallow or
   // mangle the bytes (or, for a disk, be overwritten), a FIFO would block.
@@ -85,9 +102,7 @@ int DosKernel::OpenFile(std::string_view dosName, FileMode mode) {
     ::close(fd);
     Fatal(name, refusal);
   }
-  int handle = nextHandle_++;
-  files_[handle] = OpenFileEntry{.dosName = name, .hostPath = resolved.hostPath, .fd = fd};
-  return handle;
+  return OpenFileEntry{.dosName = name, .hostPath = resolved.hostPath, .mode = mode, .fd = fd};
 }
 
 std::uint32_t DosKernel::FileLength(int handle) {
@@ -150,7 +165,29 @@ const std::string& DosKernel::FileName(int handle) const {
 std::optional<int> DosKernel::LockFile(int handle) {
   auto it = files_.find(handle);
   if (it == files_.end()) Fatal("file handle " + std::to_string(handle), HostReason(EBADF));
-  const OpenFileEntry& file = it->second;
+  OpenFileEntry& file = it->second;
+  // The file is opened before it is locked, and another program (the
+  // converter, renaming its new font into place) may give the name to
+  // another file in between. A lock on the file the name no longer leads to
+  // would keep nobody out, and the edits would go into a file no name
+  // reaches, so the name is opened again and that file locked instead.
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    std::optional<int> fd = LockOpening(file);
+    if (!fd) return std::nullopt;
+    if (NameLeadsTo(file.hostPath, *fd)) {
+      int lock = nextLock_++;
+      locks_[lock] = *fd;
+      return lock;
+    }
+    ::close(*fd);
+    OpenFileEntry again = OpenHostFile(file.dosName, file.mode);
+    ::close(file.fd);
+    file = std::move(again);
+  }
+  Fatal(file.dosName, "replaced by another program while being opened");
+}
+
+std::optional<int> DosKernel::LockOpening(const OpenFileEntry& file) {
   // An opening of its own carries the lock (flock belongs to an opening), so
   // that it outlives the handle and goes exactly when released. It is opened
   // through the handle, so that it is the very file even if the name has
@@ -169,9 +206,7 @@ std::optional<int> DosKernel::LockFile(int handle) {
   }
   // Any other failure: the file system keeps no such locks (some network
   // ones); editing goes on without.
-  int lock = nextLock_++;
-  locks_[lock] = fd;
-  return lock;
+  return fd;
 }
 
 bool DosKernel::LockIsOn(int lock, int handle) const {
@@ -181,7 +216,7 @@ bool DosKernel::LockIsOn(int lock, int handle) const {
   struct stat lockedStatus {};
   struct stat fileStatus {};
   return fstat(locked->second, &lockedStatus) == 0 && fstat(file->second.fd, &fileStatus) == 0 &&
-         lockedStatus.st_dev == fileStatus.st_dev && lockedStatus.st_ino == fileStatus.st_ino;
+         SameFile(lockedStatus, fileStatus);
 }
 
 void DosKernel::ReleaseLock(int lock) {

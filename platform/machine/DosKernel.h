@@ -71,6 +71,10 @@ class DosKernel {
   // end of the kernel; gives the lock's number. Nothing, and no lock, when
   // another opening of the file (another process) holds a lock on it. On a
   // host file system without such locks it succeeds without one.
+  // When the name was given to another file (or removed) after the handle
+  // was opened, the handle is opened again under its name, as OpenFile
+  // would, and that file is locked; a name replaced on every one of a few
+  // attempts ends the program with a report naming the file.
   std::optional<int> LockFile(int handle);
   void ReleaseLock(int lock);
   // True when the lock is on the very file open under handle, under whatever
@@ -89,8 +93,16 @@ class DosKernel {
   struct OpenFileEntry {
     std::string dosName;
     std::string hostPath;
+    FileMode mode = FileMode::kReadWrite;
     int fd = -1;
   };
+  // How many times a lock is taken on a name that keeps being replaced.
+  static constexpr int kLockAttempts = 4;
+  // Opens a DOS name as OpenFile does, without giving it a handle.
+  OpenFileEntry OpenHostFile(const std::string& name, FileMode mode);
+  // A descriptor of its own on the file open as file, locked, or nothing
+  // when another opening holds a lock on it.
+  std::optional<int> LockOpening(const OpenFileEntry& file);
   struct Search {
     std::vector<dos::DosEntry> entries;
     std::size_t next = 0;

@@ -1,13 +1,20 @@
 // The DOS kernel on its own: a memory, the processor state and the kernel,
 // with a temporary host folder as drive C:.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/machine/DosKernel.h"
 #include "platform/machine/Errors.h"
+#include "tests/support/FatalReport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -17,6 +24,8 @@ using platform::machine::DosKernel;
 using platform::machine::FarPtr;
 using platform::machine::Memory;
 using platform::machine::RegisterBlock;
+using testing_support::FatalReport;
+using testing_support::ReadHostFile;
 using testing_support::TempFolder;
 using testing_support::WriteHostFile;
 namespace dos = platform::dos;
@@ -149,4 +158,50 @@ TEST(DosKernel, BinaryFilesGetTheirOwnHandlesAndTheKernelClosesWhatIsLeftOpen) {
     EXPECT_THROW(k.dos.ReadFile(one, 0, 1), platform::machine::FatalError);
   }
   EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST(DosKernel, TheLockIsOnTheFileTheNameLeadsToOnceItIsTaken) {
+  // Another program gives the name to another file between the opening and
+  // the lock, as the converter does when it renames its new font into place.
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* change;
+    void (*giveNameAway)(const fs::path& name);
+    std::string newBytes;  // what the name leads to after the lock is taken
+  };
+  const auto cases = std::to_array<Case>({
+      {"renamed over",
+       [](const fs::path& name) {
+         WriteHostFile(name.string() + ".new", "NEW!");
+         fs::rename(name.string() + ".new", name);
+       },
+       "NEW!"},
+      {"removed", [](const fs::path& name) { fs::remove(name); }, ""},
+  });
+  for (const Case& c : cases) {
+    Kernel k;
+    const fs::path name = k.folder.Path() / "font.fon";
+    WriteHostFile(name, "OLD!");
+    int handle = k.dos.OpenFile("FONT.FON");
+    c.giveNameAway(name);
+    std::optional<int> lock = k.dos.LockFile(handle);
+    ASSERT_TRUE(lock) << c.change;
+    // What the handle reads and writes is what the name leads to now (a new
+    // file where it was removed), and the lock keeps other editors from it.
+    EXPECT_EQ(k.dos.FileLength(handle), c.newBytes.size()) << c.change;
+    k.dos.WriteFile(handle, 0, "EDIT");
+    const std::string named = k.dos.FileSystem().Resolve("FONT.FON").hostPath;
+    EXPECT_EQ(ReadHostFile(named), "EDIT") << c.change;
+    int other = open(named.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_TRUE(flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) << c.change;
+    close(other);
+  }
+  // A name given to something that is no file ends as the opening would.
+  Kernel k;
+  const fs::path name = k.folder.Path() / "font.fon";
+  WriteHostFile(name, "OLD!");
+  int handle = k.dos.OpenFile("FONT.FON");
+  fs::remove(name);
+  fs::create_directory(name);
+  EXPECT_EQ(FatalReport([&] { k.dos.LockFile(handle); }), "FONT.FON: not a regular file");
 }
