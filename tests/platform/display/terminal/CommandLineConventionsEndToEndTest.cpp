@@ -148,10 +148,7 @@ TEST_F(NameWithExtension, EditsThatFileAsShellCompletionGivesIt) {
     // One key at a time: the editor drops keys that pile up behind the one it handles.
     tmux.Keys({"Space"});
     ASSERT_TRUE(tmux.WaitUntilKeysTaken());
-    tmux.Keys({"Escape"});
-    ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
-    tmux.Keys({"a"});
-    ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
+    ASSERT_TRUE(tmux.QuitWithAno());
     std::string changed = font;
     changed[0] = '\x80';
     EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / c.hostFile), changed);

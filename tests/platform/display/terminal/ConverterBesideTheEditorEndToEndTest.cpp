@@ -33,10 +33,7 @@ TEST(ConverterBesideTheEditor, TheFontTheEditorHasOpenIsRefused) {
   // One key at a time: the editor drops keys that pile up behind the one it handles.
   editor.Keys({"Space"});
   ASSERT_TRUE(editor.WaitUntilKeysTaken());
-  editor.Keys({"Escape"});
-  ASSERT_TRUE(editor.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
-  editor.Keys({"a"});
-  ASSERT_TRUE(editor.WaitForText("EXIT=0"));
+  ASSERT_TRUE(editor.QuitWithAno());
   std::string edited = font;
   edited[0] = '\x80';
   EXPECT_EQ(testing_support::ReadHostFile(cv), edited);

@@ -5,7 +5,6 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/display/terminal/TerminfoString.h"
 #include "platform/display/terminal/UserScreenText.h"
 #include "tests/support/ProgramOnPty.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/WaitFor.h"
 
 namespace platform::display::terminal {
@@ -198,9 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"rxvt-basic", "\x1b[0m\x0f\x1b[H\x1b[2J", "\x1b[?47l"},
                       LeaveCase{"linux", "", ""}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) {
-      std::string name = info.param.term;
-      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
+      return testing_support::TestNameOf(info.param.term);
     });
 
 TEST(TerminfoString, DropsPaddingAndKeepsEverythingElse) {

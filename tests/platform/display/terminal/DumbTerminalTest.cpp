@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/ProgramOnPty.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -83,11 +84,7 @@ TEST_P(DumbTerminal, UsageAndInstallMessageArePlainText) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, DumbTerminal, ::testing::Values("dumb", "zk-noclear", "zk-nocup"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
+                           return testing_support::TestNameOf(info.param);
                          });
 
 }  // namespace

@@ -42,19 +42,13 @@ TEST(FontInAnotherEditor, OpeningItIsRefusedAndTheEditorStaysOnItsOwnFont) {
   // Back on the editor's own font, which still takes keys and stores them.
   ASSERT_TRUE(second.WaitFor([](const Screen& s) { return EditsFont(s, "MINE.FON"); }));
   ASSERT_TRUE(second.WaitUntilKeysTaken());
-  second.Keys({"Escape"});
-  ASSERT_TRUE(second.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
-  second.Keys({"a"});
-  ASSERT_TRUE(second.WaitForText("EXIT=0"));
+  ASSERT_TRUE(second.QuitWithAno());
   std::string changed = font;
   changed[0] = '\x80';
   EXPECT_EQ(testing_support::ReadHostFile(first.Folder() / "MINE.FON"), changed);
 
   // The first editor never noticed.
-  first.Keys({"Escape"});
-  ASSERT_TRUE(first.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
-  first.Keys({"a"});
-  ASSERT_TRUE(first.WaitForText("EXIT=0"));
+  ASSERT_TRUE(first.QuitWithAno());
   EXPECT_EQ(testing_support::ReadHostFile(first.Folder() / "OTHER.FON"), font);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/TestNames.h"
 
 namespace terminal_e2e {
 namespace {
@@ -221,11 +222,7 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, KeysArrive,
                          ::testing::Values("xterm-256color", "tmux-256color", "screen-256color",
                                            "linux"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
+                           return testing_support::TestNameOf(info.param);
                          });
 
 }  // namespace

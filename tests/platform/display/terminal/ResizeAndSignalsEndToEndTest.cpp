@@ -202,10 +202,7 @@ TEST_P(GrownTerminal, LeavingGivesBackTheUsersScreenAsItWas) {
     tmux.Keys({"Escape"});
     ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
   }
-  tmux.Keys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForText("Chceš opravdu skončit ?"));
-  tmux.Keys({"a"});
-  ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
+  ASSERT_TRUE(tmux.QuitWithAno());
 
   Screen s = tmux.Capture();
   EXPECT_EQ(H::Text(s, 1), "$ echo before");

@@ -225,6 +225,17 @@ class TmuxHarness {
     return taken;
   }
 
+  // Ends the editor as a user does: Esc, and "a" once the quit question
+  // shows; true once the shell has printed "EXIT=0" (the command line typed
+  // ends with "; echo EXIT=$?").
+  bool QuitWithAno() {
+    Keys({"Escape"});
+    if (!WaitFor([](const Screen& s) { return Text(s, 1).starts_with("Chceš opravdu skončit ?"); }))
+      return false;
+    Keys({"a"});
+    return WaitForText("EXIT=0");
+  }
+
   Screen Capture() const { return ParseCapture(Tmux("capture-pane -p -e -N"), width_); }
 
   // Waits until the screen satisfies ready; on failure the test fails with

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/TestNames.h"
 
 namespace terminal_e2e {
 namespace {
@@ -103,11 +104,7 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, InstallMessage,
                          ::testing::Values(InstallLook{"xterm-256color", 11, false},
                                            InstallLook{"linux", 3, true}),
                          [](const ::testing::TestParamInfo<InstallLook>& info) {
-                           std::string name = info.param.term;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
+                           return testing_support::TestNameOf(info.param.term);
                          });
 
 TEST_F(UserScreenRoads, DecliningTheCreateQuestionGivesTheScreenBack) {
@@ -170,10 +167,7 @@ TEST_F(UserScreenRoads, MainScreenTextAndColours) {
     }
     EXPECT_EQ(cell.background, e.background);
   }
-  tmux.Keys({"Escape"});
-  ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
-  tmux.Keys({"a"});
-  ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
+  ASSERT_TRUE(tmux.QuitWithAno());
 }
 
 TEST_F(UserScreenRoads, QuitQuestionAndTheUserScreenAfterTheEnd) {
@@ -224,10 +218,7 @@ TEST_F(UserScreenRoads, RedirectedOutputLeavesTheEditorOnTheTerminal) {
   WriteFont(tmux.Folder() / "FONTD.FON", {});
   tmux.Type("echo before; " + Bin() + " fontd > out.txt; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 14).ends_with("F1 = Pomoc"); }));
-  tmux.Keys({"Escape"});
-  ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 1).starts_with("Chceš"); }));
-  tmux.Keys({"a"});
-  ASSERT_TRUE(tmux.WaitForText("EXIT=0"));
+  ASSERT_TRUE(tmux.QuitWithAno());
   Screen s = tmux.Capture();
   EXPECT_EQ(H::Text(s, 2), "before");
   EXPECT_EQ(H::Text(s, 3), "EXIT=0");
