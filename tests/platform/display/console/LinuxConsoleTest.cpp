@@ -217,7 +217,9 @@ class LinuxConsoleTest : public testing::TestWithParam<ConsoleKind> {
       if (now.cells == last.cells && now.psf == last.psf && done(now)) return now;
       last = now;
     }
-    ADD_FAILURE() << "the console never came to " << what;
+    std::string screen;
+    for (int row = 0; row < last.rows; ++row) screen += last.RowGlyphs(row) + "\n";
+    ADD_FAILURE() << "the console never came to " << what << "; it shows:\n" << screen;
     return last;
   }
 
@@ -273,10 +275,15 @@ class LinuxConsoleTest : public testing::TestWithParam<ConsoleKind> {
     machine_->Type({"a"});
   }
 
-  // Starts the editor on THIN.FON and waits for its first screen, which shows
-  // the adapter's start-up font, every code of the strip in its own glyph.
+  // Starts the editor on THIN.FON and waits for its first screen.
   ConsoleState StartEditor() {
     Run("THIN");
+    return CheckEditor();
+  }
+
+  // Waits for the editor's screen, which shows the adapter's start-up font,
+  // every code of the strip in its own glyph.
+  ConsoleState CheckEditor() {
     SteadyState(ShowsEditor, "the editor's screen");
     ConsoleState editor = CheckPicture("the editor's first screen");
     EXPECT_TRUE(RawFont(editor) == startup_) << "the first screen is not in the start-up font";
