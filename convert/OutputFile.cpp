@@ -17,6 +17,9 @@ namespace convert {
 
 namespace {
 
+// How many times the output is claimed again when its name keeps being
+// given to other files.
+constexpr int kClaimAttempts = 4;
 // Linux stops following a chain of links after as many.
 constexpr int kMaxLinkHops = 40;
 // ".", the name, ".XXXXXX": the name is shortened to keep the temporary one
@@ -127,6 +130,13 @@ void GiveOwnership(int fd, uid_t owner, gid_t group) {
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)), target_(FollowLinks(path_)) {
+  Claim();
+}
+
+void OutputFile::Claim() {
+  if (claim_ >= 0) close(claim_);
+  claim_ = -1;
+  exists_ = false;
   struct stat info {};
   if (stat(target_.c_str(), &info) != 0) return;  // a new file; creating it reports faults
   if (!S_ISREG(info.st_mode))
@@ -149,11 +159,25 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)), target_(Follo
   if (result != 0 && errno == EWOULDBLOCK) throw ConvertError(path_, "open in another editor");
 }
 
+bool OutputFile::ClaimStillHolds() const {
+  struct stat named {};
+  if (stat(target_.c_str(), &named) != 0) return claim_ < 0;
+  struct stat claimed {};
+  return claim_ >= 0 && fstat(claim_, &claimed) == 0 && named.st_dev == claimed.st_dev &&
+         named.st_ino == claimed.st_ino;
+}
+
 OutputFile::~OutputFile() {
   if (claim_ >= 0) close(claim_);
 }
 
 void OutputFile::Replace(std::string_view bytes) {
+  // Another program may have given the name to another file since it was
+  // claimed (a second converter renaming its own output into place), and an
+  // editor may have opened that one: the file the name leads to now is the
+  // one claimed and replaced, or refused when an editor holds it.
+  for (int attempt = 0; attempt < kClaimAttempts && !ClaimStillHolds(); ++attempt) Claim();
+  if (!ClaimStillHolds()) throw ConvertError(path_, "replaced by another program meanwhile");
   EndingSignalsHeld held;
   TemporaryFile temporary(TemporaryPattern(target_));
   if (temporary.Fd() < 0) Fail(path_, errno);

@@ -27,13 +27,21 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Puts `bytes` in place: a temporary file in the same folder is renamed
-  // over the target, so that a failure leaves it as it was. A replaced file
+  // over the target, so that a failure leaves it as it was. When the name
+  // was given to another file since the claim, that file is claimed first
+  // (refused as above when an editor holds it). A replaced file
   // keeps its permissions, and its owner and group where this user may give
   // them; never its set-user-ID and set-group-ID bits. ConvertError naming
   // the path on failure, the temporary file removed.
   void Replace(std::string_view bytes);
 
  private:
+  // Claims the file the target names now, dropping an earlier claim.
+  void Claim();
+  // True when the target still names the file claimed (or, with no claim,
+  // still names nothing).
+  bool ClaimStillHolds() const;
+
   std::string path_;    // as the command line names it
   std::string target_;  // the file a link chain ends at
   int claim_ = -1;      // an opening of the existing file, holding its lock

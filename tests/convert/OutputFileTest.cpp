@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
+#include "convert/ConvertError.h"
+#include "convert/OutputFile.h"
 #include "fontformats/RawFont.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
@@ -88,6 +91,54 @@ TEST(OutputFileTest, AFontOpenInAnEditorIsRefusedAndLeftAlone) {
       (folder.Path() / "in.fon").string() + " " + (folder.Path() / "CV.FON").string(), folder);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(ReadHostFile(folder.Path() / "CV.FON"), Raw());
+}
+
+// Another program gives the output's name to another file after it was
+// claimed (a second converter renaming its own font into place), and an
+// editor may have opened that one: the new file is claimed in its turn.
+TEST(OutputFileTest, ANameGivenToAnotherFileMeanwhileIsClaimedAgain) {
+  TempFolder folder;
+  const std::string out = (folder.Path() / "CV.FON").string();
+  auto giveNameToNewFile = [&] {
+    WriteHostFile(out + ".other", "the editor's font");
+    std::filesystem::rename(out + ".other", out);
+  };
+  {
+    WriteHostFile(out, "old");
+    OutputFile output(out);
+    giveNameToNewFile();
+    LockHolder editor(out);
+    ASSERT_TRUE(editor.Held());
+    try {
+      output.Replace(Raw());
+      ADD_FAILURE() << "a font open in an editor was replaced";
+    } catch (const ConvertError& error) {
+      EXPECT_STREQ(error.what(), (out + ": open in another editor").c_str());
+    }
+    EXPECT_TRUE(ReadHostFile(out) == "the editor's font") << "the editor's font was replaced";
+  }
+  {
+    // No editor has it: it is replaced, keeping the new file's mode.
+    OutputFile output(out);
+    giveNameToNewFile();
+    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    output.Replace(Raw());
+    EXPECT_TRUE(ReadHostFile(out) == Raw()) << "the font was not replaced";
+    struct stat info {};
+    ASSERT_EQ(stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+  }
+  {
+    // A new output another program created and an editor opened meanwhile.
+    std::filesystem::remove(out);
+    OutputFile output(out);
+    giveNameToNewFile();
+    LockHolder editor(out);
+    ASSERT_TRUE(editor.Held());
+    EXPECT_THROW(output.Replace(Raw()), ConvertError);
+    EXPECT_TRUE(ReadHostFile(out) == "the editor's font") << "the editor's font was replaced";
+  }
+  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"CV.FON"}));
 }
 
 // The command that runs the converter as a user who is not the superuser:
