@@ -1,11 +1,16 @@
 // The real program in graphics terminals under Xvfb, Debian's xterm speaking
-// sixel (-ti vt340) and Debian's kitty: the full screen is the VGA picture,
-// pixel for pixel the window's. A glyph is edited and installed through the
-// menu in both, and the terminal's picture is compared with the program's own
-// window showing the same screen. The terminals' answers choose the mode.
+// sixel (-ti vt340, at scale 1 and, with its default largest image, at scale
+// 2), Debian's mlterm (sixel, replacing the cells an image touches) and
+// Debian's kitty, also over a slow line: the full screen is the VGA picture, pixel for pixel the
+// window's. A glyph is edited and installed through the menu in each, and the
+// terminal's picture is compared with the program's own window showing the
+// same screen, cell by cell. The terminals' answers choose the mode. One X
+// server and one set of the window's pictures serve every terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,11 +45,14 @@ bool SameColour(std::uint32_t a, std::uint32_t b) {
   return true;
 }
 
-// The 720x400 picture of a screenshot at (left, top).
-Screenshot Crop(const Screenshot& shot, int left, int top) {
+// The 720x400 picture of a screenshot at (left, top), enlarged `scale` times
+// there: one pixel of each square.
+Screenshot Crop(const Screenshot& shot, int left, int top, int scale) {
   Screenshot out{kPictureWidth, kPictureHeight, {}};
   for (int y = 0; y < kPictureHeight; ++y) {
-    for (int x = 0; x < kPictureWidth; ++x) out.pixels.push_back(shot.At(left + x, top + y));
+    for (int x = 0; x < kPictureWidth; ++x) {
+      out.pixels.push_back(shot.At(left + x * scale, top + y * scale));
+    }
   }
   return out;
 }
@@ -67,19 +75,19 @@ std::vector<int> DifferingCells(const Screenshot& a, const Screenshot& b) {
   return cells;
 }
 
-// Where `picture` lies in `shot`: the offset at which every cell matches but
-// at most `spare` (the blinking cursor's).
+// Where `picture`, enlarged `scale` times, lies in `shot`: the offset at
+// which every cell matches but at most `spare` (the blinking cursor's).
 std::optional<std::pair<int, int>> Find(const Screenshot& shot, const Screenshot& picture,
-                                        int spare) {
-  for (int top = 0; top + kPictureHeight <= shot.height; ++top) {
-    for (int left = 0; left + kPictureWidth <= shot.width; ++left) {
+                                        int spare, int scale) {
+  for (int top = 0; top + kPictureHeight * scale <= shot.height; ++top) {
+    for (int left = 0; left + kPictureWidth * scale <= shot.width; ++left) {
       // The menu bar's row first: it rules out nearly every offset at once.
       bool rowMatches = true;
       for (int x = 0; x < kPictureWidth && rowMatches; ++x) {
-        rowMatches = SameColour(shot.At(left + x, top + 4), picture.At(x, 4));
+        rowMatches = SameColour(shot.At(left + x * scale, top + 4 * scale), picture.At(x, 4));
       }
       if (!rowMatches) continue;
-      if (static_cast<int>(DifferingCells(Crop(shot, left, top), picture).size()) <= spare) {
+      if (static_cast<int>(DifferingCells(Crop(shot, left, top, scale), picture).size()) <= spare) {
         return std::make_pair(left, top);
       }
     }
@@ -104,6 +112,7 @@ struct TerminalCase {
   int areaHeight;
   int left;
   int top;
+  int scale = 1;
 };
 
 const TerminalCase kTerminals[] = {
@@ -126,15 +135,64 @@ const TerminalCase kTerminals[] = {
      480,
      36,
      40},
+    // The same kitty over a slow line: every byte between the terminal and
+    // the program 300 ms late each way, so the answers come 600 ms after the
+    // questions, long after the first screen.
+    {"KittyOverASlowLine",
+     {"kitty", "--config", "NONE", "-o", "initial_window_width=800", "-o",
+      "initial_window_height=480", "-o", "remember_window_size=no", "-o", "window_padding_width=0",
+      ZNAKOPIS_DELAY_RELAY, "300"},
+     {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
+     "kitty",
+     792,
+     480,
+     36,
+     40},
+    // 100x32 cells of 10x19; sixel keeps off the last row: 1000x589. mlterm
+    // replaces every cell an image touches.
+    {"MltermSixel", {"mlterm", "-g", "100x32+0+0", "-e"}, {}, "mlterm", 1000, 589, 140, 94},
+    // 250x65 cells of 6x13; sixel keeps off the last row: 1500x832, the
+    // picture twice its size in pieces within xterm's default 1000x1000.
+    {"XtermSixelScaleTwo",
+     {"xterm", "-ti", "vt340", "-geometry", "250x65+0+0", "-e"},
+     {},
+     "xterm",
+     1500,
+     832,
+     30,
+     16,
+     2},
+};
+
+// The program's own window before, during and after the edit: the pictures
+// every terminal must show.
+struct WindowPictures {
+  Screenshot start;
+  Screenshot edited;
+  Screenshot installed;
 };
 
 class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
+ public:
+  // One X server for every terminal, large enough for the picture at twice
+  // its size; the window's pictures are taken once, when the first terminal
+  // asks for them.
+  static void SetUpTestSuite() {
+    if (XServer::Available()) server_ = std::make_unique<XServer>(1920, 1080);
+  }
+  static void TearDownTestSuite() {
+    pictures_.reset();
+    server_.reset();
+  }
+
  protected:
   void SetUp() override {
-    if (!XServer::Available()) GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+    if (!server_) GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
     const std::string tool = GetParam().command.front();
     if (!testing_support::Installed(tool)) GTEST_SKIP() << tool << " missing";
   }
+  static std::unique_ptr<XServer> server_;
+  static std::optional<WindowPictures> pictures_;
   // Starts the program on its own copy of the font in a folder of its own;
   // in a terminal only once Enter is typed there, as a user starts it in a
   // terminal that is up and waits (StartInTerminal).
@@ -151,12 +209,14 @@ class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
   }
   // Starts the terminal, waits until its window has settled (a terminal
   // still setting itself up answers questions late) and types Enter there,
-  // which starts the program; gives the window.
+  // which starts the program; gives the window. The terminal goes when the
+  // test ends (`started`), leaving the shared server to the next one.
   static std::optional<std::string> StartInTerminal(XServer& x, const TerminalCase& c,
-                                                    std::vector<std::string> command) {
+                                                    std::vector<std::string> command,
+                                                    ChildProcess*& started) {
     std::vector<std::pair<std::string, std::string>> env = c.env;
     env.emplace_back("ZNAKOPIS_DISPLAY", "terminal");
-    x.Start({.command = std::move(command), .environment = env});
+    started = &x.Start({.command = std::move(command), .environment = env});
     std::optional<std::string> terminal = x.FindWindow("class", c.windowClass);
     if (!terminal) return std::nullopt;
     x.Settled(*terminal);
@@ -168,50 +228,73 @@ class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
   }
   // Whether the window shows the picture somewhere; not when the window has
   // gone meanwhile.
-  static bool Shows(const XServer& x, const std::string& window, const Screenshot& picture) {
+  static bool Shows(const XServer& x, const std::string& window, const Screenshot& picture,
+                    int scale) {
     try {
-      return Find(x.Shoot(window), picture, 1).has_value();
+      return Find(x.Shoot(window), picture, 1, scale).has_value();
     } catch (const std::exception&) {
       return false;
     }
   }
 };
 
+std::unique_ptr<XServer> GraphicsTerminal::server_;
+std::optional<WindowPictures> GraphicsTerminal::pictures_;
+
 TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) {
   const TerminalCase& c = GetParam();
-  XServer x;
-  // The program's own window: the reference picture.
-  testing_support::TempFolder windowFolder;
-  ChildProcess& windowProgram =
-      x.Start({.command = Program(windowFolder), .environment = {{"ZNAKOPIS_DISPLAY", "window"}}});
-  std::optional<std::string> window = x.FindWindow("name", "^ZNAKOPIS$");
-  ASSERT_TRUE(window) << "no window";
-  Screenshot windowStart = x.Settled(*window);
-  x.Keys(*window, kEditKeys);
-  Screenshot windowEdited = x.Settled(*window);
-  x.Keys(*window, kInstallKeys);
-  Screenshot windowInstalled = x.Settled(*window);
-  ASSERT_EQ(windowInstalled.width, kPictureWidth);
-  ASSERT_EQ(windowInstalled.height, kPictureHeight);
-  // Installing changed the places of 'o' (and the strip), at least four.
-  ASSERT_GE(DifferingCells(windowEdited, windowInstalled).size(), 4u);
-  windowProgram.Stop();
+  XServer& x = *server_;
+  if (!pictures_) {
+    // The program's own window: the reference pictures.
+    testing_support::TempFolder windowFolder;
+    ChildProcess& windowProgram = x.Start(
+        {.command = Program(windowFolder), .environment = {{"ZNAKOPIS_DISPLAY", "window"}}});
+    std::optional<std::string> window = x.FindWindow("name", "^ZNAKOPIS$");
+    ASSERT_TRUE(window) << "no window";
+    // The window enlarges itself on a large screen: its picture at its own
+    // size.
+    auto shot = [&] {
+      Screenshot settled = x.Settled(*window);
+      return Crop(settled, 0, 0, std::max(1, settled.width / kPictureWidth));
+    };
+    WindowPictures taken;
+    taken.start = shot();
+    x.Keys(*window, kEditKeys);
+    taken.edited = shot();
+    x.Keys(*window, kInstallKeys);
+    taken.installed = shot();
+    windowProgram.Stop();
+    // Installing changed the places of 'o' (and the strip), at least four.
+    ASSERT_GE(DifferingCells(taken.edited, taken.installed).size(), 4u);
+    pictures_ = std::move(taken);
+  }
+  const Screenshot& windowStart = pictures_->start;
+  const Screenshot& windowEdited = pictures_->edited;
+  const Screenshot& windowInstalled = pictures_->installed;
+  const int scale = c.scale;
 
   // The same in the terminal.
   testing_support::TempFolder terminalFolder;
   std::vector<std::string> command = c.command;
   for (const std::string& word : Program(terminalFolder, true)) command.push_back(word);
-  std::optional<std::string> terminal = StartInTerminal(x, c, command);
+  ChildProcess* started = nullptr;
+  struct StopAtEnd {
+    ChildProcess*& process;
+    ~StopAtEnd() {
+      if (process) process->Stop();
+    }
+  } stopAtEnd{started};
+  std::optional<std::string> terminal = StartInTerminal(x, c, command, started);
   ASSERT_TRUE(terminal) << "no terminal window";
   // Keys only once the first screen is there (nothing typed gets lost).
-  if (!testing_support::WaitFor([&] { return Shows(x, *terminal, windowStart); })) {
+  if (!testing_support::WaitFor([&] { return Shows(x, *terminal, windowStart, scale); })) {
     testing_support::WritePpm(x.Shoot(*terminal), testing::TempDir() + "terminal.ppm");
     FAIL() << "the terminal does not show the first screen (terminal.ppm in " << testing::TempDir()
            << ")";
   }
   x.Keys(*terminal, kEditKeys);
   Screenshot terminalEdited = x.Settled(*terminal);
-  std::optional<std::pair<int, int>> at = Find(terminalEdited, windowEdited, 1);
+  std::optional<std::pair<int, int>> at = Find(terminalEdited, windowEdited, 1, scale);
   if (!at) {
     testing_support::WritePpm(windowEdited, testing::TempDir() + "window.ppm");
     testing_support::WritePpm(terminalEdited, testing::TempDir() + "terminal.ppm");
@@ -219,7 +302,7 @@ TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) 
   ASSERT_TRUE(at) << "the window's picture is nowhere in the terminal (window.ppm, terminal.ppm "
                   << "in " << testing::TempDir() << ")";
   x.Keys(*terminal, kInstallKeys);
-  Screenshot terminalInstalled = Crop(x.Settled(*terminal), at->first, at->second);
+  Screenshot terminalInstalled = Crop(x.Settled(*terminal), at->first, at->second, scale);
   // Every cell as the window shows it, but for the cursor's blink.
   EXPECT_LE(DifferingCells(terminalInstalled, windowInstalled).size(), 1u);
   // Centred in the terminal's pixel area, with black around it.
@@ -227,13 +310,13 @@ TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) 
   const int areaLeft = at->first - c.left, areaTop = at->second - c.top;
   for (int y = areaTop; y < areaTop + c.areaHeight; y += 3) {
     for (int x0 :
-         {areaLeft, at->first - 1, at->first + kPictureWidth, areaLeft + c.areaWidth - 1}) {
+         {areaLeft, at->first - 1, at->first + kPictureWidth * scale, areaLeft + c.areaWidth - 1}) {
       EXPECT_EQ(whole.At(x0, y), 0u) << x0 << "," << y;
     }
   }
   for (int x0 = areaLeft; x0 < areaLeft + c.areaWidth; x0 += 3) {
-    for (int y :
-         {areaTop, at->second - 1, at->second + kPictureHeight, areaTop + c.areaHeight - 1}) {
+    for (int y : {areaTop, at->second - 1, at->second + kPictureHeight * scale,
+                  areaTop + c.areaHeight - 1}) {
       EXPECT_EQ(whole.At(x0, y), 0u) << x0 << "," << y;
     }
   }
