@@ -14,6 +14,7 @@
 
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/ScreenRenderer.h"
+#include "platform/display/VgaPalette.h"
 #include "platform/display/window/WindowDisplay.h"
 #include "platform/machine/Console.h"
 #include "platform/machine/Pc.h"
@@ -47,11 +48,13 @@ void BM_WindowFrame(benchmark::State& state) {
   HeadlessDisplay display;
   Pc pc(display, PcSettings{.drives = "C=/tmp", .hostCwd = "/tmp"});
   FillScreen(pc);
-  std::vector<std::uint32_t> pixels(kPictureWidth * kPictureHeight);
+  std::vector<std::uint8_t> numbers(kPictureWidth * kPictureHeight);
+  std::vector<std::uint32_t> pixels(numbers.size());
   BlinkPhase phase;
   for (auto _ : state) {
     ScreenState screen = CaptureScreen(pc);
-    RenderScreen(screen, phase, pixels);
+    RenderScreen(screen, phase, numbers);
+    ApplyVgaPalette(numbers, pixels);
     benchmark::DoNotOptimize(pixels.data());
     phase.textOn = !phase.textOn;
   }

@@ -4,7 +4,6 @@
 #include <cassert>
 
 #include "fontformats/VgaCell.h"
-#include "platform/display/VgaPalette.h"
 #include "platform/machine/Pc.h"
 
 namespace platform::display {
@@ -12,8 +11,8 @@ namespace platform::display {
 namespace {
 
 // The 9 pixels of one scan line of a cell.
-void DrawCellLine(std::uint32_t* out, std::uint8_t bits, bool repeatLast, std::uint32_t fg,
-                  std::uint32_t bg) {
+void DrawCellLine(std::uint8_t* out, std::uint8_t bits, bool repeatLast, std::uint8_t fg,
+                  std::uint8_t bg) {
   for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
   out[8] = (repeatLast && (bits & 0x01)) ? fg : bg;
 }
@@ -46,19 +45,20 @@ ScreenState CaptureScreen(const machine::Pc& pc) {
   return screen;
 }
 
-void RenderScreen(const ScreenState& screen, BlinkPhase phase, std::span<std::uint32_t> pixels) {
+void RenderScreen(const ScreenState& screen, BlinkPhase phase, std::span<std::uint8_t> pixels) {
   assert(pixels.size() >= static_cast<std::size_t>(kPictureWidth * kPictureHeight));
   for (int row = 0; row < machine::kScreenRows; ++row) {
     for (int column = 0; column < machine::kScreenColumns; ++column) {
       std::size_t cell = (row * machine::kScreenColumns + column) * 2;
       std::uint8_t code = screen.cells[cell];
       std::uint8_t attribute = screen.cells[cell + 1];
-      std::uint32_t bg = kVgaPalette[(attribute >> 4) & 0x07];
+      auto bg = static_cast<std::uint8_t>((attribute >> 4) & 0x07);
       // A blinking character shows as its background during the off half.
-      std::uint32_t fg = (attribute & 0x80) && !phase.textOn ? bg : kVgaPalette[attribute & 0x0F];
+      auto fg =
+          static_cast<std::uint8_t>((attribute & 0x80) && !phase.textOn ? bg : attribute & 0x0F);
       const std::uint8_t* glyph = &screen.glyphs[code * kGlyphBytes];
       bool repeatLast = fontformats::RepeatsEighthColumn(code);
-      std::uint32_t* origin =
+      std::uint8_t* origin =
           pixels.data() + row * kCellHeight * kPictureWidth + column * kCellWidth;
       for (int line = 0; line < kCellHeight; ++line) {
         DrawCellLine(origin + line * kPictureWidth, glyph[line], repeatLast, fg, bg);
@@ -71,10 +71,10 @@ void RenderScreen(const ScreenState& screen, BlinkPhase phase, std::span<std::ui
   if (screen.cursorShown && phase.cursorOn && screen.cursorStart <= screen.cursorStop &&
       screen.cursorStart < kCellHeight) {
     std::size_t cell = (screen.cursorRow * machine::kScreenColumns + screen.cursorColumn) * 2;
-    std::uint32_t colour = kVgaPalette[screen.cells[cell + 1] & 0x0F];
+    auto colour = static_cast<std::uint8_t>(screen.cells[cell + 1] & 0x0F);
     int last = std::min(screen.cursorStop, kCellHeight - 1);
-    std::uint32_t* origin = pixels.data() + screen.cursorRow * kCellHeight * kPictureWidth +
-                            screen.cursorColumn * kCellWidth;
+    std::uint8_t* origin = pixels.data() + screen.cursorRow * kCellHeight * kPictureWidth +
+                           screen.cursorColumn * kCellWidth;
     for (int line = screen.cursorStart; line <= last; ++line) {
       std::fill_n(origin + line * kPictureWidth, kCellWidth, colour);
     }

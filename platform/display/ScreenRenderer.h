@@ -4,7 +4,7 @@
 // visible page's cells, the adapter's font memory and the cursor), so that the
 // window can compare it with the last frame it drew and redraw only on a
 // change, and can repaint it later without the Pc. RenderScreen turns such a
-// capture into the 720x400 picture: 80x25 cells of 9x16 pixels, column 9
+// capture into the 720x400 picture of colour numbers: 80x25 cells of 9x16 pixels, column 9
 // repeating column 8 for the line-drawing codes C0h..DFh and blank for all
 // others, attribute bit 7 meaning blink, the cursor drawn over its scan lines
 // in the cell's foreground colour.
@@ -53,8 +53,10 @@ struct ScreenState {
 
 ScreenState CaptureScreen(const machine::Pc& pc);
 
-// Draws the picture into pixels (kPictureWidth * kPictureHeight values,
-// 0xAARRGGBB, row by row).
-void RenderScreen(const ScreenState& screen, BlinkPhase phase, std::span<std::uint32_t> pixels);
+// Draws the picture into pixels (kPictureWidth * kPictureHeight values, row
+// by row): attribute colour numbers 0..15, which a display turns into its
+// colours (ApplyVgaPalette for the window; the graphics terminals send the
+// numbers as they are, with the palette beside them).
+void RenderScreen(const ScreenState& screen, BlinkPhase phase, std::span<std::uint8_t> pixels);
 
 }  // namespace platform::display

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace platform::display {
 
@@ -16,5 +17,12 @@ inline constexpr auto kVgaPalette = std::to_array<std::uint32_t>(
      0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55,
      0xFFFFFFFF});
 static_assert(kVgaPalette.size() == 16, "one pixel value per attribute colour");
+
+// The pixels of a picture of colour numbers (ScreenRenderer.h); `pixels`
+// holds at least as many values as `numbers`.
+inline void ApplyVgaPalette(std::span<const std::uint8_t> numbers,
+                            std::span<std::uint32_t> pixels) {
+  for (std::size_t i = 0; i < numbers.size(); ++i) pixels[i] = kVgaPalette[numbers[i] & 0x0F];
+}
 
 }  // namespace platform::display

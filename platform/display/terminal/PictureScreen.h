@@ -2,7 +2,7 @@
 //
 // The picture is the window's (ScreenRenderer: the adapter's font memory, the
 // attributes, the VGA palette, the ninth column, the blink and the cursor),
-// turned into palette indexes and sent through the kitty graphics protocol or
+// as the renderer's colour numbers sent through the kitty graphics protocol or
 // sixel (platform/display/graphics), enlarged by the largest whole factor
 // that fits the terminal and centred, with black around it. Only what changed
 // since the last picture goes out.
@@ -88,7 +88,6 @@ class PictureScreen {
   graphics::Protocol protocol_;
   graphics::CellPixels cell_;
   graphics::PictureUpdates updates_;
-  std::vector<std::uint32_t> pixels_;
   graphics::IndexedPicture picture_;
   // What the terminal shows: the screen and the visible blink phase.
   struct Frame {

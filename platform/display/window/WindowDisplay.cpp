@@ -14,6 +14,7 @@
 
 #include "platform/display/ScreenRenderer.h"
 #include "platform/display/TerminationSignals.h"
+#include "platform/display/VgaPalette.h"
 #include "platform/display/VgaTiming.h"
 #include "platform/display/window/AudioOutput.h"
 #include "platform/display/window/BiosClock.h"
@@ -51,6 +52,9 @@ struct WindowDisplay::Impl {
   std::optional<ScreenState> drawnScreen;
   BlinkPhase drawnPhase;
   bool exposed = false;  // the window system lost the picture
+  // The renderer's colour numbers, and the window's pixels made of them.
+  std::vector<std::uint8_t> numbers =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
   std::vector<std::uint32_t> picture =
       std::vector<std::uint32_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
   std::uint64_t frames = 0;
@@ -111,7 +115,8 @@ struct WindowDisplay::Impl {
     if (!Shown()) return;
     BlinkPhase phase = screen.Visible(BlinkPhaseAt(ElapsedMilliseconds()));
     if (!exposed && drawnScreen && *drawnScreen == screen && drawnPhase == phase) return;
-    RenderScreen(screen, phase, picture);
+    RenderScreen(screen, phase, numbers);
+    ApplyVgaPalette(numbers, picture);
     window->Draw(picture, exposed);
     drawnScreen = screen;
     drawnPhase = phase;
@@ -367,7 +372,8 @@ std::uint64_t WindowDisplay::FramesDrawn() const {
 
 std::vector<std::uint32_t> WindowDisplay::ReadBackPicture() {
   if (!impl_->Shown() || !impl_->drawnScreen) return {};
-  RenderScreen(*impl_->drawnScreen, impl_->drawnPhase, impl_->picture);
+  RenderScreen(*impl_->drawnScreen, impl_->drawnPhase, impl_->numbers);
+  ApplyVgaPalette(impl_->numbers, impl_->picture);
   return impl_->window->DrawAndReadBack(impl_->picture);
 }
 

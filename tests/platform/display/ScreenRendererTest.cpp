@@ -16,9 +16,13 @@ using testing_support::TestWorld;
 using vga_picture::DistinctFont;
 using vga_picture::VgaPixel;
 
+// The picture as the window shows it: the renderer's colour numbers through
+// the VGA palette.
 std::vector<std::uint32_t> Render(const machine::Pc& pc, BlinkPhase phase = {}) {
-  std::vector<std::uint32_t> pixels(kPictureWidth * kPictureHeight);
-  RenderScreen(CaptureScreen(pc), phase, pixels);
+  std::vector<std::uint8_t> numbers(kPictureWidth * kPictureHeight);
+  RenderScreen(CaptureScreen(pc), phase, numbers);
+  std::vector<std::uint32_t> pixels(numbers.size());
+  ApplyVgaPalette(numbers, pixels);
   return pixels;
 }
 

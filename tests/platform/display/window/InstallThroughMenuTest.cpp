@@ -8,6 +8,7 @@
 #include "app/EditingLoop.h"
 #include "app/EditorState.h"
 #include "platform/display/ScreenRenderer.h"
+#include "platform/display/VgaPalette.h"
 #include "platform/machine/Errors.h"
 #include "tests/platform/display/window/WindowTestSupport.h"
 #include "tests/support/TestWorld.h"
@@ -44,9 +45,11 @@ TEST(InstallThroughMenu, AnEditedGlyphShowsWhereverItsCodeStands) {
   std::array<std::uint8_t, 16> edited{};
   edited[0] = 0x80;
   const platform::display::ScreenState screen = platform::display::CaptureScreen(w.pc);
-  std::vector<std::uint32_t> pixels(platform::display::kPictureWidth *
+  std::vector<std::uint8_t> numbers(platform::display::kPictureWidth *
                                     platform::display::kPictureHeight);
-  platform::display::RenderScreen(screen, {.cursorOn = false, .textOn = true}, pixels);
+  platform::display::RenderScreen(screen, {.cursorOn = false, .textOn = true}, numbers);
+  std::vector<std::uint32_t> pixels(numbers.size());
+  platform::display::ApplyVgaPalette(numbers, pixels);
 
   int places = 0;
   for (int row = 0; row < platform::machine::kScreenRows; ++row) {
