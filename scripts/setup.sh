@@ -35,6 +35,7 @@ test_packages=(
   kbd                        # psfxtable and setfont check the PSF files the converter writes
   bdf2psf                    # console-setup's converter checks the BDF files it writes
   unifont psf-unifont        # GNU Unifont as .hex and as a console font, read side by side
+  qemu-system-x86 busybox-static  # the editor on a real Linux console: Debian's kernel in QEMU
 )
 
 install_missing() {
