@@ -31,7 +31,7 @@ test_packages=(
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
   clang-tidy                 # the checks of style and of likely faults
   desktop-file-utils         # desktop entry check in the package test
-  xterm kitty x11-apps xdotool  # the picture in real graphics terminals: screenshots (xwd), keys
+  xterm kitty mlterm x11-apps xdotool  # the picture in real graphics terminals: screenshots (xwd), keys
   kbd                        # psfxtable and setfont check the PSF files the converter writes
   bdf2psf                    # console-setup's converter checks the BDF files it writes
   unifont psf-unifont        # GNU Unifont as .hex and as a console font, read side by side
