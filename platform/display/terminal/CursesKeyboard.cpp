@@ -13,6 +13,7 @@
 #include "platform/display/terminal/KeySequences.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
 #include "platform/display/terminal/LinuxConsoleKeys.h"
+#include "platform/display/terminal/TypedKeys.h"
 
 namespace platform::display::terminal {
 
@@ -63,8 +64,11 @@ constexpr auto kCursesCodes = std::to_array<CursesCode>({
     {KEY_C3, keys::Extended(keys::scan::kPgDn)},
     {KEY_FIND, keys::Extended(keys::scan::kHome)},
     {KEY_SELECT, keys::Extended(keys::scan::kEnd)},
+    // The suspend key of a terminfo entry that names Ctrl+Z as one (the Linux
+    // console's kspd): ncurses hands it over as a key code, not as the byte.
+    {KEY_SUSPEND, KeyForControlCharacter(0x1A)},
 });
-static_assert(kCursesCodes.size() == 37, "one entry per standard key code");
+static_assert(kCursesCodes.size() == 38, "one entry per standard key code");
 
 // Codes for taught sequences: above every code ncurses hands out itself (its
 // extended terminfo keys count up from KEY_MAX), below its 16-bit limit.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -281,6 +282,23 @@ class LinuxConsoleTest : public testing::TestWithParam<ConsoleKind> {
     return CheckEditor();
   }
 
+  // Types a line on tty1's keyboard, Enter at its end.
+  void TypeLine(const std::string& text) {
+    std::vector<std::string> keys;
+    for (char c : text) {
+      if (c == ' ') {
+        keys.emplace_back("spc");
+      } else if (std::isupper(static_cast<unsigned char>(c))) {
+        keys.push_back(std::string("shift-") +
+                       static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+      } else {
+        keys.emplace_back(1, c);
+      }
+    }
+    keys.emplace_back("ret");
+    machine_->Type(keys);
+  }
+
   // Waits for the editor's screen, which shows the adapter's start-up font,
   // every code of the strip in its own glyph.
   ConsoleState CheckEditor() {
@@ -361,6 +379,18 @@ TEST_P(LinuxConsoleTest, EditorInstallsAndGivesTheConsoleBack) {
   for (int row = 0; row < after.rows; ++row) glyphs += after.RowGlyphs(row);
   EXPECT_EQ(glyphs, blank) << "the editor's frame stayed on the console";
   EXPECT_TRUE(after.psf == user.psf) << "the user's font and map did not come back";
+
+  // Last, since the shell keeps tty1: suspended with Ctrl+Z from a shell with
+  // job control, the editor gives the console back as at the end.
+  user = PrepareUserConsole();
+  machine_->Send("shell");
+  machine_->Answer("GUEST shell");
+  TypeLine("znakopis THIN");
+  CheckEditor();
+  machine_->Type({"ctrl-z"});
+  SteadyState(
+      [&](const ConsoleState& state) { return state.psf == user.psf && !ShowsEditor(state); },
+      "the user's font while the editor is suspended");
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, LinuxConsoleTest,

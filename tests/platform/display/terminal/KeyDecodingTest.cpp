@@ -152,12 +152,25 @@ TEST(CursesCodes, TerminfoKeysGiveTheirBiosKeys) {
     keys::BiosKey expected;
   };
   const Case cases[] = {
-      {KEY_UP, {0x00, 0x48}},    {KEY_DOWN, {0x00, 0x50}},  {KEY_LEFT, {0x00, 0x4B}},
-      {KEY_RIGHT, {0x00, 0x4D}}, {KEY_HOME, {0x00, 0x47}},  {KEY_END, {0x00, 0x4F}},
-      {KEY_PPAGE, {0x00, 0x49}}, {KEY_NPAGE, {0x00, 0x51}}, {KEY_IC, {0x00, 0x52}},
-      {KEY_DC, {0x00, 0x53}},    {KEY_F(1), {0x00, 59}},    {KEY_F(3), {0x00, 61}},
-      {KEY_F(9), {0x00, 67}},    {KEY_F(10), {0x00, 68}},   {KEY_BACKSPACE, {0x08, 0x0E}},
-      {KEY_ENTER, {0x0D, 0x1C}}, {KEY_SLEFT, {0x00, 0x4B}},
+      {KEY_UP, {0x00, 0x48}},
+      {KEY_DOWN, {0x00, 0x50}},
+      {KEY_LEFT, {0x00, 0x4B}},
+      {KEY_RIGHT, {0x00, 0x4D}},
+      {KEY_HOME, {0x00, 0x47}},
+      {KEY_END, {0x00, 0x4F}},
+      {KEY_PPAGE, {0x00, 0x49}},
+      {KEY_NPAGE, {0x00, 0x51}},
+      {KEY_IC, {0x00, 0x52}},
+      {KEY_DC, {0x00, 0x53}},
+      {KEY_F(1), {0x00, 59}},
+      {KEY_F(3), {0x00, 61}},
+      {KEY_F(9), {0x00, 67}},
+      {KEY_F(10), {0x00, 68}},
+      {KEY_BACKSPACE, {0x08, 0x0E}},
+      {KEY_ENTER, {0x0D, 0x1C}},
+      {KEY_SLEFT, {0x00, 0x4B}},
+      // The Linux console's terminfo entry names Ctrl+Z its suspend key.
+      {KEY_SUSPEND, {0x1A, 0x2C}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
