@@ -247,13 +247,17 @@ TEST_P(MousePointer, DrawsPicksRunsAMenuItemAndQuitsWithThePointerAlone) {
     return testing_support::ReadHostFile(folder.Path() / "M.FON") == ExpectedFont();
   })) << "Zaveď did not store the drawn glyph: "
       << Glyphs(folder.Path() / "M.FON") << Saved(x.Shoot(*window), c.name);
+  // The font is stored before it is installed and the screen drawn again: a
+  // key typed before the editor waits again may be lost.
+  x.Settled(*window);
   // Esc asks; Ano (row 1 from column 28) answers.
   ASSERT_TRUE(x.Keys(*window, {"Escape"}));
   ASSERT_TRUE(MoveTo(*window, 1, 29));
   ASSERT_TRUE(x.Xdotool("click 1"));
   ASSERT_TRUE(testing_support::WaitFor([&] {
     return testing_support::ReadHostFile(folder.Path() / "status") == "0\n";
-  })) << "the editor did not end";
+  })) << "the editor did not end"
+      << Saved(x.Shoot(*window), c.name);
   EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "M.FON"), ExpectedFont());
   child.Stop();
 }
