@@ -211,7 +211,8 @@ TEST_P(MousePointer, DrawsPicksRunsAMenuItemAndQuitsWithThePointerAlone) {
   command.push_back(run);
   std::vector<std::pair<std::string, std::string>> env = c.env;
   if (!c.command.empty()) env.emplace_back("ZNAKOPIS_DISPLAY", "terminal");
-  testing_support::ChildProcess& child = x.Start({.command = command, .environment = env});
+  testing_support::ChildProcess& child =
+      x.Start({.command = command, .environment = env, .output = folder.Path() / "output"});
 
   std::optional<std::string> window;
   ASSERT_TRUE(testing_support::WaitFor([&] {
@@ -256,8 +257,9 @@ TEST_P(MousePointer, DrawsPicksRunsAMenuItemAndQuitsWithThePointerAlone) {
   ASSERT_TRUE(x.Xdotool("click 1"));
   ASSERT_TRUE(testing_support::WaitFor([&] {
     return testing_support::ReadHostFile(folder.Path() / "status") == "0\n";
-  })) << "the editor did not end"
-      << Saved(x.Shoot(*window), c.name);
+  })) << "the editor did not end with status 0: status "
+      << testing_support::ReadHostFile(folder.Path() / "status") << ", output "
+      << testing_support::ReadHostFile(folder.Path() / "output");
   EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "M.FON"), ExpectedFont());
   child.Stop();
 }
