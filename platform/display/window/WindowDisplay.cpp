@@ -231,21 +231,23 @@ struct WindowDisplay::Impl {
         std::this_thread::sleep_for(std::chrono::milliseconds(kInputWaitMilliseconds));
       return;
     }
-    bool stored = !pending.Empty();
+    bool waiting = programWaits && pending.Empty() && !closed;
+    bool arrived = false;
     SDL_Event event;
-    // A program that waits goes straight to the wait, which takes what is
-    // there first: one look into the window system a round, not two.
-    bool wait = programWaits && !stored && !closed;
-    if (!wait) {
-      while (SDL_PollEvent(&event)) stored |= Handle(event);
+    while (SDL_PollEvent(&event)) {
+      Handle(event);
+      arrived = true;
     }
-    if (wait) {
+    // A program that waits and got nothing sleeps here until the next blink
+    // or the next look. Not in SDL_WaitEventTimeout: while that blocks, an
+    // event that SDL adds from another thread wakes it by an X message to the
+    // window over a second connection, and when the window is destroyed
+    // before a busy server takes that message, the X error ends the program
+    // with status 1 as it quits.
+    if (waiting && !arrived) {
       std::int64_t toBlink = MillisecondsToNextBlink(ElapsedMilliseconds());
-      int timeout = static_cast<int>(std::clamp<std::int64_t>(toBlink, 1, kInputWaitMilliseconds));
-      if (SDL_WaitEventTimeout(&event, timeout)) {
-        Handle(event);
-        while (SDL_PollEvent(&event)) Handle(event);
-      }
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(std::clamp<std::int64_t>(toBlink, 1, kInputWaitMilliseconds)));
     }
     pending.Deliver(pc, programWaits);
     DrawIfChanged();

@@ -255,11 +255,13 @@ TEST_P(MousePointer, DrawsPicksRunsAMenuItemAndQuitsWithThePointerAlone) {
   ASSERT_TRUE(x.Keys(*window, {"Escape"}));
   ASSERT_TRUE(MoveTo(*window, 1, 29));
   ASSERT_TRUE(x.Xdotool("click 1"));
-  ASSERT_TRUE(testing_support::WaitFor([&] {
-    return testing_support::ReadHostFile(folder.Path() / "status") == "0\n";
-  })) << "the editor did not end with status 0: status "
-      << testing_support::ReadHostFile(folder.Path() / "status") << ", output "
+  // The run ends, with status 0; a failing one says why in its output.
+  const auto status = [&] { return testing_support::ReadHostFile(folder.Path() / "status"); };
+  ASSERT_TRUE(testing_support::WaitFor([&] { return status().ends_with('\n'); }))
+      << "the editor did not end; output "
       << testing_support::ReadHostFile(folder.Path() / "output");
+  EXPECT_EQ(status(), "0\n") << "output "
+                             << testing_support::ReadHostFile(folder.Path() / "output");
   EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "M.FON"), ExpectedFont());
   child.Stop();
 }
