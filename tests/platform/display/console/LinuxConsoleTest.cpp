@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -62,6 +63,16 @@ std::string InvertedFont(const std::string& font) {
   std::string inverted = font;
   for (char& row : inverted) row = static_cast<char>(~row);
   return inverted;
+}
+
+// How many pixels differ between two fonts; -1 when their sizes differ.
+int ChangedBits(const std::string& before, const std::string& after) {
+  if (before.size() != after.size()) return -1;
+  int changed = 0;
+  for (std::size_t at = 0; at < before.size(); ++at) {
+    changed += std::popcount(static_cast<unsigned char>(before[at] ^ after[at]));
+  }
+  return changed;
 }
 
 bool QemuAvailable() {
@@ -381,16 +392,29 @@ TEST_P(LinuxConsoleTest, EditorInstallsAndGivesTheConsoleBack) {
   EXPECT_TRUE(after.psf == user.psf) << "the user's font and map did not come back";
 
   // Last, since the shell keeps tty1: suspended with Ctrl+Z from a shell with
-  // job control, the editor gives the console back as at the end.
+  // job control, the editor gives the console back as at the end; the
+  // shell's "fg" brings it back, and it takes the keys again: a pixel
+  // inverted, then the quit question, whose "Ano" stores the glyph.
   user = PrepareUserConsole();
   machine_->Send("shell");
   machine_->Answer("GUEST shell");
   TypeLine("znakopis THIN");
   CheckEditor();
   machine_->Type({"ctrl-z"});
-  SteadyState(
-      [&](const ConsoleState& state) { return state.psf == user.psf && !ShowsEditor(state); },
-      "the user's font while the editor is suspended");
+  const auto suspended = [&](const ConsoleState& state) {
+    return state.psf == user.psf && !ShowsEditor(state);
+  };
+  SteadyState(suspended, "the user's font while the editor is suspended");
+  TypeLine("fg");
+  const ConsoleState resumed = CheckEditor();
+  machine_->Type({"spc"});
+  SteadyState([&](const ConsoleState& state) { return state.cells != resumed.cells; },
+              "the inverted pixel after fg");
+  Quit();
+  SteadyState(suspended, "the user's font after the editor ended");
+  machine_->Send("file THIN.FON");
+  EXPECT_EQ(ChangedBits(installed_, testing_support::HexToBytes(machine_->Answer("FILE"))), 1)
+      << "the glyph edited after fg was not stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, LinuxConsoleTest,

@@ -8,6 +8,7 @@
 #                 the Unicode map (kbd's setfont -O), each as one hex line
 #   font NAME     load the console font NAME with its map (kbd's setfont)
 #   print TEXT    write TEXT and a line break on tty1
+#   file NAME     print the file /work/NAME as one hex line
 #   shell         start an interactive shell with job control on tty1, in /work
 #   hide-screen   remove /dev/vcsa1, as for a user who may not read it
 #   off           end the machine
@@ -44,6 +45,8 @@ while read -r command arguments; do
     print)
       echo "$arguments" >/dev/tty1
       echo "GUEST printed" ;;
+    file)
+      echo "FILE $(hex <"/work/$arguments")" ;;
     shell)
       (cd /work && exec setsid -c sh -i </dev/tty1 >/dev/tty1 2>&1) &
       echo "GUEST shell" ;;
