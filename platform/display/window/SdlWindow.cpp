@@ -143,6 +143,7 @@ SdlWindow::SdlWindow() {
     SdlFailure("cannot open a window");
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
+  input_ = InputWait(window_);
   if (!SDL_GetWindowSurface(window_)) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

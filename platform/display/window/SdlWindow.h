@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/display/PointerInput.h"
+#include "platform/display/window/InputWait.h"
 
 namespace platform::display::window {
 
@@ -50,6 +51,10 @@ class SdlWindow {
   // one pixel per picture pixel; empty when the window has no surface.
   std::vector<std::uint32_t> DrawAndReadBack(std::span<const std::uint32_t> picture);
 
+  // Blocks until the window system has input or `milliseconds` have passed
+  // (InputWait.h); only when SDL's queue is empty.
+  void WaitForInput(std::int64_t milliseconds) const { input_.For(milliseconds); }
+
  private:
   // Where the scaled picture lies in a surface of the given size.
   struct Placement {
@@ -62,6 +67,7 @@ class SdlWindow {
                   const SDL_Rect& source);
 
   SDL_Window* window_ = nullptr;
+  InputWait input_{nullptr};
   bool shown_ = false;
   Placement placement_;                // of the picture on show
   std::vector<std::uint32_t> onShow_;  // the picture on show; empty before the first

@@ -238,17 +238,12 @@ struct WindowDisplay::Impl {
       Handle(event);
       arrived = true;
     }
-    // A program that waits and got nothing sleeps here until the next blink
-    // or the next look. Not in SDL_WaitEventTimeout: while that blocks, an
-    // event that SDL adds from another thread wakes it by an X message to the
-    // window over a second connection, and when the window is destroyed
-    // before a busy server takes that message, the X error ends the program
-    // with status 1 as it quits.
-    if (waiting && !arrived) {
-      std::int64_t toBlink = MillisecondsToNextBlink(ElapsedMilliseconds());
-      std::this_thread::sleep_for(
-          std::chrono::milliseconds(std::clamp<std::int64_t>(toBlink, 1, kInputWaitMilliseconds)));
-    }
+    // A program that waits and got nothing waits here for the window system
+    // until the next blink or clock tick (SDL's queue is empty now:
+    // InputWait.h).
+    if (waiting && !arrived)
+      window->WaitForInput(std::min(MillisecondsToNextBlink(ElapsedMilliseconds()),
+                                    MillisecondsToNextTick(MillisecondsSinceMidnight())));
     pending.Deliver(pc, programWaits);
     DrawIfChanged();
     ThrowIfClosed();
