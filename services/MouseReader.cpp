@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/machine/MouseDriver.h"
+
 namespace services {
 
 namespace {
@@ -13,7 +15,6 @@ constexpr std::uint16_t kPressData = 0x0005;
 constexpr std::uint16_t kReleaseData = 0x0006;
 constexpr std::uint16_t kWheelSupport = 0x0011;
 constexpr std::uint16_t kInstalled = 0xFFFF;
-constexpr int kUnitsPerCell = 8;
 
 platform::machine::RegisterBlock Call(platform::machine::Pc& pc, std::uint16_t function,
                                       std::uint16_t bx = 0) {
@@ -27,10 +28,10 @@ platform::machine::RegisterBlock Call(platform::machine::Pc& pc, std::uint16_t f
 }
 
 int RowOf(std::uint16_t y) {
-  return y / kUnitsPerCell + 1;
+  return y / platform::machine::kMouseUnitsPerCell + 1;
 }
 int ColumnOf(std::uint16_t x) {
-  return x / kUnitsPerCell + 1;
+  return x / platform::machine::kMouseUnitsPerCell + 1;
 }
 
 }  // namespace
