@@ -1,5 +1,6 @@
 // Loading the font into the display adapter through the video BIOS.
 #include "app/Commands.h"
+#include "platform/machine/ProgramInterface.h"
 
 namespace app {
 
@@ -8,16 +9,18 @@ void InstallFont(EditorState& ed) {
   if (ed.FontBuffer.Size() == 0) ed.FontBuffer = ed.pc.Allocate(kFontBytes);
   ed.pc.WriteBytes(ed.FontBuffer.Address(), image);
 
-  // Function 11h, subfunction 00h: load a user font of 256 glyphs of 16 bytes
-  // into block 0 from code 0, without re-programming the text mode.
+  // A user font of 256 glyphs of 16 bytes into block 0 from code 0, without
+  // re-programming the text mode.
+  namespace int10 = platform::machine::int10;
+  using platform::machine::Word;
   platform::machine::RegisterBlock& r = ed.Registers;
-  r.ax = 0x1100;
-  r.bx = 0x1000;
-  r.cx = 0x0100;
-  r.dx = 0x0000;
+  r.ax = Word(int10::kCharacterGenerator, int10::kLoadUserFont);
+  r.bx = Word(kGlyphBytes, 0);
+  r.cx = kFontBytes / kGlyphBytes;
+  r.dx = 0;
   r.bp = ed.FontBuffer.Address().offset;
   r.es = ed.FontBuffer.Segment();
-  ed.pc.Interrupt(0x10, r);
+  ed.pc.Interrupt(int10::kVector, r);
 }
 
 }  // namespace app

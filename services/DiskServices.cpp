@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dos/DosFileSystem.h"
+#include "platform/machine/ProgramInterface.h"
 #include "platform/text/AsciiCase.h"
 #include "services/DosSearch.h"
 
@@ -12,48 +14,62 @@ namespace services {
 
 namespace {
 
-constexpr std::uint16_t kDirectoriesToo = 0x10;
-constexpr std::uint16_t kFilesOnly = 7;
-constexpr std::uint16_t kNoMoreFiles = 18;
-constexpr std::uint8_t kDirectoryBit = 0x10;
-constexpr std::uint16_t kCmosIndexPort = 0x70;
-constexpr std::uint16_t kCmosDataPort = 0x71;
-constexpr std::uint8_t kCmosDisketteTypes = 0x10;
-constexpr std::uint16_t kSingleDisketteSegment = 0;
-constexpr std::uint16_t kSingleDisketteOffset = 0x0504;
-constexpr std::uint8_t kStatusChanged = 6;  // diskette changed: one is in the drive
+namespace attr = platform::dos::attr;
+namespace cmos = platform::machine::cmos;
+namespace dta = platform::machine::dta;
+namespace int13 = platform::machine::int13;
+namespace int21 = platform::machine::int21;
+using platform::machine::kKeepSegment;
+using platform::machine::RegisterBlock;
+using platform::machine::Word;
+
+// A search for directories finds the files too.
+constexpr std::uint16_t kDirectoriesToo = attr::kDirectory;
+constexpr std::uint16_t kBiosDataSegment = 0;
 
 // The directory buffer DOS fills for AH = 47h. DOS keeps directories within
 // 64 bytes; here they may be as long as the host allows, so the buffer takes
 // the longest DOS form a host path of 4096 bytes can have.
 constexpr std::uint32_t kDirectoryBufferBytes = 0x8000;
 
-using NameField = std::array<char, kDtaNameBytes>;
+using NameField = std::array<char, dta::kNameCharacters>;
 
-void BlankNameField(platform::machine::Pc& pc, const DtaScope& dta) {
-  platform::machine::FarPtr name = dta.Address();
-  name.offset += kDtaNameOffset;
-  pc.WriteBytes(name, std::string(kDtaNameBytes, ' '));
+// The current drive, 0 for A:.
+int CurrentDrive(platform::machine::Pc& pc) {
+  RegisterBlock r{.ax = Word(int21::kCurrentDrive, 0), .ds = kKeepSegment, .es = kKeepSegment};
+  pc.Interrupt(int21::kVector, r);
+  return platform::machine::Low(r.ax);
+}
+
+// Where the BIOS data area says whether the one diskette drive acts as B: (1).
+std::uint8_t SingleDisketteIsB(platform::machine::Pc& pc) {
+  return pc.PeekByte(kBiosDataSegment, platform::machine::bios::kSingleDiskette);
+}
+
+void BlankNameField(platform::machine::Pc& pc, const DtaScope& area) {
+  platform::machine::FarPtr name = area.Address();
+  name.offset += dta::kName;
+  pc.WriteBytes(name, std::string(dta::kNameCharacters, ' '));
 }
 
 // The 12-byte name field with DOS's terminating zero (and any zero before the
 // last character) turned into blanks, from the end back to the last character.
-NameField TidyNameField(platform::machine::Pc& pc, const DtaScope& dta) {
-  platform::machine::FarPtr at = dta.Address();
-  at.offset += kDtaNameOffset;
-  std::string bytes = pc.ReadBytes(at, kDtaNameBytes);
+NameField TidyNameField(platform::machine::Pc& pc, const DtaScope& area) {
+  platform::machine::FarPtr at = area.Address();
+  at.offset += dta::kName;
+  std::string bytes = pc.ReadBytes(at, dta::kNameCharacters);
   NameField field;
   std::copy(bytes.begin(), bytes.end(), field.begin());
-  for (int i = static_cast<int>(kDtaNameBytes) - 1; i >= 0; --i) {
+  for (int i = static_cast<int>(dta::kNameCharacters) - 1; i >= 0; --i) {
     if (field[i] != '\0' && field[i] != ' ') break;
     field[i] = ' ';
   }
   return field;
 }
 
-std::uint8_t AttributeByte(platform::machine::Pc& pc, const DtaScope& dta) {
-  platform::machine::FarPtr at = dta.Address();
-  return pc.PeekByte(at.segment, static_cast<std::uint16_t>(at.offset + kDtaAttributeOffset));
+std::uint8_t AttributeByte(platform::machine::Pc& pc, const DtaScope& area) {
+  platform::machine::FarPtr at = area.Address();
+  return pc.PeekByte(at.segment, static_cast<std::uint16_t>(at.offset + dta::kAttribute));
 }
 
 // Unsigned byte-by-byte order over all 12 bytes; stable, so equal names keep
@@ -70,23 +86,19 @@ std::string CurrentDir(platform::machine::Pc& pc, std::string& drive) {
   drive = platform::text::UpperAscii(drive);
   std::string prefix;
   if (drive.empty()) {
-    platform::machine::RegisterBlock r;
-    r.ax = 0x1900;
-    r.ds = r.es = 0xFFFF;
-    pc.Interrupt(0x21, r);
-    prefix = std::string(1, static_cast<char>('A' + platform::machine::Low(r.ax))) + ":\\";
+    prefix = std::string(1, static_cast<char>('A' + CurrentDrive(pc))) + ":\\";
   } else {
     prefix = drive + "\\";
   }
 
   platform::machine::MemoryBlock buffer = pc.Allocate(kDirectoryBufferBytes);
-  platform::machine::RegisterBlock r;
-  r.ax = 0x4700;
-  r.dx = drive.empty() ? 0 : static_cast<std::uint8_t>(drive[0] - 64);
-  r.ds = buffer.Segment();
-  r.si = buffer.Address().offset;
-  r.es = 0xFFFF;
-  pc.Interrupt(0x21, r);
+  RegisterBlock r{.ax = Word(int21::kCurrentDirectory, 0),
+                  .dx = static_cast<std::uint16_t>(
+                      drive.empty() ? 0 : static_cast<std::uint8_t>(drive[0] - 64)),
+                  .si = buffer.Address().offset,
+                  .ds = buffer.Segment(),
+                  .es = kKeepSegment};
+  pc.Interrupt(int21::kVector, r);
   // The carry flag is not consulted: a rejected drive leaves the buffer zero.
   return prefix + pc.ReadString(buffer.Address());
 }
@@ -96,19 +108,19 @@ std::string ListDirectory(platform::machine::Pc& pc, std::string& path, std::str
   bool bareDrive = path.size() == 2 && path[1] == ':';
   if (!bareDrive && (path.empty() || path.back() != '\\')) path += '\\';
 
-  DtaScope dta(pc);
+  DtaScope area(pc);
 
   std::vector<NameField> directories;
   {
     platform::machine::MemoryBlock searchName = SearchNameBuffer(pc, path + "*.*");
-    BlankNameField(pc, dta);
+    BlankNameField(pc, area);
     std::uint16_t ax = FindFirst(pc, searchName, kDirectoriesToo);
     while (ax == 0) {
-      if ((AttributeByte(pc, dta) & kDirectoryBit) != 0) {
-        NameField name = TidyNameField(pc, dta);
+      if ((AttributeByte(pc, area) & attr::kDirectory) != 0) {
+        NameField name = TidyNameField(pc, area);
         if (name[0] != '.') directories.push_back(name);
       }
-      BlankNameField(pc, dta);
+      BlankNameField(pc, area);
       ax = FindNext(pc);
     }
   }
@@ -117,16 +129,16 @@ std::string ListDirectory(platform::machine::Pc& pc, std::string& path, std::str
   std::vector<NameField> files;
   {
     platform::machine::MemoryBlock searchName = SearchNameBuffer(pc, path + pattern);
-    BlankNameField(pc, dta);
-    std::uint16_t ax = FindFirst(pc, searchName, kFilesOnly);
+    BlankNameField(pc, area);
+    std::uint16_t ax = FindFirst(pc, searchName, attr::kAnyFile);
     // Find next follows even a failed find first; it then finds nothing either.
     while (true) {
       if (ax == 0) {
-        NameField name = TidyNameField(pc, dta);
+        NameField name = TidyNameField(pc, area);
         for (char& c : name) c = platform::text::LowerAscii(c);
         files.push_back(name);
       }
-      BlankNameField(pc, dta);
+      BlankNameField(pc, area);
       ax = FindNext(pc);
       if (ax != 0) break;
     }
@@ -134,7 +146,7 @@ std::string ListDirectory(platform::machine::Pc& pc, std::string& path, std::str
   SortNames(files);
 
   std::string listing;
-  listing.reserve((directories.size() + files.size()) * (kDtaNameBytes + 1));
+  listing.reserve((directories.size() + files.size()) * (dta::kNameCharacters + 1));
   for (const NameField& name : directories) listing.append(name.data(), name.size());
   for (const NameField& name : files) listing.append(name.data(), name.size());
   listing.append(directories.size(), '\x01');
@@ -143,8 +155,8 @@ std::string ListDirectory(platform::machine::Pc& pc, std::string& path, std::str
 }
 
 std::string ListDrives(platform::machine::Pc& pc, int& cmosByte, int& /*unused*/) {
-  pc.OutPort(kCmosIndexPort, kCmosDisketteTypes);
-  std::uint8_t types = pc.InPort(kCmosDataPort);
+  pc.OutPort(cmos::kIndexPort, cmos::kDisketteTypes);
+  std::uint8_t types = pc.InPort(cmos::kDataPort);
   cmosByte = types;
 
   std::string drives;
@@ -153,17 +165,17 @@ std::string ListDrives(platform::machine::Pc& pc, int& cmosByte, int& /*unused*/
   if (a && b) {
     drives = "A:B:";
   } else if (a || b) {
-    drives = pc.PeekByte(kSingleDisketteSegment, kSingleDisketteOffset) != 0 ? "B:" : "A:";
+    drives = SingleDisketteIsB(pc) != 0 ? "B:" : "A:";
   }
 
-  DtaScope dta(pc);
+  DtaScope area(pc);
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
     std::string device = std::string(1, letter) + ":\\nul";
     platform::machine::MemoryBlock searchName =
         pc.Allocate(static_cast<std::uint32_t>(device.size()) + 1);
     pc.WriteBytes(searchName.Address(), device + '\0');
     std::uint16_t ax = FindFirst(pc, searchName, 0);
-    if (ax == 0 || ax == kNoMoreFiles) drives += std::string(1, letter) + ":";
+    if (ax == 0 || ax == platform::dos::kNoMoreFiles) drives += std::string(1, letter) + ":";
   }
   return drives;
 }
@@ -171,12 +183,7 @@ std::string ListDrives(platform::machine::Pc& pc, int& cmosByte, int& /*unused*/
 void DriveReady(platform::machine::Pc& pc, const std::string& drive, int& ready) {
   int n;
   if (drive.empty()) {
-    // No letter: the current drive.
-    platform::machine::RegisterBlock r;
-    r.ax = 0x1900;
-    r.ds = r.es = 0xFFFF;
-    pc.Interrupt(0x21, r);
-    n = platform::machine::Low(r.ax);
+    n = CurrentDrive(pc);  // no letter: the current drive
   } else {
     n = static_cast<unsigned char>(platform::text::UpperAscii(drive[0])) - 65;
   }
@@ -189,15 +196,16 @@ void DriveReady(platform::machine::Pc& pc, const std::string& drive, int& ready)
     return;
   }
   // With one drive acting as B:, A: gives unit -1 (DL = FFh), which no drive answers.
-  int unit = n - pc.PeekByte(kSingleDisketteSegment, kSingleDisketteOffset);
-  platform::machine::RegisterBlock r;
-  r.ax = 0x0401;
-  r.cx = 0x0001;
-  r.dx = static_cast<std::uint8_t>(unit);
-  r.ds = r.es = 0xFFFF;
-  pc.Interrupt(0x13, r);
+  int unit = n - SingleDisketteIsB(pc);
+  // One sector, from cylinder 0, sector 1, head 0.
+  RegisterBlock r{.ax = Word(int13::kVerifySectors, 1),
+                  .cx = 0x0001,
+                  .dx = static_cast<std::uint8_t>(unit),
+                  .ds = kKeepSegment,
+                  .es = kKeepSegment};
+  pc.Interrupt(int13::kVector, r);
   std::uint8_t status = platform::machine::High(r.ax);
-  ready = (status == 0 || status == kStatusChanged) ? -1 : 0;
+  ready = (status == int13::kSuccess || status == int13::kDisketteChanged) ? -1 : 0;
 }
 
 std::string SelectText(int condition, const std::string& a, const std::string& b) {

@@ -2,30 +2,39 @@
 
 #include <algorithm>
 
+#include "platform/machine/ProgramInterface.h"
+
 namespace services {
 
-DtaScope::DtaScope(platform::machine::Pc& pc) : pc_(pc), buffer_(pc.Allocate(kDtaBytes)) {
-  platform::machine::RegisterBlock get;
-  get.ax = 0x2F00;
-  get.ds = get.es = 0xFFFF;
-  pc_.Interrupt(0x21, get);
+namespace int21 = platform::machine::int21;
+using platform::machine::kKeepSegment;
+using platform::machine::RegisterBlock;
+using platform::machine::Word;
+
+namespace {
+
+RegisterBlock SetTransferArea(platform::machine::FarPtr area) {
+  return {.ax = Word(int21::kSetTransferArea, 0),
+          .dx = area.offset,
+          .ds = area.segment,
+          .es = kKeepSegment};
+}
+
+}  // namespace
+
+DtaScope::DtaScope(platform::machine::Pc& pc)
+    : pc_(pc), buffer_(pc.Allocate(platform::machine::dta::kBytes)) {
+  RegisterBlock get{.ax = Word(int21::kGetTransferArea, 0), .ds = kKeepSegment, .es = kKeepSegment};
+  pc_.Interrupt(int21::kVector, get);
   previous_ = {get.es, get.bx};
 
-  platform::machine::RegisterBlock set;
-  set.ax = 0x1A00;
-  set.ds = buffer_.Segment();
-  set.dx = buffer_.Address().offset;
-  set.es = 0xFFFF;
-  pc_.Interrupt(0x21, set);
+  RegisterBlock set = SetTransferArea(buffer_.Address());
+  pc_.Interrupt(int21::kVector, set);
 }
 
 DtaScope::~DtaScope() {
-  platform::machine::RegisterBlock set;
-  set.ax = 0x1A00;
-  set.ds = previous_.segment;
-  set.dx = previous_.offset;
-  set.es = 0xFFFF;
-  pc_.Interrupt(0x21, set);
+  RegisterBlock set = SetTransferArea(previous_);
+  pc_.Interrupt(int21::kVector, set);
 }
 
 platform::machine::MemoryBlock SearchNameBuffer(platform::machine::Pc& pc,
@@ -41,21 +50,18 @@ platform::machine::MemoryBlock SearchNameBuffer(platform::machine::Pc& pc,
 
 std::uint16_t FindFirst(platform::machine::Pc& pc, const platform::machine::MemoryBlock& name,
                         std::uint16_t attributes) {
-  platform::machine::RegisterBlock r;
-  r.ax = 0x4E00;
-  r.cx = attributes;
-  r.ds = name.Segment();
-  r.dx = name.Address().offset;
-  r.es = 0xFFFF;
-  pc.Interrupt(0x21, r);
+  RegisterBlock r{.ax = Word(int21::kFindFirst, 0),
+                  .cx = attributes,
+                  .dx = name.Address().offset,
+                  .ds = name.Segment(),
+                  .es = kKeepSegment};
+  pc.Interrupt(int21::kVector, r);
   return r.ax;
 }
 
 std::uint16_t FindNext(platform::machine::Pc& pc) {
-  platform::machine::RegisterBlock r;
-  r.ax = 0x4F00;
-  r.ds = r.es = 0xFFFF;
-  pc.Interrupt(0x21, r);
+  RegisterBlock r{.ax = Word(int21::kFindNext, 0), .ds = kKeepSegment, .es = kKeepSegment};
+  pc.Interrupt(int21::kVector, r);
   return r.ax;
 }
 

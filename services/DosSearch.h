@@ -14,10 +14,6 @@
 
 namespace services {
 
-inline constexpr std::uint32_t kDtaBytes = 44;
-inline constexpr std::uint16_t kDtaAttributeOffset = 21;
-inline constexpr std::uint16_t kDtaNameOffset = 30;
-inline constexpr std::uint32_t kDtaNameBytes = 12;
 // DOS's own limit for a search name, 64 characters and the zero; longer names
 // work here and get a buffer of their size.
 inline constexpr std::uint32_t kSearchNameBytes = 65;

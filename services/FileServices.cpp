@@ -1,12 +1,12 @@
 #include "services/FileServices.h"
 
+#include "platform/dos/DosFileSystem.h"
 #include "services/DosSearch.h"
 
 namespace services {
 
 namespace {
 
-constexpr std::uint16_t kFilesOnly = 7;  // normal, read-only, hidden, system: no directories
 constexpr std::uint32_t kFontImageBytes = 4096;
 
 }  // namespace
@@ -14,7 +14,7 @@ constexpr std::uint32_t kFontImageBytes = 4096;
 int FileExists(platform::machine::Pc& pc, const std::string& name) {
   DtaScope dta(pc);
   platform::machine::MemoryBlock searchName = SearchNameBuffer(pc, name);
-  return FindFirst(pc, searchName, kFilesOnly) == 0 ? -1 : 0;
+  return FindFirst(pc, searchName, platform::dos::attr::kAnyFile) == 0 ? -1 : 0;
 }
 
 double SelectValue(double condition, double a, double b) {

@@ -3,27 +3,21 @@
 #include <cstdint>
 
 #include "platform/machine/MouseDriver.h"
+#include "platform/machine/ProgramInterface.h"
 
 namespace services {
 
 namespace {
 
-constexpr std::uint8_t kMouseInterrupt = 0x33;
-constexpr std::uint16_t kReset = 0x0000;
-constexpr std::uint16_t kPositionAndButtons = 0x0003;
-constexpr std::uint16_t kPressData = 0x0005;
-constexpr std::uint16_t kReleaseData = 0x0006;
-constexpr std::uint16_t kWheelSupport = 0x0011;
-constexpr std::uint16_t kInstalled = 0xFFFF;
+namespace int33 = platform::machine::int33;
 
-platform::machine::RegisterBlock Call(platform::machine::Pc& pc, std::uint16_t function,
+platform::machine::RegisterBlock Call(platform::machine::Pc& pc, int33::Function function,
                                       std::uint16_t bx = 0) {
-  platform::machine::RegisterBlock r;
-  r.ax = function;
-  r.bx = bx;
-  r.ds = 0xFFFF;
-  r.es = 0xFFFF;
-  pc.Interrupt(kMouseInterrupt, r);
+  platform::machine::RegisterBlock r{.ax = function,
+                                     .bx = bx,
+                                     .ds = platform::machine::kKeepSegment,
+                                     .es = platform::machine::kKeepSegment};
+  pc.Interrupt(int33::kVector, r);
   return r;
 }
 
@@ -38,14 +32,14 @@ int ColumnOf(std::uint16_t x) {
 
 void MouseReader::Start(platform::machine::Pc& pc) {
   started_ = true;
-  present_ = Call(pc, kReset).ax == kInstalled;
-  if (present_) Call(pc, kWheelSupport);
+  present_ = Call(pc, int33::kReset).ax == int33::kInstalled;
+  if (present_) Call(pc, int33::kWheelSupport);
 }
 
 MouseReader::ButtonCounts MouseReader::ReadCounts(platform::machine::Pc& pc, PointerButton button) {
   const auto number = static_cast<std::uint16_t>(button == PointerButton::kLeft ? 0 : 1);
-  const auto press = Call(pc, kPressData, number);
-  const auto release = Call(pc, kReleaseData, number);
+  const auto press = Call(pc, int33::kPressData, number);
+  const auto release = Call(pc, int33::kReleaseData, number);
   return {press.bx > 0, release.bx > 0,
           PointerEvent{PointerAction::kPress, button, RowOf(press.dx), ColumnOf(press.cx)},
           PointerEvent{PointerAction::kRelease, button, RowOf(release.dx), ColumnOf(release.cx)}};
@@ -71,7 +65,7 @@ std::optional<PointerEvent> MouseReader::Poll(platform::machine::Pc& pc) {
     // belongs to the same moment, and it marks what the driver gave as read.
     const ButtonCounts left = ReadCounts(pc, PointerButton::kLeft);
     const ButtonCounts right = ReadCounts(pc, PointerButton::kRight);
-    const auto state = Call(pc, kPositionAndButtons);
+    const auto state = Call(pc, int33::kReadPosition);
     const bool leftDown = (state.bx & 1) != 0;
     const bool rightDown = (state.bx & 2) != 0;
     QueueButton(left, leftDown);

@@ -38,8 +38,9 @@ void CheckDimension(platform::machine::Pc& pc, const char* what, int value) {
 std::uint16_t VideoSegment(platform::machine::Pc& pc) {
   const int equipment = pc.PeekByte(kBiosSegment, platform::machine::bios::kEquipment);
   const int initialVideoMode = equipment % 64 - equipment % 16;
-  return initialVideoMode == 0x30 ? platform::machine::kMonoVideoSegment
-                                  : platform::machine::kColourVideoSegment;
+  return initialVideoMode == platform::machine::bios::kMonochromeEquipment
+             ? platform::machine::kMonoVideoSegment
+             : platform::machine::kColourVideoSegment;
 }
 
 std::uint16_t CellOffset(platform::machine::Pc& pc, int row, int column) {

@@ -4,16 +4,14 @@
 #include <string>
 
 #include "platform/machine/Memory.h"
+#include "platform/machine/ProgramInterface.h"
 #include "platform/machine/RegisterBlock.h"
 #include "platform/text/AsciiCase.h"
 
 namespace textui {
 namespace {
 
-constexpr std::uint8_t kScrollUp = 0x06;
-constexpr std::uint8_t kScrollDown = 0x07;
-// DS and ES words that tell the interrupt call to keep the processor's own.
-constexpr std::uint16_t kKeepSegment = 0xFFFF;
+namespace int10 = platform::machine::int10;
 
 void ClampCorner(int& value) {
   if (value < 1 || value > 256) value = 1;
@@ -44,9 +42,9 @@ void ScrollRect(platform::machine::Pc& pc, int& top, int& left, int& bottom, int
   ClampCorner(left);
   ClampCorner(bottom);
   ClampCorner(right);
-  std::uint8_t function = kScrollUp;
+  int10::Function function = int10::kScrollUp;
   if (lines < 0) {
-    function = kScrollDown;
+    function = int10::kScrollDown;
     lines = -lines;
   }
   // The BIOS takes one byte of lines; 0 clears the whole rectangle.
@@ -58,9 +56,9 @@ void ScrollRect(platform::machine::Pc& pc, int& top, int& left, int& bottom, int
   registers.bx = platform::machine::Word(Byte(background * 16), 0);
   registers.cx = platform::machine::Word(Byte(top - 1), Byte(left - 1));
   registers.dx = platform::machine::Word(Byte(bottom - 1), Byte(right - 1));
-  registers.ds = kKeepSegment;
-  registers.es = kKeepSegment;
-  pc.Interrupt(0x10, registers);
+  registers.ds = platform::machine::kKeepSegment;
+  registers.es = platform::machine::kKeepSegment;
+  pc.Interrupt(int10::kVector, registers);
 }
 
 void FillRect(platform::machine::Pc& pc, int top, int left, int bottom, int right, int foreground,

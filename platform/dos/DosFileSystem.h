@@ -48,6 +48,8 @@ inline constexpr std::uint8_t kSystem = 0x04;
 inline constexpr std::uint8_t kVolume = 0x08;
 inline constexpr std::uint8_t kDirectory = 0x10;
 inline constexpr std::uint8_t kArchive = 0x20;
+// The search mask of every file and no directory.
+inline constexpr std::uint8_t kAnyFile = kReadOnly | kHidden | kSystem;
 }  // namespace attr
 
 // One directory entry as a DOS search reports it.

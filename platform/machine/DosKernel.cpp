@@ -5,11 +5,9 @@
 
 #include <unistd.h>
 
-namespace platform::machine {
+#include "platform/machine/ProgramInterface.h"
 
-namespace {
-constexpr std::uint16_t kInvalidFunction = 1;
-}  // namespace
+namespace platform::machine {
 
 DosKernel::DosKernel(Memory& memory, CpuState& cpu, const char* drives, const std::string& hostCwd)
     : memory_(memory), cpu_(cpu), fileSystem_(drives, hostCwd) {}
@@ -23,27 +21,27 @@ DosKernel::~DosKernel() {
 
 void DosKernel::Interrupt(RegisterBlock& r) {
   switch (High(r.ax)) {
-    case 0x19:  // current drive
+    case int21::kCurrentDrive:
       r.ax = Word(High(r.ax), static_cast<std::uint8_t>(fileSystem_.CurrentDrive()));
       break;
-    case 0x1A:  // set the disk transfer area
+    case int21::kSetTransferArea:
       dta_ = {cpu_.ds, r.dx};
       break;
-    case 0x2F:  // get the disk transfer area
+    case int21::kGetTransferArea:
       cpu_.es = dta_.segment;
       r.bx = dta_.offset;
       break;
-    case 0x47:
+    case int21::kCurrentDirectory:
       CurrentDirectory(r);
       break;
-    case 0x4E:
+    case int21::kFindFirst:
       FindFirst(r);
       break;
-    case 0x4F:
+    case int21::kFindNext:
       FindNext(r);
       break;
     default:
-      Fail(r, kInvalidFunction);
+      Fail(r, int21::kInvalidFunction);
       break;
   }
 }
@@ -54,7 +52,7 @@ void DosKernel::CurrentDirectory(RegisterBlock& r) {
   auto directory = fileSystem_.CurrentDirectory(drive);
   if (!directory) return Fail(r, dos::kInvalidDrive);
   memory_.Write({cpu_.ds, r.si}, *directory + '\0');
-  r.ax = 0x0100;
+  r.ax = int21::kCurrentDirectoryDone;
   SetCarry(r, false);
 }
 

@@ -4,21 +4,17 @@
 #include <string>
 
 #include "platform/machine/DosKernel.h"
+#include "platform/machine/ProgramInterface.h"
 
 namespace platform::machine {
 
 namespace {
 
-// Layout of the disk transfer area a search fills, as DOS lays it out. The
-// 21 reserved bytes carry which search this is, so that find next goes on.
-constexpr std::uint16_t kDtaSearchId = 0;   // uint32
-constexpr std::uint16_t kDtaSignature = 4;  // uint32, marks an id this machine wrote
-constexpr std::uint16_t kDtaAttribute = 21;
-constexpr std::uint16_t kDtaTime = 22;
-constexpr std::uint16_t kDtaDate = 24;
-constexpr std::uint16_t kDtaSize = 26;
-constexpr std::uint16_t kDtaName = 30;                  // zero-terminated, 13 bytes
-constexpr std::uint32_t kSearchSignature = 0x534B4E5A;  // "ZNKS"
+// The 21 reserved bytes of the disk transfer area carry which search this
+// is, so that find next goes on.
+constexpr std::uint16_t kSearchId = dta::kReserved;       // uint32
+constexpr std::uint16_t kSignature = dta::kReserved + 4;  // uint32, marks an id this machine wrote
+constexpr std::uint32_t kSearchSignature = 0x534B4E5A;    // "ZNKS"
 
 // Searches a program starts but never reads to the end are dropped, oldest
 // first, beyond this many, so that memory stays flat over long runs.
@@ -47,9 +43,8 @@ FarPtr Offset(FarPtr base, std::uint16_t by) {
 }  // namespace
 
 std::uint32_t DosKernel::SearchOfTransferArea() const {
-  std::string reserved = memory_.Read(dta_, kDtaAttribute);
-  return GetDword(reserved, kDtaSignature) == kSearchSignature ? GetDword(reserved, kDtaSearchId)
-                                                               : 0;
+  std::string reserved = memory_.Read(dta_, dta::kAttribute);
+  return GetDword(reserved, kSignature) == kSearchSignature ? GetDword(reserved, kSearchId) : 0;
 }
 
 // Search name at DS:DX, attribute mask CX.
@@ -66,8 +61,8 @@ void DosKernel::FindFirst(RegisterBlock& r) {
     while (searches_.size() > kMaxOpenSearches) searches_.erase(searches_.begin());
   }
   std::string mark(8, '\0');
-  PutDword(mark, kDtaSearchId, id);
-  PutDword(mark, kDtaSignature, kSearchSignature);
+  PutDword(mark, kSearchId, id);
+  PutDword(mark, kSignature, kSearchSignature);
   memory_.Write(dta_, mark);
   if (error) return Fail(r, error);
   ReportNextEntry(r, id);
@@ -84,13 +79,13 @@ void DosKernel::ReportNextEntry(RegisterBlock& r, std::uint32_t id) {
     return Fail(r, dos::kNoMoreFiles);
   }
   const dos::DosEntry& entry = search->second.entries[search->second.next++];
-  std::string fields(kDtaName - kDtaAttribute, '\0');
+  std::string fields(dta::kName - dta::kAttribute, '\0');
   fields[0] = static_cast<char>(entry.attribute);
-  PutWord(fields, kDtaTime - kDtaAttribute, entry.time);
-  PutWord(fields, kDtaDate - kDtaAttribute, entry.date);
-  PutDword(fields, kDtaSize - kDtaAttribute, entry.size);
-  memory_.Write(Offset(dta_, kDtaAttribute), fields);
-  memory_.Write(Offset(dta_, kDtaName), entry.name.substr(0, 12) + '\0');
+  PutWord(fields, dta::kTime - dta::kAttribute, entry.time);
+  PutWord(fields, dta::kDate - dta::kAttribute, entry.date);
+  PutDword(fields, dta::kSize - dta::kAttribute, entry.size);
+  memory_.Write(Offset(dta_, dta::kAttribute), fields);
+  memory_.Write(Offset(dta_, dta::kName), entry.name.substr(0, dta::kNameCharacters) + '\0');
   if (search->second.next == search->second.entries.size()) searches_.erase(search);
   r.ax = 0;
   SetCarry(r, false);

@@ -25,7 +25,9 @@ inline constexpr std::uint32_t Linear(std::uint16_t segment, std::uint16_t offse
 
 // BIOS data area (segment 0) and video addresses the program relies on.
 namespace bios {
-inline constexpr std::uint16_t kEquipment = 0x0410;  // bits 4-5 = 30h: monochrome
+inline constexpr std::uint16_t kEquipment = 0x0410;         // bits 4-5: the initial video mode
+inline constexpr std::uint8_t kColour80Equipment = 0x20;    // ... 80x25 colour
+inline constexpr std::uint8_t kMonochromeEquipment = 0x30;  // ... 80x25 monochrome
 inline constexpr std::uint16_t kVideoMode = 0x0449;
 inline constexpr std::uint16_t kColumns = 0x044A;          // word
 inline constexpr std::uint16_t kPageSize = 0x044C;         // word

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/machine/ProgramInterface.h"
+
 namespace platform::machine {
 
 namespace {
@@ -37,9 +39,8 @@ constexpr std::uint16_t kEnd = kButtonData + kMouseButtons * kButtonStride;
 
 constexpr int kScreenWidthUnits = kScreenColumns * kMouseUnitsPerCell;  // 640
 constexpr int kScreenHeightUnits = kScreenRows * kMouseUnitsPerCell;    // 200
-constexpr std::uint16_t kInterruptVector = 0x33 * 4;
-constexpr std::uint16_t kDriverEntry = 0x0040;     // where the vector points inside the segment
-constexpr std::uint16_t kWheelSignature = 0x574D;  // 'WM'
+constexpr std::uint16_t kInterruptVector = int33::kVector * 4;
+constexpr std::uint16_t kDriverEntry = 0x0040;  // where the vector points inside the segment
 constexpr int kWheelLimit = 0x7FFF;
 
 std::uint16_t ButtonField(MouseButton button, std::uint16_t offset) {
@@ -111,37 +112,37 @@ void MouseDriver::Reset() {
 void MouseDriver::Call(RegisterBlock& r) {
   if (!Installed()) return;  // no driver: the vector leads nowhere, AX stays
   switch (r.ax) {
-    case 0x00:
+    case int33::kReset:
       Reset();
-      r.ax = 0xFFFF;
+      r.ax = int33::kInstalled;
       r.bx = kMouseButtons;
       break;
-    case 0x01:
+    case int33::kShowCursor:
       StepCursorCounter(+1);
       break;
-    case 0x02:
+    case int33::kHideCursor:
       StepCursorCounter(-1);
       break;
-    case 0x03:
+    case int33::kReadPosition:
       ReadPosition(r);
       break;
-    case 0x04:
+    case int33::kSetPosition:
       Place(Signed(r.cx), Signed(r.dx));
       break;
-    case 0x05:
-    case 0x06:
-      ReadButtonCount(r, r.ax == 0x05);
+    case int33::kPressData:
+    case int33::kReleaseData:
+      ReadButtonCount(r, r.ax == int33::kPressData);
       break;
-    case 0x07:
+    case int33::kHorizontalRange:
       SetRange(field::kMinX, r.cx, r.dx);
       break;
-    case 0x08:
+    case int33::kVerticalRange:
       SetRange(field::kMinY, r.cx, r.dx);
       break;
-    case 0x11:
+    case int33::kWheelSupport:
       SetField(field::kWheelOn, 1);
       SetField(field::kWheel, 0);
-      r.ax = kWheelSignature;
+      r.ax = int33::kWheelSignature;
       r.cx = 1;  // the pointing device has a wheel
       break;
     default:
@@ -164,7 +165,7 @@ void MouseDriver::ReadPosition(RegisterBlock& r) {
 
 void MouseDriver::ReadButtonCount(RegisterBlock& r, bool presses) {
   std::uint16_t buttons = Field(field::kButtons);
-  if (r.bx == 0xFFFF && Field(field::kWheelOn) == 1) {
+  if (r.bx == int33::kWheelCounter && Field(field::kWheelOn) == 1) {
     // The wheel extension's own counter, through the same call.
     r.bx = Field(field::kWheel);
     SetField(field::kWheel, 0);

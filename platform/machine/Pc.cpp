@@ -7,6 +7,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/machine/Errors.h"
+#include "platform/machine/ProgramInterface.h"
 
 namespace platform::machine {
 
@@ -147,21 +148,21 @@ std::optional<keys::BiosKey> Pc::TakeKey() {
 // --- interrupts and ports ----------------------------------------------------
 
 void Pc::Interrupt(std::uint8_t number, RegisterBlock& registers) {
-  if (registers.ds != 0xFFFF) cpu_.ds = registers.ds;
-  if (registers.es != 0xFFFF) cpu_.es = registers.es;
+  if (registers.ds != kKeepSegment) cpu_.ds = registers.ds;
+  if (registers.es != kKeepSegment) cpu_.es = registers.es;
   switch (number) {
-    case 0x10:
+    case int10::kVector:
       VideoInterrupt(registers);
       break;
-    case 0x13:
+    case int13::kVector:
       DiskInterrupt(registers);
       break;
-    case 0x21:
+    case int21::kVector:
       dos_.Interrupt(registers);
       // A DOS call is the program doing something other than polling keys.
       NoteActivity();
       break;
-    case 0x33:
+    case int33::kVector:
       MouseInterrupt(registers);
       break;
     default:
@@ -173,22 +174,23 @@ void Pc::Interrupt(std::uint8_t number, RegisterBlock& registers) {
 
 void Pc::MouseInterrupt(RegisterBlock& r) {
   std::uint16_t function = r.ax;
-  bool reads = function == 0x03 || function == 0x05 || function == 0x06;
+  bool reads = function == int33::kReadPosition || function == int33::kPressData ||
+               function == int33::kReleaseData;
   if (reads && mouse_.Installed()) LetInputIn();
   bool wasUnread = mouse_.Unread();
   mouse_.Call(r);
   // Finding a change is the program doing something other than polling; a
   // look that finds nothing new counts toward the wait, as an empty ring does.
-  bool found = function == 0x03 ? wasUnread : (reads && r.bx != 0);
+  bool found = function == int33::kReadPosition ? wasUnread : (reads && r.bx != 0);
   if (found && mouse_.Installed()) NoteActivity();
 }
 
 void Pc::OutPort(std::uint16_t port, std::uint8_t value) {
-  if (port == 0x70) cmosIndex_ = value & 0x7F;
+  if (port == cmos::kIndexPort) cmosIndex_ = value & cmos::kIndexBits;
 }
 
 std::uint8_t Pc::InPort(std::uint16_t port) {
-  if (port == 0x71 && cmosIndex_ == 0x10) return CmosDisketteTypes();
+  if (port == cmos::kDataPort && cmosIndex_ == cmos::kDisketteTypes) return CmosDisketteTypes();
   return 0;
 }
 

@@ -1,13 +1,12 @@
 // The diskette BIOS verify (int 13h) and the CMOS diskette byte of the
 // emulated PC, both over the drives of the DOS file system.
 #include "platform/machine/Pc.h"
+#include "platform/machine/ProgramInterface.h"
 
 namespace platform::machine {
 
 namespace {
 
-constexpr std::uint16_t kInvalidFunction = 1;
-constexpr std::uint8_t kDisketteNotReady = 0x80;
 constexpr std::uint8_t kType144 = 4;  // CMOS type of a 1.44 MB diskette drive
 
 // The drive letter (0 = A:) of a physical diskette unit, or -1. With A: and
@@ -25,15 +24,15 @@ int DisketteOfUnit(const dos::DosFileSystem& fileSystem, int unit) {
 }  // namespace
 
 void Pc::DiskInterrupt(RegisterBlock& r) {
-  if (High(r.ax) != 0x04) return Fail(r, Word(kInvalidFunction, 0));
+  if (High(r.ax) != int13::kVerifySectors) return Fail(r, Word(int13::kInvalidFunction, 0));
   // Verify sectors: a diskette is "in" when the drive's folder is there.
   const dos::DosFileSystem& fileSystem = dos_.FileSystem();
   int drive = DisketteOfUnit(fileSystem, Low(r.dx));
   if (drive >= 0 && fileSystem.DriveReady(drive)) {
-    r.ax = Word(0, Low(r.ax));
+    r.ax = Word(int13::kSuccess, Low(r.ax));
     SetCarry(r, false);
   } else {
-    Fail(r, Word(kDisketteNotReady, 0));
+    Fail(r, Word(int13::kNotReady, 0));
   }
 }
 

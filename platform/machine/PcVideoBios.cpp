@@ -7,15 +7,16 @@
 
 #include "platform/display/Display.h"
 #include "platform/machine/Pc.h"
+#include "platform/machine/ProgramInterface.h"
 
 namespace platform::machine {
 
 void Pc::VideoInterrupt(RegisterBlock& r) {
-  if (r.ax == 0x1100) return LoadUserFont(r);
+  if (r.ax == Word(int10::kCharacterGenerator, int10::kLoadUserFont)) return LoadUserFont(r);
   switch (High(r.ax)) {
-    case 0x06:
+    case int10::kScrollUp:
       return ScrollVisiblePage(r, ScrollDirection::kUp);
-    case 0x07:
+    case int10::kScrollDown:
       return ScrollVisiblePage(r, ScrollDirection::kDown);
     default:
       return;  // no such service on this adapter: nothing happens

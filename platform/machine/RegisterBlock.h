@@ -13,6 +13,9 @@ struct RegisterBlock {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, flags = 0, ds = 0, es = 0;
 };
 
+// The DS or ES word that keeps the processor's own segment register.
+inline constexpr std::uint16_t kKeepSegment = 0xFFFF;
+
 inline constexpr std::uint16_t kCarryFlag = 0x0001;
 
 inline void SetCarry(RegisterBlock& r, bool carry) {

@@ -16,7 +16,8 @@ constexpr std::uint8_t kLightGreyOnBlack = 0x07;
 }  // namespace
 
 void VideoAdapter::PowerOn(bool monochrome) {
-  memory_.SetByte(bios::kEquipment, monochrome ? 0x30 : 0x20);
+  memory_.SetByte(bios::kEquipment,
+                  monochrome ? bios::kMonochromeEquipment : bios::kColour80Equipment);
   memory_.SetByte(bios::kVideoMode, monochrome ? 7 : 3);
   memory_.SetWord(bios::kColumns, kScreenColumns);
   memory_.SetWord(bios::kPageSize, kPageBytes);
@@ -34,7 +35,8 @@ void VideoAdapter::PowerOn(bool monochrome) {
 
 std::uint16_t VideoAdapter::Segment() const {
   std::uint8_t equipment = memory_.Byte(bios::kEquipment);
-  return (equipment % 64) - (equipment % 16) == 0x30 ? kMonoVideoSegment : kColourVideoSegment;
+  return (equipment % 64) - (equipment % 16) == bios::kMonochromeEquipment ? kMonoVideoSegment
+                                                                           : kColourVideoSegment;
 }
 
 std::uint32_t VideoAdapter::CellAddress(int page, int row, int column) const {
