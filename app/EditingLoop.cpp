@@ -20,6 +20,7 @@
 #include "platform/machine/Errors.h"
 #include "services/Justify.h"
 #include "services/KeyBuffer.h"
+#include "services/TruthValue.h"
 #include "textui/ColourPairs.h"
 #include "textui/RefusalTone.h"
 #include "textui/Toolkit.h"
@@ -125,35 +126,35 @@ constexpr auto kKeyTable = std::to_array<KeyBinding>({
      [](EditorState& ed) {
        InvertCell(ed);
        MoveCursor(ed, StepColumn);
-       ed.GlyphModified = -1;
+       ed.GlyphModified = services::kTrue;
        return Pass::kGoOn;
      }},
     {kCharacterKey<character::kSpace>,  // invert in place
      [](EditorState& ed) {
        InvertCell(ed);
        DrawGridCell(ed, kCursorColours);
-       ed.GlyphModified = -1;
+       ed.GlyphModified = services::kTrue;
        return Pass::kGoOn;
      }},
     {kCharacterKey<'1'>,  // set and go right
      [](EditorState& ed) {
        CellUnderCursor(ed) = 1;
        MoveCursor(ed, StepColumn);
-       ed.GlyphModified = -1;
+       ed.GlyphModified = services::kTrue;
        return Pass::kGoOn;
      }},
     {kCharacterKey<'0'>,  // clear and go right
      [](EditorState& ed) {
        CellUnderCursor(ed) = 0;
        MoveCursor(ed, StepColumn);
-       ed.GlyphModified = -1;
+       ed.GlyphModified = services::kTrue;
        return Pass::kGoOn;
      }},
     {kCharacterKey<character::kBackspace>,  // invert and go down
      [](EditorState& ed) {
        InvertCell(ed);
        MoveCursor(ed, StepRow);
-       ed.GlyphModified = -1;
+       ed.GlyphModified = services::kTrue;
        return Pass::kGoOn;
      }},
     {kCharacterKey<character::Ctrl('C')>, Then<CopyGlyph>},
@@ -218,9 +219,9 @@ void ShowCurrentCode(EditorState& ed) {
 Pass RunOnePass(EditorState& ed) {
   ShowCurrentCode(ed);
   bool typed = false;
-  if (ed.KeyPending != -1) WaitForKeyOrPointer(ed);
-  if (ed.KeyPending == -1) {
-    ed.KeyPending = 0;
+  if (!services::IsTrue(ed.KeyPending)) WaitForKeyOrPointer(ed);
+  if (services::IsTrue(ed.KeyPending)) {
+    ed.KeyPending = services::kFalse;
   } else {
     services::ReadKeyBuffer(ed.pc, ed.ScanCode, ed.CharCode, ed.CurrentKey, "wr");
     typed = true;

@@ -12,6 +12,7 @@
 #include "app/FontFile.h"
 #include "platform/machine/Pc.h"
 #include "platform/machine/RegisterBlock.h"
+#include "services/TruthValue.h"
 #include "textui/Toolkit.h"
 
 namespace app {
@@ -33,20 +34,20 @@ struct EditorState {
   std::string CopySourceName;  // source first offered by the copy command
 
   // --- the glyph under edit ---
-  int CurrentCode = 0;         // code selected for editing
-  int GridCode = 0;            // code whose glyph the grid holds
-  GlyphGrid Grid{};            // the glyph under edit
-  int GlyphModified = 0;       // -1 when the grid changed since loaded or written
-  int CursorRow = 0;           // 0..15
-  int CursorCol = 0;           // 0..7
-  ColumnBitTable ColumnBit{};  // grid column -> bit value
-  std::string GlyphClipboard;  // empty, or the 16 grid rows joined (128 bytes)
+  int CurrentCode = 0;                   // code selected for editing
+  int GridCode = 0;                      // code whose glyph the grid holds
+  GlyphGrid Grid{};                      // the glyph under edit
+  int GlyphModified = services::kFalse;  // true when the grid changed since loaded or written
+  int CursorRow = 0;                     // 0..15
+  int CursorCol = 0;                     // 0..7
+  ColumnBitTable ColumnBit{};            // grid column -> bit value
+  std::string GlyphClipboard;            // empty, or the 16 grid rows joined (128 bytes)
 
   // --- the key being dispatched ---
-  int KeyPending = 0;      // -1: dispatch CurrentKey without reading the keyboard
-  std::string CurrentKey;  // KeyCode being dispatched
-  int ScanCode = 0;        // scan byte of the newest key in the queue
-  int CharCode = 0;        // character byte of that key
+  int KeyPending = services::kFalse;  // true: dispatch CurrentKey without reading the keyboard
+  std::string CurrentKey;             // KeyCode being dispatched
+  int ScanCode = 0;                   // scan byte of the newest key in the queue
+  int CharCode = 0;                   // character byte of that key
 
   // --- the character strip ---
   std::string CharTable;  // the characters 0..255 in order

@@ -1,6 +1,7 @@
 #include "app/FontFile.h"
 
 #include "app/EditorState.h"
+#include "services/TruthValue.h"
 
 namespace app {
 
@@ -111,9 +112,9 @@ void WriteGlyph(EditorState& ed) {
 }
 
 void StoreGlyphIfModified(EditorState& ed) {
-  if (ed.GlyphModified == 0) return;
+  if (!services::IsTrue(ed.GlyphModified)) return;
   WriteGlyph(ed);
-  ed.GlyphModified = 0;
+  ed.GlyphModified = services::kFalse;
 }
 
 }  // namespace app

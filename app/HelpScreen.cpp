@@ -9,6 +9,7 @@
 #include "platform/machine/Memory.h"
 #include "platform/text/Text.h"
 #include "services/Justify.h"
+#include "services/TruthValue.h"
 #include "textui/ChoiceMenu.h"
 #include "textui/ColourPairs.h"
 #include "textui/Frames.h"
@@ -156,7 +157,7 @@ void ShowHelp(EditorState& ed) {
     planted = kHelpEntries[ed.HelpChoice - 1].plantedKey;
   }
   ed.CurrentKey = planted;
-  ed.KeyPending = -1;
+  ed.KeyPending = services::kTrue;
 }
 
 void ConfirmQuit(EditorState& ed) {

@@ -8,6 +8,7 @@
 
 #include "app/HelpScreen.h"
 #include "platform/text/Text.h"
+#include "services/TruthValue.h"
 #include "textui/ColourPairs.h"
 #include "textui/DirectVideo.h"
 #include "textui/Frames.h"
@@ -61,9 +62,9 @@ void SetInitialState(EditorState& ed) {
   ed.CurrentCode = 0;
   ed.CursorRow = 0;
   ed.CursorCol = 0;
-  ed.GlyphModified = 0;
+  ed.GlyphModified = services::kFalse;
   ed.GridCode = 0;
-  ed.KeyPending = 0;
+  ed.KeyPending = services::kFalse;
   ed.CurrentKey.clear();
   ed.ScanCode = 0;
   ed.CharCode = 0;

@@ -4,6 +4,7 @@
 
 #include "app/MainScreen.h"
 #include "services/KeyBuffer.h"
+#include "services/TruthValue.h"
 
 namespace app {
 namespace {
@@ -40,7 +41,7 @@ void PaintCell(EditorState& ed, GridPoint at, std::uint8_t value) {
   ed.CursorCol = at.column;
   ed.Grid[at.row][at.column] = value;
   DrawGridCell(ed, kCursorColours);
-  ed.GlyphModified = -1;
+  ed.GlyphModified = services::kTrue;
 }
 
 // Every cell of the straight line from the last painted cell to the new one.
@@ -69,7 +70,7 @@ void PaintTo(EditorState& ed, GridPoint to) {
 
 void Plant(EditorState& ed, std::string key) {
   ed.CurrentKey = std::move(key);
-  ed.KeyPending = -1;
+  ed.KeyPending = services::kTrue;
 }
 
 void PlantCodeStep(EditorState& ed, int direction) {

@@ -14,6 +14,7 @@
 #include "platform/text/Text.h"
 #include "services/DiskServices.h"
 #include "services/FileServices.h"
+#include "services/TruthValue.h"
 #include "textui/ColourPairs.h"
 #include "textui/YesNoQuestion.h"
 
@@ -65,7 +66,7 @@ void RequireDosLength(const platform::machine::Pc& pc, const std::string& argume
 // the file does not exist (the editor then offers to create it).
 bool InstallIfPresent(EditorState& ed, const std::string& fontName) {
   ed.FontFileName = FontFileNameFor(fontName);
-  if (services::FileExists(ed.pc, ed.FontFileName) == 0) return false;
+  if (!services::IsTrue(services::FileExists(ed.pc, ed.FontFileName))) return false;
   ed.Font.OpenToRead(ed.pc, ed.FontFileName);
   InstallFont(ed);
   ed.Font.Close();
@@ -110,7 +111,7 @@ bool ChooseFontToEdit(EditorState& ed, const std::string& fontName) {
     return true;
   }
   ed.FontFileName = FontFileNameFor(fontName);
-  return services::FileExists(ed.pc, ed.FontFileName) == -1 || AskToCreate(ed);
+  return services::IsTrue(services::FileExists(ed.pc, ed.FontFileName)) || AskToCreate(ed);
 }
 
 void EditChosenFont(EditorState& ed) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/MainScreen.h"
+#include "services/TruthValue.h"
 
 namespace app {
 
@@ -29,7 +30,7 @@ void ChangeGrid(EditorState& ed, Change change) {
   change(ed.Grid);
   DrawGrid(ed);
   DrawGridCell(ed, kCursorColours);
-  ed.GlyphModified = -1;
+  ed.GlyphModified = services::kTrue;
 }
 
 }  // namespace
@@ -56,14 +57,14 @@ void PasteGlyph(EditorState& ed) {
     }
   DrawGrid(ed);
   DrawGridCell(ed, kCursorColours);
-  ed.GlyphModified = -1;
+  ed.GlyphModified = services::kTrue;
 }
 
 void RevertGlyph(EditorState& ed) {
   DrawGridCell(ed, kNormalColours);
   ShowGlyphBox(ed, ed.CurrentCode, 0);
   DrawGridCell(ed, kCursorColours);
-  ed.GlyphModified = 0;
+  ed.GlyphModified = services::kFalse;
 }
 
 void InvertGlyph(EditorState& ed) {

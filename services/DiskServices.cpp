@@ -9,6 +9,7 @@
 #include "platform/machine/ProgramInterface.h"
 #include "platform/text/AsciiCase.h"
 #include "services/DosSearch.h"
+#include "services/TruthValue.h"
 
 namespace services {
 
@@ -188,11 +189,11 @@ void DriveReady(platform::machine::Pc& pc, const std::string& drive, int& ready)
     n = static_cast<unsigned char>(platform::text::UpperAscii(drive[0])) - 65;
   }
   if (n < 0) {
-    ready = 0;  // not a drive letter at all
+    ready = kFalse;  // not a drive letter at all
     return;
   }
   if (n > 1) {
-    ready = -1;  // not a diskette drive: nothing to test
+    ready = kTrue;  // not a diskette drive: nothing to test
     return;
   }
   // With one drive acting as B:, A: gives unit -1 (DL = FFh), which no drive answers.
@@ -205,11 +206,11 @@ void DriveReady(platform::machine::Pc& pc, const std::string& drive, int& ready)
                   .es = kKeepSegment};
   pc.Interrupt(int13::kVector, r);
   std::uint8_t status = platform::machine::High(r.ax);
-  ready = (status == int13::kSuccess || status == int13::kDisketteChanged) ? -1 : 0;
+  ready = TruthValue(status == int13::kSuccess || status == int13::kDisketteChanged);
 }
 
 std::string SelectText(int condition, const std::string& a, const std::string& b) {
-  return condition != 0 ? a : b;
+  return IsTrue(condition) ? a : b;
 }
 
 }  // namespace services

@@ -2,6 +2,7 @@
 
 #include "platform/dos/DosFileSystem.h"
 #include "services/DosSearch.h"
+#include "services/TruthValue.h"
 
 namespace services {
 
@@ -14,7 +15,7 @@ constexpr std::uint32_t kFontImageBytes = 4096;
 int FileExists(platform::machine::Pc& pc, const std::string& name) {
   DtaScope dta(pc);
   platform::machine::MemoryBlock searchName = SearchNameBuffer(pc, name);
-  return FindFirst(pc, searchName, platform::dos::attr::kAnyFile) == 0 ? -1 : 0;
+  return TruthValue(FindFirst(pc, searchName, platform::dos::attr::kAnyFile) == 0);
 }
 
 double SelectValue(double condition, double a, double b) {

@@ -17,6 +17,7 @@
 #include "platform/text/Text.h"
 #include "services/DiskServices.h"
 #include "services/Justify.h"
+#include "services/TruthValue.h"
 #include "textui/ChoiceMenu.h"
 #include "textui/ColourPairs.h"
 #include "textui/Frames.h"
@@ -198,9 +199,9 @@ std::string ChooseDrive(Toolkit& ui, const Layout& layout, const std::string& di
 void ChangeDrive(Toolkit& ui, const Layout& layout, std::string& directory, bool byArrowKey) {
   const std::string drive = ChooseDrive(ui, layout, directory);
   if (!drive.empty()) {
-    int ready = 0;
+    int ready = services::kFalse;
     services::DriveReady(ui.pc, drive, ready);
-    if (ready != 0) {
+    if (services::IsTrue(ready)) {
       directory = drive;
       if (byArrowKey) {
         std::string driveArg = drive;

@@ -127,6 +127,49 @@ TEST(EditingLoop, LeavingAModifiedGlyphWritesIt) {
   EXPECT_EQ(s.ed.CursorCol, 1);
 }
 
+// The flags of the state record are -1 and 0, and only 0 is false: a stray
+// 1 reads as true wherever a flag is read. Each case plants its value while
+// the editor waits for the key after a first one, then gives that key.
+TEST(EditingLoop, AStrayOneInAFlagCountsAsTrue) {
+  struct Case {
+    const char* what;
+    void (*plant)(app::EditorState&);
+    BiosKey key;       // the key given with the planted value
+    GlyphRows stored;  // glyph 0 in the file afterwards
+  } cases[] = {
+      {"GlyphModified 1: leaving the glyph stores it",
+       [](app::EditorState& ed) {
+         ed.Grid[0][0] = 1;
+         ed.GlyphModified = 1;
+       },
+       key::kCtrlRight, OnePixel(0, 0)},
+      {"KeyPending 1: the planted key is dispatched before the typed one",
+       [](app::EditorState& ed) {
+         ed.CurrentKey = platform::keys::ExtendedKey(platform::keys::scan::kCtrlRight);
+         ed.KeyPending = 1;
+       },
+       kIdle,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorSession s;
+    s.Keys({key::kRight});
+    bool planted = false;
+    s.w.display.SetKeySource([&](BiosKey& next) {
+      if (planted) return false;
+      planted = true;
+      c.plant(s.ed);
+      next = c.key;
+      return true;
+    });
+    EXPECT_FALSE(s.Run());
+    EXPECT_TRUE(planted);
+    EXPECT_EQ(s.ed.CurrentCode, 1);
+    EXPECT_EQ(s.FileGlyph(0), c.stored);
+  }
+}
+
 TEST(EditingLoop, EscWritesBeforeTheQuestion) {
   struct Case {
     const char* what;
