@@ -18,9 +18,6 @@
 namespace app {
 namespace {
 
-// The six menu items, in the order of MenuItems.
-enum MenuItem { kCopy = 1, kOpen, kNew, kInstall, kQuit, kHelp };
-
 void RepaintMenuBar(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   textui::SetColours(console, textui::colours::kText);
@@ -46,7 +43,7 @@ bool ChooseCommand(EditorState& ed) {
   ed.MenuChoice = bar.chosenItem;
   if (ed.ui.MenuExitKey != platform::keys::kEscKey) return true;
   // ChoiceMenu has left the bar at rest; the next F10 opens on the first item.
-  ed.MenuChoice = 1;
+  ed.MenuChoice = kCopy;
   return false;
 }
 
@@ -71,7 +68,7 @@ void RunCommandMenu(EditorState& ed) {
       InstallFont(ed);
       break;
     case kQuit:
-      // The editing loop sees MenuChoice 5 and ends the editor.
+      // The editing loop sees MenuChoice kQuit and ends the editor.
       break;
     case kHelp:
       ShowHelp(ed);

@@ -191,7 +191,7 @@ constexpr auto kKeyTable = std::to_array<KeyBinding>({
     {kExtendedKey<scan::kF10>,  // the command menu; "Konec" ends without storing the grid
      [](EditorState& ed) {
        RunCommandMenu(ed);
-       return ed.MenuChoice == 5 ? Pass::kQuit : Pass::kGoOn;
+       return ed.MenuChoice == kQuit ? Pass::kQuit : Pass::kGoOn;
      }},
     {kExtendedKey<scan::kF9>,
      [](EditorState& ed) {
@@ -204,7 +204,7 @@ constexpr auto kKeyTable = std::to_array<KeyBinding>({
      [](EditorState& ed) {
        WriteGlyph(ed);
        ConfirmQuit(ed);
-       return ed.QuitAnswer == 1 ? Pass::kQuit : Pass::kGoOn;
+       return ed.QuitAnswer == textui::kAnswerYes ? Pass::kQuit : Pass::kGoOn;
      }},
 });
 

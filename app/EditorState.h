@@ -14,8 +14,14 @@
 #include "platform/machine/RegisterBlock.h"
 #include "services/TruthValue.h"
 #include "textui/Toolkit.h"
+#include "textui/YesNoQuestion.h"
 
 namespace app {
+
+// The six items of the menu bar, in the order of MenuItems: the values of
+// MenuChoice.
+enum MenuItem { kCopy = 1, kOpen, kNew, kInstall, kQuit, kHelp };
+inline constexpr int kMenuItemCount = kHelp;
 
 struct EditorState {
   explicit EditorState(textui::Toolkit& toolkit) : ui(toolkit), pc(toolkit.pc) {}
@@ -55,14 +61,14 @@ struct EditorState {
   int StripColumn = 0;    //   and column 0..63
 
   // --- menus, questions and dialogs ---
-  std::string MenuItems;     // the six 6-character items of the menu bar
-  int MenuChoice = 1;        // current item of the menu bar
-  int MenuResult = 0;        // result of the last show-only drawing of the bar
-  std::string YesNoItems;    // "AnoNe "
-  int QuitAnswer = 2;        // answer of the quit question: 1 "Ano", 2 "Ne"
-  int HelpChoice = 1;        // help list entry last chosen
-  std::string HelpItems;     // the help list, built on first use
-  std::string CopyExitKeys;  // Up and Down, for the copy dialog's fields
+  std::string MenuItems;               // the six 6-character items of the menu bar
+  int MenuChoice = kCopy;              // current item of the menu bar
+  int MenuResult = 0;                  // result of the last show-only drawing of the bar
+  std::string YesNoItems;              // "AnoNe "
+  int QuitAnswer = textui::kAnswerNo;  // answer of the quit question: kAnswerYes or kAnswerNo
+  int HelpChoice = 1;                  // help list entry last chosen
+  std::string HelpItems;               // the help list, built on first use
+  std::string CopyExitKeys;            // Up and Down, for the copy dialog's fields
 
   // --- the pointer ---
   struct GridStroke {

@@ -184,8 +184,8 @@ void ConfirmQuit(EditorState& ed) {
 textui::ChoiceMenuArgs MenuBarArgs(const EditorState& ed, std::string options) {
   return textui::ChoiceMenuArgs{.firstRow = 1,
                                 .firstCol = 7,
-                                .itemCount = 6,
-                                .visibleCount = 6,
+                                .itemCount = kMenuItemCount,
+                                .visibleCount = kMenuItemCount,
                                 .itemWidth = 6,
                                 .rowStep = 0,
                                 .colStep = 10,

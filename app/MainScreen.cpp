@@ -76,7 +76,7 @@ void SetInitialState(EditorState& ed) {
   ed.CopyExitKeys = std::string("\0H\0P", 4);  // Up, Down
   ed.MenuItems = std::string("Kopie "_cp) + std::string("Otevři"_cp) + std::string("Nový  "_cp) +
                  std::string("Zaveď "_cp) + std::string("Konec "_cp) + std::string("Pomoc "_cp);
-  ed.MenuChoice = 1;
+  ed.MenuChoice = kCopy;
   ed.StripRow = 0;
   ed.StripColumn = 0;
   ed.ColumnBit = BuildColumnBit();
@@ -89,7 +89,7 @@ void DrawMenuBar(EditorState& ed) {
   console.Locate(1, 1);
   console.Write("F10:");
   PaintMenuItems(ed);
-  ed.MenuChoice = 1;
+  ed.MenuChoice = kCopy;
 }
 
 void DrawStrip(EditorState& ed) {

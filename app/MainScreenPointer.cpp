@@ -16,7 +16,6 @@ using services::PointerEvent;
 
 constexpr int kGridRows = 16;
 constexpr int kGridColumns = 8;
-constexpr int kMenuItems = 6;
 constexpr int kMenuFirstColumn = 7;  // item k (0-based) from column 7 + 10k, 6 wide
 constexpr int kMenuItemStep = 10;
 constexpr int kMenuItemWidth = 6;
@@ -98,10 +97,10 @@ bool Click(EditorState& ed, int row, int column) {
     Plant(ed, platform::keys::ExtendedKey(scan::kF10));
     return true;
   }
-  for (int item = 0; row == 1 && item < kMenuItems; ++item) {
+  for (int item = 0; row == 1 && item < kMenuItemCount; ++item) {
     const int left = kMenuFirstColumn + kMenuItemStep * item;
     if (column < left || column >= left + kMenuItemWidth) continue;
-    ed.ClickedMenuItem = item + 1;
+    ed.ClickedMenuItem = kCopy + item;
     Plant(ed, platform::keys::ExtendedKey(scan::kF10));
     return true;
   }

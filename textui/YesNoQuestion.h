@@ -12,8 +12,8 @@
 
 namespace textui {
 
-inline constexpr int kAnswerYes = 1;  // "Ano"
-inline constexpr int kAnswerNo = 2;   // "Ne"
+// The answers, as the menu numbers its two items.
+enum Answer { kAnswerYes = 1, kAnswerNo = 2 };  // "Ano", "Ne"
 
 struct YesNoQuestion {
   int row = 1;
