@@ -28,10 +28,10 @@ void RepaintMenuBar(EditorState& ed) {
 
 // Sets MenuChoice to the command to run; false when the bar was left with Esc.
 bool ChooseCommand(EditorState& ed) {
-  if (ed.ClickedMenuItem) {
+  if (ed.clickedMenuItem) {
     // A click on an item of the closed bar runs it at once.
-    ed.MenuChoice = *ed.ClickedMenuItem;
-    ed.ClickedMenuItem.reset();
+    ed.MenuChoice = *ed.clickedMenuItem;
+    ed.clickedMenuItem.reset();
     return true;
   }
   textui::ChoiceMenuArgs bar = MenuBarArgs(ed, "cQO");
@@ -116,7 +116,7 @@ void SwitchFontFile(EditorState& ed) {
   // The pending glyph belongs to the file that is about to be closed; once it
   // is stored, a failing open of the new name loses nothing.
   StoreGlyphIfModified(ed);
-  if (!ed.Font.OpenInPlace(ed.pc, ed.FontFileName)) {
+  if (!ed.font.OpenInPlace(ed.pc, ed.FontFileName)) {
     // Another editor has that font: refused, and the font under edit stays.
     textui::RefusalTone(ed.pc.GetConsole());
     ed.FontFileName = ed.OpenFileName;

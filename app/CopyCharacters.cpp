@@ -158,18 +158,18 @@ void CopyRun(EditorState& ed, int code, int count) {
   count = std::min({count, 256 - code, 256 - ed.CurrentCode});
   StoreGlyphIfModified(ed);
 
-  ed.Font.Close();
+  ed.font.Close();
   // The source is only read: a write-protected font of full size serves as a
   // source too; a short one is still brought to 4096 bytes first.
-  ed.Font.OpenToRead(ed.pc, ed.CopySourceName);
+  ed.font.OpenToRead(ed.pc, ed.CopySourceName);
   // All glyphs are read before any is written, so overlapping runs inside
   // one font copy unchanged.
   std::string glyphs;
-  if (count > 0) glyphs = ed.Font.Read(16 * code, 16 * count);
-  ed.Font.Close();
+  if (count > 0) glyphs = ed.font.Read(16 * code, 16 * count);
+  ed.font.Close();
 
-  ed.Font.OpenAsIs(ed.pc, ed.OpenFileName);
-  if (count > 0) ed.Font.Write(16 * ed.CurrentCode, glyphs);
+  ed.font.OpenAsIs(ed.pc, ed.OpenFileName);
+  if (count > 0) ed.font.Write(16 * ed.CurrentCode, glyphs);
   SelectGlyph(ed);
 }
 

@@ -46,7 +46,7 @@ void MoveCursor(EditorState& ed, Move move) {
 }
 
 std::uint8_t& CellUnderCursor(EditorState& ed) {
-  return ed.Grid[ed.CursorRow][ed.CursorCol];
+  return ed.grid[ed.CursorRow][ed.CursorCol];
 }
 
 void InvertCell(EditorState& ed) {
@@ -334,7 +334,7 @@ void RunEditor(EditorState& ed) {
     }
   } catch (const platform::machine::Terminated&) {
     // Ended from outside: keep the change under edit before the run ends.
-    if (ed.Font.IsOpen()) StoreGlyphIfModified(ed);
+    if (ed.font.IsOpen()) StoreGlyphIfModified(ed);
     throw;
   }
 }

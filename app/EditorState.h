@@ -29,20 +29,19 @@ struct EditorState {
   textui::Toolkit& ui;
   platform::machine::Pc& pc;
 
-  // The state record keeps its documented upper camel case names.
+  // The fields the program's interface documents keep their upper camel
+  // case names there; the fence below holds those alone.
   // NOLINTBEGIN(readability-identifier-naming)
 
   // --- the font file ---
-  FontFile Font;               // the open font file
   std::string FontFileName;    // name of the font file to open (start-up, dialogs)
-  std::string OpenFileName;    // name under which Font was opened
+  std::string OpenFileName;    // name under which font was opened
   std::string StartDir;        // where the font-selection dialog starts
   std::string CopySourceName;  // source first offered by the copy command
 
   // --- the glyph under edit ---
   int CurrentCode = 0;                   // code selected for editing
   int GridCode = 0;                      // code whose glyph the grid holds
-  GlyphGrid Grid{};                      // the glyph under edit
   int GlyphModified = services::kFalse;  // true when the grid changed since loaded or written
   int CursorRow = 0;                     // 0..15
   int CursorCol = 0;                     // 0..7
@@ -57,8 +56,6 @@ struct EditorState {
 
   // --- the character strip ---
   std::string CharTable;  // the characters 0..255 in order
-  int StripRow = 0;       // highlighted strip cell: row 0..3
-  int StripColumn = 0;    //   and column 0..63
 
   // --- menus, questions and dialogs ---
   std::string MenuItems;               // the six 6-character items of the menu bar
@@ -68,22 +65,28 @@ struct EditorState {
   int QuitAnswer = textui::kAnswerNo;  // answer of the quit question: kAnswerYes or kAnswerNo
   int HelpChoice = 1;                  // help list entry last chosen
   std::string HelpItems;               // the help list, built on first use
-  std::string CopyExitKeys;            // Up and Down, for the copy dialog's fields
 
-  // --- the pointer ---
+  // --- installing the font ---
+  platform::machine::RegisterBlock RegisterBlock{};  // the block of InstallFont
+
+  // NOLINTEND(readability-identifier-naming)
+
+  // --- the program's own state, beside the documented fields ---
+  FontFile font;                              // the open font file
+  GlyphGrid grid{};                           // the glyph under edit
+  int stripRow = 0;                           // highlighted strip cell: row 0..3
+  int stripColumn = 0;                        //   and column 0..63
+  std::string copyExitKeys;                   // Up and Down, for the copy dialog's fields
+  platform::machine::MemoryBlock fontBuffer;  // InstallFont's 4096 bytes, kept after the call
+
+  // The pointer.
   struct GridStroke {
     std::uint8_t value = 1;                  // what the held button paints
     std::optional<int> lastRow, lastColumn;  // the cell painted last, if on the grid
   };
-  std::optional<GridStroke> Stroke;    // a button went down on the grid and is held
-  int WheelSteps = 0;                  // wheel steps not acted on yet (positive: next codes)
-  std::optional<int> ClickedMenuItem;  // the menu item a click on the bar runs
-
-  // --- installing the font ---
-  platform::machine::RegisterBlock Registers{};  // the block of InstallFont
-  platform::machine::MemoryBlock FontBuffer;     // InstallFont's 4096 bytes, kept after the call
-
-  // NOLINTEND(readability-identifier-naming)
+  std::optional<GridStroke> stroke;    // a button went down on the grid and is held
+  int wheelSteps = 0;                  // wheel steps not acted on yet (positive: next codes)
+  std::optional<int> clickedMenuItem;  // the menu item a click on the bar runs
 };
 
 // Stores the grid as the glyph of GridCode in the font file (16 one-byte writes).

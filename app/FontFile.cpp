@@ -106,8 +106,8 @@ std::uint8_t GridRowByte(const GlyphRow& row, const ColumnBitTable& columnBit) {
 void WriteGlyph(EditorState& ed) {
   // Sixteen one-byte writes, top row first: nothing else in the file changes.
   for (int r = 0; r < kGlyphBytes; ++r) {
-    ed.Font.Write(static_cast<std::uint32_t>(ed.GridCode) * kGlyphBytes + r,
-                  std::string(1, static_cast<char>(GridRowByte(ed.Grid[r], ed.ColumnBit))));
+    ed.font.Write(static_cast<std::uint32_t>(ed.GridCode) * kGlyphBytes + r,
+                  std::string(1, static_cast<char>(GridRowByte(ed.grid[r], ed.ColumnBit))));
   }
 }
 

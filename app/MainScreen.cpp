@@ -68,19 +68,19 @@ void SetInitialState(EditorState& ed) {
   ed.CurrentKey.clear();
   ed.ScanCode = 0;
   ed.CharCode = 0;
-  ed.Grid = {};
+  ed.grid = {};
   ed.GlyphClipboard.clear();
   ed.CopySourceName = ed.FontFileName;
   ed.HelpChoice = 1;
   ed.HelpItems.clear();
-  ed.CopyExitKeys = std::string("\0H\0P", 4);  // Up, Down
+  ed.copyExitKeys = std::string("\0H\0P", 4);  // Up, Down
   ed.MenuItems = std::string("Kopie "_cp) + std::string("Otevři"_cp) + std::string("Nový  "_cp) +
                  std::string("Zaveď "_cp) + std::string("Konec "_cp) + std::string("Pomoc "_cp);
   ed.MenuChoice = kCopy;
-  ed.StripRow = 0;
-  ed.StripColumn = 0;
+  ed.stripRow = 0;
+  ed.stripColumn = 0;
   ed.ColumnBit = BuildColumnBit();
-  ed.Registers = {};
+  ed.RegisterBlock = {};
 }
 
 void DrawMenuBar(EditorState& ed) {
@@ -167,26 +167,26 @@ void SelectGlyph(EditorState& ed) {
 
 void ShowGlyphBox(EditorState& ed, int code, int k) {
   auto& console = ed.pc.GetConsole();
-  const GlyphRows rows = ed.Font.ReadGlyphRows(code + k);
+  const GlyphRows rows = ed.font.ReadGlyphRows(code + k);
   for (int r = 0; r < kGlyphBytes; ++r) {
     console.Locate(kGridFirstRow + r, kGridFirstColumn + kBoxSpacing * k);
     for (int c = 0; c < 8; ++c) WritePixel(console, (rows[r] & (0x80 >> c)) != 0);
   }
-  if (k == 0) RowsToGrid(rows, ed.ColumnBit, ed.Grid);
+  if (k == 0) RowsToGrid(rows, ed.ColumnBit, ed.grid);
 }
 
 void DrawGrid(EditorState& ed) {
   auto& console = ed.pc.GetConsole();
   for (int r = 0; r < kGlyphBytes; ++r) {
     console.Locate(kGridFirstRow + r, kGridFirstColumn);
-    for (int c = 0; c < 8; ++c) WritePixel(console, ed.Grid[r][c] != 0);
+    for (int c = 0; c < 8; ++c) WritePixel(console, ed.grid[r][c] != 0);
   }
 }
 
 void DrawGridCell(EditorState& ed, int flag) {
   auto& console = ed.pc.GetConsole();
   console.Locate(kGridFirstRow + ed.CursorRow, kGridFirstColumn + 2 * ed.CursorCol);
-  const bool set = ed.Grid[ed.CursorRow][ed.CursorCol] != 0;
+  const bool set = ed.grid[ed.CursorRow][ed.CursorCol] != 0;
   if (flag == kCursorColours)
     WriteLook(console, set ? kSetCursor : kClearCursor);
   else
@@ -197,12 +197,12 @@ void HighlightStripCode(EditorState& ed) {
   // The special foreground equals the background: codes 0 and 255 look empty.
   auto charOf = [&](int code) { return std::string_view(ed.CharTable).substr(code, 1); };
   using textui::colours::kText;
-  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn,
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.stripRow, kStripFirstColumn + ed.stripColumn,
                      kText.foreground, kText.background, kText.background, charOf(ed.GridCode));
-  ed.StripColumn = ed.CurrentCode % kStripCodesPerRow;
-  ed.StripRow = (ed.CurrentCode - ed.StripColumn) / kStripCodesPerRow;
+  ed.stripColumn = ed.CurrentCode % kStripCodesPerRow;
+  ed.stripRow = (ed.CurrentCode - ed.stripColumn) / kStripCodesPerRow;
   using textui::colours::kHighlight;
-  textui::WriteCells(ed.pc, kStripFirstRow + ed.StripRow, kStripFirstColumn + ed.StripColumn,
+  textui::WriteCells(ed.pc, kStripFirstRow + ed.stripRow, kStripFirstColumn + ed.stripColumn,
                      kHighlight.foreground, kHighlight.background, kHighlight.background,
                      charOf(ed.CurrentCode));
   ed.GridCode = ed.CurrentCode;

@@ -38,14 +38,14 @@ void PaintCell(EditorState& ed, GridPoint at, std::uint8_t value) {
   DrawGridCell(ed, kNormalColours);
   ed.CursorRow = at.row;
   ed.CursorCol = at.column;
-  ed.Grid[at.row][at.column] = value;
+  ed.grid[at.row][at.column] = value;
   DrawGridCell(ed, kCursorColours);
   ed.GlyphModified = services::kTrue;
 }
 
 // Every cell of the straight line from the last painted cell to the new one.
 void PaintTo(EditorState& ed, GridPoint to) {
-  EditorState::GridStroke& stroke = *ed.Stroke;
+  EditorState::GridStroke& stroke = *ed.stroke;
   GridPoint at = stroke.lastRow ? GridPoint{*stroke.lastRow, *stroke.lastColumn} : to;
   const int dr = std::abs(to.row - at.row), dc = std::abs(to.column - at.column);
   const int sr = to.row > at.row ? 1 : -1, sc = to.column > at.column ? 1 : -1;
@@ -100,7 +100,7 @@ bool Click(EditorState& ed, int row, int column) {
   for (int item = 0; row == 1 && item < kMenuItemCount; ++item) {
     const int left = kMenuFirstColumn + kMenuItemStep * item;
     if (column < left || column >= left + kMenuItemWidth) continue;
-    ed.ClickedMenuItem = kCopy + item;
+    ed.clickedMenuItem = kCopy + item;
     Plant(ed, platform::keys::ExtendedKey(scan::kF10));
     return true;
   }
@@ -121,26 +121,26 @@ bool Act(EditorState& ed, const PointerEvent& event) {
   switch (event.action) {
     case PointerAction::kPress:
       if (cell) {
-        ed.Stroke = EditorState::GridStroke{};
-        ed.Stroke->value = event.button == PointerButton::kLeft ? 1 : 0;
+        ed.stroke = EditorState::GridStroke{};
+        ed.stroke->value = event.button == PointerButton::kLeft ? 1 : 0;
         PaintTo(ed, *cell);
         return false;
       }
       return event.button == PointerButton::kLeft && Click(ed, event.row, event.column);
     case PointerAction::kDrag:
-      if (!ed.Stroke) return false;
+      if (!ed.stroke) return false;
       if (cell) {
         PaintTo(ed, *cell);
       } else {
-        ed.Stroke->lastRow.reset();
-        ed.Stroke->lastColumn.reset();
+        ed.stroke->lastRow.reset();
+        ed.stroke->lastColumn.reset();
       }
       return false;
     case PointerAction::kRelease:
-      ed.Stroke.reset();
+      ed.stroke.reset();
       return false;
     case PointerAction::kWheel:
-      ed.WheelSteps += event.steps;
+      ed.wheelSteps += event.steps;
       return false;
   }
   return false;
@@ -158,9 +158,9 @@ std::optional<int> StripCodeAt(int row, int column) {
 void WaitForKeyOrPointer(EditorState& ed) {
   for (;;) {
     if (services::KeyWaiting(ed.pc)) return;
-    if (ed.WheelSteps != 0) {
-      const int direction = ed.WheelSteps > 0 ? 1 : -1;
-      ed.WheelSteps -= direction;
+    if (ed.wheelSteps != 0) {
+      const int direction = ed.wheelSteps > 0 ? 1 : -1;
+      ed.wheelSteps -= direction;
       PlantCodeStep(ed, direction);
       return;
     }

@@ -67,9 +67,9 @@ void RequireDosLength(const platform::machine::Pc& pc, const std::string& argume
 bool InstallIfPresent(EditorState& ed, const std::string& fontName) {
   ed.FontFileName = FontFileNameFor(fontName);
   if (!services::IsTrue(services::FileExists(ed.pc, ed.FontFileName))) return false;
-  ed.Font.OpenToRead(ed.pc, ed.FontFileName);
+  ed.font.OpenToRead(ed.pc, ed.FontFileName);
   InstallFont(ed);
-  ed.Font.Close();
+  ed.font.Close();
   platform::machine::Console& console = ed.pc.GetConsole();
   textui::SetColours(console, textui::colours::kBox);
   console.WriteLine(std::string("Font "_cp) + ed.FontFileName + std::string(" instalován."_cp));
@@ -118,7 +118,7 @@ void EditChosenFont(EditorState& ed) {
   platform::machine::Console& console = ed.pc.GetConsole();
   textui::SetColours(console, textui::colours::kText);
   console.Clear();
-  ed.Font.Open(ed.pc, ed.FontFileName);
+  ed.font.Open(ed.pc, ed.FontFileName);
   RunEditor(ed);
 }
 

@@ -27,7 +27,7 @@ void CopyTone(EditorState& ed) {
 // when the picture came out as it was.
 template <typename Change>
 void ChangeGrid(EditorState& ed, Change change) {
-  change(ed.Grid);
+  change(ed.grid);
   DrawGrid(ed);
   DrawGridCell(ed, kCursorColours);
   ed.GlyphModified = services::kTrue;
@@ -39,7 +39,7 @@ void CopyGlyph(EditorState& ed) {
   DrawGridCell(ed, kNormalColours);
   CopyTone(ed);
   ed.GlyphClipboard.clear();
-  for (const GlyphRow& row : ed.Grid)
+  for (const GlyphRow& row : ed.grid)
     for (std::uint8_t cell : row) ed.GlyphClipboard += static_cast<char>(cell);
   DrawGridCell(ed, kCursorColours);
 }
@@ -53,7 +53,7 @@ void PasteGlyph(EditorState& ed) {
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(r) * kColumns + c;
-      ed.Grid[r][c] = at < clip.size() && clip[at] != 0 ? 1 : 0;
+      ed.grid[r][c] = at < clip.size() && clip[at] != 0 ? 1 : 0;
     }
   DrawGrid(ed);
   DrawGridCell(ed, kCursorColours);

@@ -23,7 +23,7 @@ void RunSession(AddKeys addKeys) {
   testing_support::WriteHostFile(w.HostPath("B.FON"), std::string(app::kFontBytes, '\0'));
   textui::Toolkit ui{w.pc, "", ""};
   app::EditorState ed{ui};
-  ed.Font.Open(w.pc, "B.FON");
+  ed.font.Open(w.pc, "B.FON");
   ed.FontFileName = "B.FON";
   w.pc.GetConsole().SelectPages(1, 1);
   addKeys(w.display);

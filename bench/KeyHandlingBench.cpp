@@ -25,7 +25,7 @@ struct Bench {
     std::string font(app::kFontBytes, '\0');
     for (std::size_t i = 0; i < font.size(); ++i) font[i] = static_cast<char>(i * 37);
     testing_support::WriteHostFile(w.HostPath("B.FON"), font);
-    ed.Font.Open(w.pc, "B.FON");
+    ed.font.Open(w.pc, "B.FON");
     ed.FontFileName = "B.FON";
     w.pc.GetConsole().SelectPages(1, 1);
   }

@@ -44,7 +44,7 @@ void PrepareEditor(app::EditorState& ed, const std::string& fontName) {
   console.SetColour(7, 0);
   console.Clear();
   ed.FontFileName = fontName;
-  ed.Font.Open(ed.pc, fontName);
+  ed.font.Open(ed.pc, fontName);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The keys ran out while the editor waited for more.
   }
   noteEdited();
-  ed.Font.Close();
+  ed.font.Close();
 
   const std::string font = testing_support::ReadHostFile(w.HostPath("TEST.FON"));
   fuzz::Check(font.size() == original.size(), "the font stays 4096 bytes");

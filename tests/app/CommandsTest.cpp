@@ -52,7 +52,7 @@ class CommandsTest : public ::testing::Test {
     console.Clear();
     ed.FontFileName = "TEST.FON";
     ed.StartDir = "C:\\";
-    ed.Font.Open(world.pc, ed.FontFileName);
+    ed.font.Open(world.pc, ed.FontFileName);
     app::SetUpEditor(ed);
   }
 
@@ -76,7 +76,7 @@ class CommandsTest : public ::testing::Test {
   void EditGlyphAt(int code) {
     ed.CurrentCode = code;
     app::SelectGlyph(ed);
-    ed.Grid[0][0] ^= 1;
+    ed.grid[0][0] ^= 1;
     ed.GlyphModified = -1;
   }
   std::string EditedGlyph(const std::string& font, int code) const {
@@ -229,7 +229,7 @@ TEST_F(CommandsTest, SwitchingReopensOnlyForADifferentNameText) {
     EXPECT_EQ(Glyph(File("TEST.FON"), 70),
               c.reopened ? EditedGlyph(testFont, 70) : Glyph(testFont, 70));
     EXPECT_EQ(GridOnScreen(), c.reopened ? EditedGlyph(testFont, 70) : Glyph(testFont, 70));
-    ed.Grid[0][0] ^= 1;  // undo the edit on the grid for the next case
+    ed.grid[0][0] ^= 1;  // undo the edit on the grid for the next case
     ed.GlyphModified = 0;
     WriteHostFile(world.HostPath("TEST.FON"), testFont);
   }
@@ -553,9 +553,9 @@ TEST_F(CommandsTest, CopyLandsInTheFontUnderEditWhenAnotherNameHasTheSameCp852Fo
   const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC.fon";
   WriteHostFile(world.HostPath(china), otherFont);
   WriteHostFile(world.HostPath(japan), testFont);
-  ed.Font.Close();
+  ed.font.Close();
   ed.FontFileName = "~2.FON";
-  ed.Font.Open(world.pc, ed.FontFileName);
+  ed.font.Open(world.pc, ed.FontFileName);
   app::SetUpEditor(ed);
   ed.CopySourceName = ed.OpenFileName;
   // The pending edit is stored first, which changes the folder; the copy then
@@ -580,7 +580,7 @@ TEST_F(CommandsTest, CopyRefusesACodeAbove255) {
   ASSERT_TRUE(Run(app::CopyCharacters));  // any key ends the dialog under the message
   EXPECT_TRUE(world.display.ScriptUsedUp());
   EXPECT_FALSE(world.pc.CursorVisible());
-  EXPECT_TRUE(ed.Font.IsOpen());
+  EXPECT_TRUE(ed.font.IsOpen());
   const std::string message{"Ascii kód 300 neexistuje ! (stiskni cokoliv)"_cp};
   EXPECT_EQ(world.Text(1, 1), message + std::string(80 - message.size(), ' '));
   EXPECT_EQ(world.Attr(1, 1, 1), 0x0C);

@@ -139,7 +139,7 @@ TEST(EditingLoop, AStrayOneInAFlagCountsAsTrue) {
   } cases[] = {
       {"GlyphModified 1: leaving the glyph stores it",
        [](app::EditorState& ed) {
-         ed.Grid[0][0] = 1;
+         ed.grid[0][0] = 1;
          ed.GlyphModified = 1;
        },
        key::kCtrlRight, OnePixel(0, 0)},

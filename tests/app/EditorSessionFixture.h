@@ -62,7 +62,7 @@ class EditorSession {
   explicit EditorSession(const std::string& font = EmptyFont(), std::string name = "TEST.FON")
       : name_(std::move(name)) {
     testing_support::WriteHostFile(w.HostPath(name_), font);
-    ed.Font.Open(w.pc, name_);
+    ed.font.Open(w.pc, name_);
     ed.FontFileName = name_;
     // As the start-up leaves it: page 1 shown, cleared in 7 on 0.
     auto& console = w.pc.GetConsole();

@@ -44,7 +44,7 @@ TEST_F(FontCollection, EveryFontOpensUnchangedAndBoxZeroShowsEveryGlyphAsStored)
       app::SelectGlyph(s.ed);
       ASSERT_EQ(s.BoxGlyph(0), GlyphAt(font, code)) << path << " code " << code;
     }
-    s.ed.Font.Close();
+    s.ed.font.Close();
     ASSERT_EQ(s.File(), font) << path;
   }
 }
@@ -60,7 +60,7 @@ TEST_F(FontCollection, FullRotationsThenAMoveLeaveEveryFileByteIdentical) {
     for (int i = 0; i < 16; ++i) s.Keys({key::kCtrlPgUp});
     s.Keys({key::kCtrlRight});
     EXPECT_FALSE(s.Run());
-    s.ed.Font.Close();
+    s.ed.font.Close();
     ASSERT_EQ(s.File(), font) << path;
   }
 }
@@ -79,7 +79,7 @@ TEST_F(FontCollection, CopyingAll256GlyphsFromAnotherFontGivesAnIdenticalFile) {
     s.Keys({key::kRight, key::Char('2'), key::Char('5'), key::Char('6'), key::kDown, key::Char('0'),
             key::kDown, key::kDown, key::kEnter});
     app::CopyCharacters(s.ed);
-    s.ed.Font.Close();
+    s.ed.font.Close();
     ASSERT_EQ(s.File(), source) << fonts_[i + 1] << " into " << fonts_[i];
   }
 }

@@ -85,11 +85,11 @@ TEST(FontFile, WriteGlyphStoresTheGridAtGridCodeAndNothingElse) {
   textui::Toolkit ui{w.pc, {}, {}};
   app::EditorState ed(ui);
   ed.ColumnBit = app::BuildColumnBit();
-  ed.Font.Open(w.pc, "F.FON");
+  ed.font.Open(w.pc, "F.FON");
   ed.GridCode = 200;
-  for (auto& row : ed.Grid) row = {1, 1, 1, 1, 0, 0, 0, 0};
+  for (auto& row : ed.grid) row = {1, 1, 1, 1, 0, 0, 0, 0};
   app::WriteGlyph(ed);
-  ed.Font.Close();
+  ed.font.Close();
   std::string expected = image;
   for (int r = 0; r < 16; ++r) expected[200 * 16 + r] = '\xF0';
   EXPECT_EQ(ReadHostFile(w.HostPath("F.FON")), expected);

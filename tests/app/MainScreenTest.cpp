@@ -55,7 +55,7 @@ TEST(MainScreen, LayoutAfterSetUp) {
 
   EXPECT_EQ(s.ed.OpenFileName, "TEST.FON");
   EXPECT_EQ(s.ed.CopySourceName, "TEST.FON");
-  EXPECT_EQ(s.ed.CopyExitKeys, std::string("\0H\0P", 4));
+  EXPECT_EQ(s.ed.copyExitKeys, std::string("\0H\0P", 4));
   EXPECT_EQ(s.ed.CharTable.size(), 256u);
   EXPECT_EQ(s.ed.GlyphModified, 0);
 }

@@ -40,7 +40,7 @@ struct TerminatedRun {
   // Runs the keys and expects the run to be ended from outside.
   std::string Run(const std::string& font, const std::vector<BiosKey>& keys) {
     testing_support::WriteHostFile(folder.Path() / "T.FON", font);
-    ed.Font.Open(pc, "T.FON");
+    ed.font.Open(pc, "T.FON");
     ed.FontFileName = "T.FON";
     pc.GetConsole().SelectPages(1, 1);
     for (const auto& k : keys) display.AddKey(k);

@@ -23,7 +23,7 @@ TEST(InstallThroughMenu, AnEditedGlyphShowsWhereverItsCodeStands) {
   testing_support::WriteHostFile(w.HostPath("T.FON"), font);
   textui::Toolkit ui{w.pc, "", ""};
   app::EditorState ed{ui};
-  ed.Font.Open(w.pc, "T.FON");
+  ed.font.Open(w.pc, "T.FON");
   ed.FontFileName = "T.FON";
   w.pc.GetConsole().SelectPages(1, 1);
 

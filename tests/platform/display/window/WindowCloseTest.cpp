@@ -83,7 +83,7 @@ TEST_P(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
   window.Attach(pc);
   textui::Toolkit ui{pc, "", ""};
   app::EditorState ed{ui};
-  ed.Font.Open(pc, "T.FON");
+  ed.font.Open(pc, "T.FON");
   ed.FontFileName = "T.FON";
   pc.GetConsole().SelectPages(1, 1);
 

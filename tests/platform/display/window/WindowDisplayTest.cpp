@@ -132,7 +132,7 @@ TEST_F(WindowDisplayTest, WindowShowsTheCellsInTheStartUpFont) {
     textui::Toolkit ui{w.pc, "", ""};
     app::EditorState ed{ui};
     if (editor) {
-      ed.Font.Open(w.pc, "T.FON");
+      ed.font.Open(w.pc, "T.FON");
       ed.FontFileName = "T.FON";
       w.pc.GetConsole().SelectPages(1, 1);
       app::SetUpEditor(ed);
