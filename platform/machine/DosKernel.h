@@ -22,6 +22,7 @@
 
 #include "platform/dos/DosFileSystem.h"
 #include "platform/machine/Memory.h"
+#include "platform/machine/ProgramInterface.h"
 #include "platform/machine/RegisterBlock.h"
 
 namespace platform::machine {
@@ -117,7 +118,7 @@ class DosKernel {
   int nextLock_ = 1;
   std::map<std::uint32_t, Search> searches_;  // by id kept in the DTA's reserved bytes
   std::uint32_t nextSearchId_ = 1;
-  FarPtr dta_{0, 0x80};
+  FarPtr dta_{0, dta::kAtStart};
 };
 
 }  // namespace platform::machine

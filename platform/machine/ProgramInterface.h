@@ -77,6 +77,9 @@ inline constexpr std::uint16_t kCurrentDirectoryDone = 0x0100;
 
 // --- the disk transfer area of find first and find next --------------------
 namespace dta {
+// Where DOS points it when a program starts: offset 80h of the program's
+// segment prefix, over the command tail.
+inline constexpr std::uint16_t kAtStart = 0x80;
 // Offsets: 21 bytes that DOS keeps for find next, then the entry found.
 inline constexpr std::uint16_t kReserved = 0;
 inline constexpr std::uint16_t kAttribute = 21;  // byte
