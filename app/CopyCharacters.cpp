@@ -7,8 +7,8 @@
 // between them, Enter on a button acts, Esc leaves. A left click on another
 // element moves into it; a click on the button that has the keyboard presses
 // it, as Enter does. The dialog ends after one
-// copy, after the code error message, or on Esc; the font file is open again
-// whenever it ends.
+// copy, after the code error message, or on Esc; the font file stays open
+// all the while.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -151,25 +151,34 @@ void ShowCodeError(EditorState& ed, const std::string& codeText) {
   }
 }
 
+// The glyphs code..code+count-1 of the copy source. The open font is read
+// through its own handle: by now its name may lead to another file (a real
+// file under the alias it was opened by, or one another program renamed into
+// its place), and the copy must come from the font the user sees. Any other
+// source is only read: a write-protected font of full size serves too; a
+// short one is still brought to 4096 bytes first.
+std::string ReadSourceRun(EditorState& ed, int code, int count) {
+  const auto offset = static_cast<std::uint32_t>(16 * code);
+  const auto size = static_cast<std::uint32_t>(16 * std::max(count, 0));
+  if (ed.CopySourceName == ed.OpenFileName) return size > 0 ? ed.font.Read(offset, size) : "";
+  FontFile source;
+  source.OpenToRead(ed.pc, ed.CopySourceName);
+  std::string glyphs = size > 0 ? source.Read(offset, size) : "";
+  source.Close();
+  return glyphs;
+}
+
 // Copies count glyphs from code on of the source file to CurrentCode on of
 // the open font. The run is cut at code 255 on both sides, so that nothing is
-// written behind the 4096-byte font image.
+// written behind the 4096-byte font image. The font under edit stays open
+// throughout, so the copy lands in the very file that was opened and locked.
 void CopyRun(EditorState& ed, int code, int count) {
   count = std::min({count, 256 - code, 256 - ed.CurrentCode});
   StoreGlyphIfModified(ed);
-
-  ed.font.Close();
-  // The source is only read: a write-protected font of full size serves as a
-  // source too; a short one is still brought to 4096 bytes first.
-  ed.font.OpenToRead(ed.pc, ed.CopySourceName);
   // All glyphs are read before any is written, so overlapping runs inside
   // one font copy unchanged.
-  std::string glyphs;
-  if (count > 0) glyphs = ed.font.Read(16 * code, 16 * count);
-  ed.font.Close();
-
-  ed.font.OpenAsIs(ed.pc, ed.OpenFileName);
-  if (count > 0) ed.font.Write(16 * ed.CurrentCode, glyphs);
+  const std::string glyphs = ReadSourceRun(ed, code, count);
+  if (!glyphs.empty()) ed.font.Write(static_cast<std::uint32_t>(16 * ed.CurrentCode), glyphs);
   SelectGlyph(ed);
 }
 

@@ -6,7 +6,10 @@
 // row byte at a time, so the file is the one copy of the font.
 //
 // Ownership: EditorState owns the one FontFile; it is opened by the start-up
-// or a command and closed before another file takes its place.
+// or a command and closed only when another file takes its place, so that
+// every command works on the very file that was opened and locked, whatever
+// its name leads to meanwhile. A copy source is a FontFile of its own, opened
+// to read and closed again.
 #pragma once
 
 #include <array>
@@ -53,9 +56,6 @@ class FontFile {
   // font can still be installed or copied from; a shorter or missing one is
   // opened for writing, created, and brought to full size.
   void OpenToRead(platform::machine::Pc& pc, const std::string& name);
-  // Opens without the size steps and without touching the lock (the copy
-  // command reopens its own file, still locked).
-  void OpenAsIs(platform::machine::Pc& pc, const std::string& name);
   // Closes the handle; the lock of the file under edit stays.
   void Close();
   bool IsOpen() const { return handle_ >= 0; }
@@ -69,6 +69,8 @@ class FontFile {
   void Write(std::uint32_t offset, const std::string& bytes);
 
  private:
+  // Opens for reading and writing without the size steps and the lock.
+  void OpenAsIs(platform::machine::Pc& pc, const std::string& name);
   // A short file is brought to a whole font with zero bytes.
   void FillToFullSize();
   void ReleaseLock();

@@ -18,6 +18,7 @@
 #include "platform/machine/Errors.h"
 #include "platform/text/Text.h"
 #include "tests/app/MenuBarRow.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ToneCount.h"
@@ -569,6 +570,69 @@ TEST_F(CommandsTest, CopyLandsInTheFontUnderEditWhenAnotherNameHasTheSameCp852Fo
   const std::string font = File(japan);
   EXPECT_EQ(Glyph(font, 66), Glyph(testFont, 65));
   EXPECT_EQ(Glyph(font, 67), Glyph(testFont, 67));
+}
+
+// Another program gives the name the font was opened under to a file of its
+// own while the editor runs: a real file under the alias, or a new file in
+// the font's place as cp --remove-destination and rsync (a temporary file
+// renamed over it) make one. Kopie and every edit after it still go into the
+// file that was opened, which stays locked; the other program's file is left
+// as it was. KEPT.FON, a second name of the opened file, shows what it holds.
+TEST_F(CommandsTest, CopyAndLaterEditsStayInTheOpenedFileWhenAnotherProgramTakesItsName) {
+  struct Case {
+    const char* what;
+    std::string hostName;  // the font's own host name
+    std::string openedAs;  // the DOS name it is opened under
+    std::string command;   // the other program, in the test folder
+    std::string taken;     // the host name that then leads to the other program's file
+  };
+  const Case cases[] = {
+      {"a real file under the alias", "longfontname.fon", "LONGFO~1.FON",
+       "cp other.new LONGFO~1.FON", "LONGFO~1.FON"},
+      {"cp --remove-destination", "X.FON", "X.FON", "cp --remove-destination other.new X.FON",
+       "X.FON"},
+      {"a temporary file renamed over it", "X.FON", "X.FON",
+       "cp other.new .x.tmp && mv .x.tmp X.FON", "X.FON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"KEPT.FON", "X.FON", "LONGFO~1.FON", "longfontname.fon"})
+      std::filesystem::remove(world.HostPath(name));
+    WriteHostFile(world.HostPath(c.hostName), testFont);
+    std::filesystem::create_hard_link(world.HostPath(c.hostName), world.HostPath("KEPT.FON"));
+    WriteHostFile(world.HostPath("other.new"), otherFont);
+    ed.font.Close();
+    ed.FontFileName = c.openedAs;
+    ed.font.Open(world.pc, ed.FontFileName);
+    app::SetUpEditor(ed);
+
+    const testing_support::Finished other = testing_support::RunToEnd(
+        {.command = {"/bin/sh", "-c", c.command}, .folder = world.folder.Path()});
+    ASSERT_EQ(other.status, 0) << other.err;
+
+    EditGlyphAt(60);
+    EditGlyphAt(65);  // stores the edit of 60
+    Keys({key::kDown, key::kDown});
+    Type("70");
+    Keys({key::kUp, key::kUp, key::kEnter});
+    ASSERT_TRUE(Run(app::CopyCharacters));
+    EXPECT_EQ(GridOnScreen(), Glyph(testFont, 70));
+    EditGlyphAt(80);
+    app::StoreGlyphIfModified(ed);
+
+    const std::string kept = File("KEPT.FON");
+    EXPECT_EQ(Glyph(kept, 60), EditedGlyph(testFont, 60));
+    EXPECT_EQ(Glyph(kept, 65), Glyph(testFont, 70));
+    EXPECT_EQ(Glyph(kept, 80), EditedGlyph(testFont, 80));
+    EXPECT_TRUE(File(c.taken) == otherFont) << c.taken << " changed";
+    // The opened file is still locked against a second editor; the other
+    // program's file is not.
+    for (const auto& [name, locked] : {std::pair{"KEPT.FON", true}, {c.taken.c_str(), false}}) {
+      const int fd = open(world.HostPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+      EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB) != 0, locked) << name;
+      close(fd);
+    }
+  }
 }
 
 TEST_F(CommandsTest, CopyRefusesACodeAbove255) {

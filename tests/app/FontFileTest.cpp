@@ -111,7 +111,6 @@ TEST(FontFile, OnlyARegularFileServesAsFontOrSourceAndNothingIsWrittenElsewhere)
   } opens[] = {
       {"for editing", &app::FontFile::Open},
       {"to read (install, copy source)", &app::FontFile::OpenToRead},
-      {"as it is (the copy's reopening)", &app::FontFile::OpenAsIs},
   };
   for (const auto& o : opens) {
     SCOPED_TRACE(o.what);
@@ -163,13 +162,11 @@ TEST(FontFile, TheFontUnderEditStaysLockedUntilAnotherIsOpenedForEditing) {
   app::FontFile font;
   font.Open(w.pc, "A.FON");
   EXPECT_TRUE(lockedElsewhere("A.FON"));
-  // The copy command: the handle closes, the source is read, the font reopens.
+  // A closed handle leaves the lock on; reading another file takes none.
   font.Close();
   EXPECT_TRUE(lockedElsewhere("A.FON"));
   font.OpenToRead(w.pc, "B.FON");
-  EXPECT_FALSE(lockedElsewhere("B.FON"));  // reading takes no lock
-  font.Close();
-  font.OpenAsIs(w.pc, "A.FON");
+  EXPECT_FALSE(lockedElsewhere("B.FON"));
   EXPECT_TRUE(lockedElsewhere("A.FON"));
   // The same file under another name is no other editor.
   font.Close();
