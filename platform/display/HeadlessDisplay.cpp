@@ -36,6 +36,11 @@ void HeadlessDisplay::AddMousePress(MouseButton button) {
   script_.emplace_back(Unplaced(PointerEvent::Kind::kPress, button));
 }
 
+void HeadlessDisplay::AddMousePressAt(int row, int column, MouseButton button) {
+  script_.emplace_back(PointerEvent{
+      .kind = PointerEvent::Kind::kPress, .column = column - 1, .row = row - 1, .button = button});
+}
+
 void HeadlessDisplay::AddMouseRelease(MouseButton button) {
   script_.emplace_back(Unplaced(PointerEvent::Kind::kRelease, button));
 }

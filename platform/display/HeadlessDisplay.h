@@ -58,6 +58,9 @@ class HeadlessDisplay : public Display {
   // that cell.)
   void AddMouseMoveUnits(int x, int y);
   void AddMousePress(MouseButton button = MouseButton::kLeft);
+  // A press reported with its place, as terminals and windows report one:
+  // the move and the press are one event.
+  void AddMousePressAt(int row, int column, MouseButton button = MouseButton::kLeft);
   void AddMouseRelease(MouseButton button = MouseButton::kLeft);
   // Moves onto the cell, presses and releases: three events.
   void AddClick(int row, int column, MouseButton button = MouseButton::kLeft);

@@ -228,6 +228,11 @@ void MouseDriver::Record(MouseButton button, bool press) {
 }
 
 void MouseDriver::Press(MouseButton button) {
+  // A press of a button the driver holds down means that its release was
+  // lost on the way (a report dropped, the pointer let go outside the
+  // window): it counts as that release and a new press, so that the program
+  // sees a new click and not a drag from the last one.
+  if (ButtonDown(button)) Record(button, false);
   Record(button, true);
 }
 

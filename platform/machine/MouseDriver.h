@@ -55,7 +55,8 @@ class MouseDriver {
     MoveTo(column * kMouseUnitsPerCell, row * kMouseUnitsPerCell);
   }
   // A button went down or up where the pointer is. A press of a button
-  // already down, or a release of one already up, changes nothing.
+  // already down counts as its lost release and a new press; a release of
+  // one already up changes nothing.
   void Press(MouseButton button);
   void Release(MouseButton button);
   // The wheel turned: positive steps toward the user (down), negative away.

@@ -88,6 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    Button::kRight);
                        },
                        Rows({{0, 0x80}, {1, 0x90}}), 0, 1, 2, true},
+        MainScreenCase{"a press after a lost release starts a new stroke",
+                       [](auto& d) {
+                         d.AddMousePressAt(GridRow(1), GridColumn(0));
+                         d.AddMousePressAt(GridRow(15), GridColumn(7));
+                         d.AddMouseRelease();
+                       },
+                       Rows({{0, 0x80}, {1, 0x80}, {15, 0x01}}), 0, 15, 7, true},
         MainScreenCase{"a drag begun off the grid paints nothing",
                        [](auto& d) { d.AddDrag({{20, 70}, {GridRow(2), GridColumn(2)}}); },
                        Rows({{0, 0x80}}), 0, 0, 0, false},

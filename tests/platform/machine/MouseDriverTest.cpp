@@ -94,9 +94,15 @@ TEST(MouseDriver, PressAndReleaseCounts) {
        },
        5, 0, 0, 0, 1, 2, 24, 16},
       {"the count went back to zero", nullptr, 5, 0, 0, 0, 1, 0, 24, 16},
-      {"a press of a held button is no new press", [](MouseDriver& m) { m.Press(kLeft); }, 5, 0, 0,
-       0, 1, 0, 24, 16},
-      {"releases: one, at 1,1", nullptr, 6, 0, 0, 0, 1, 1, 8, 8},
+      {"a press of a held button is a new press: its release was lost",
+       [](MouseDriver& m) {
+         m.MoveToCell(4, 3);
+         m.Press(kLeft);
+       },
+       5, 0, 0, 0, 1, 1, 32, 24},
+      {"releases: the one at 1,1 and the lost one, where the new press was", nullptr, 6, 0, 0, 0, 1,
+       2, 32, 24},
+      {"no more releases", nullptr, 6, 0, 0, 0, 1, 0, 32, 24},
       {"release at 5,5",
        [](MouseDriver& m) {
          m.MoveToCell(5, 5);
@@ -111,7 +117,7 @@ TEST(MouseDriver, PressAndReleaseCounts) {
          m.Release(kRight);
        },
        5, 1, 0, 0, 0, 1, 40, 40},
-      {"left presses untouched by the right", nullptr, 5, 0, 0, 0, 0, 0, 24, 16},
+      {"left presses untouched by the right", nullptr, 5, 0, 0, 0, 0, 0, 32, 24},
       {"no third button", nullptr, 5, 2, 0, 0, 0, 0, 0, 0},
       {"a reset clears the counts",
        [](MouseDriver& m) {
@@ -204,7 +210,8 @@ TEST(MouseDriver, UnreadUntilTheProgramAsksForThePosition) {
            {"a move to another cell", [](MouseDriver& m) { m.MoveToCell(2, 2); }, true},
            {"a move within the same cell", [](MouseDriver& m) { m.MoveTo(17, 23); }, false},
            {"a press", [](MouseDriver& m) { m.Press(kLeft); }, true},
-           {"a press of a held button", [](MouseDriver& m) { m.Press(kLeft); }, false},
+           {"a press of a held button (its release was lost)",
+            [](MouseDriver& m) { m.Press(kLeft); }, true},
            {"a release", [](MouseDriver& m) { m.Release(kLeft); }, true},
            {"a stray release", [](MouseDriver& m) { m.Release(kRight); }, false},
            {"a wheel step", [](MouseDriver& m) { m.Wheel(-1); }, true},
