@@ -72,11 +72,17 @@ void Plant(EditorState& ed, std::string key) {
   ed.KeyPending = services::kTrue;
 }
 
+// A click that did its work itself ends the wait with no key: the pass of
+// the editing loop ends, and the next one shows the code, as after a key.
+void EndPass(EditorState& ed) {
+  Plant(ed, "");
+}
+
 void PlantCodeStep(EditorState& ed, int direction) {
   Plant(ed, platform::keys::ExtendedKey(direction > 0 ? scan::kCtrlRight : scan::kCtrlLeft));
 }
 
-// A left click off the grid; true when it planted a key.
+// A left click off the grid; true when it ended the wait (planted a key).
 bool Click(EditorState& ed, int row, int column) {
   const bool inBoxRows = row >= kBoxFrameTop && row <= kBoxFrameBottom;
   if (inBoxRows && column >= kBoxFrameLeft && column < kBoxFrameLeft + kBoxFrameWidth) {
@@ -91,7 +97,8 @@ bool Click(EditorState& ed, int row, int column) {
   if (const std::optional<int> code = StripCodeAt(row, column)) {
     ed.CurrentCode = *code;
     SelectGlyph(ed);
-    return false;
+    EndPass(ed);
+    return true;
   }
   if (row == 1 && column >= 1 && column <= 4) {
     Plant(ed, platform::keys::ExtendedKey(scan::kF10));

@@ -20,7 +20,9 @@ namespace app {
 std::optional<int> StripCodeAt(int row, int column);
 
 // Returns once a typed key waits in the keyboard queue, or once the pointer
-// has planted a key for the loop to dispatch (KeyPending and CurrentKey).
+// has planted a key for the loop to dispatch (KeyPending and CurrentKey; an
+// empty key when the pointer did the work itself, as a strip click does, so
+// that the pass ends and the next one shows the new code).
 void WaitForKeyOrPointer(EditorState& ed);
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/text/Text.h"
+#include "services/Justify.h"
 #include "tests/app/EditorSessionFixture.h"
 
 namespace {
@@ -200,6 +202,53 @@ INSTANTIATE_TEST_SUITE_P(
                          d.AddClick(GridRow(0), GridColumn(2));
                        },
                        Rows({{0, 0xA0}}), 0, 0, 2, true}));
+
+// Every way to another code shows it in the panel ("Ascii kód:") at once,
+// before the next key: the keys, the strip (with and without F9), the box
+// after the grid and the wheel.
+struct CodeRoadCase {
+  const char* what;
+  std::function<void(HeadlessDisplay&)> script;
+  int code;
+};
+
+void PrintTo(const CodeRoadCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class CodeInThePanel : public ::testing::TestWithParam<CodeRoadCase> {};
+
+TEST_P(CodeInThePanel, ShowsTheNewCodeAtOnce) {
+  const CodeRoadCase& c = GetParam();
+  EditorSession s;
+  c.script(s.w.display);
+  EXPECT_FALSE(s.Run());
+  EXPECT_EQ(s.ed.CurrentCode, c.code);
+  EXPECT_EQ(s.StripAttr(c.code), kStripHighlightAttr);
+  EXPECT_EQ(s.Text(12, 61, 74),
+            std::string("Ascii kód:"_cp) + services::PadLeft(std::to_string(c.code), 4));
+}
+
+// Row 4 holds the strip's codes 64..127 from column 7.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CodeInThePanel,
+    ::testing::Values(
+        CodeRoadCase{"Ctrl+Right", [](auto& d) { d.AddKey(key::kCtrlRight); }, 1},
+        CodeRoadCase{"a click on Z in the strip", [](auto& d) { d.AddClick(4, 7 + 26); }, 0x5A},
+        CodeRoadCase{"F9, then a click on Z in the strip",
+                     [](auto& d) {
+                       d.AddKey(key::kF9);
+                       d.AddKey(kIdle);
+                       d.AddClick(4, 7 + 26);
+                     },
+                     0x5A},
+        CodeRoadCase{"a click on the box after the grid", [](auto& d) { d.AddClick(15, 50); }, 1},
+        CodeRoadCase{"a wheel step toward the user",
+                     [](auto& d) {
+                       d.AddMouseMove(3, 3);
+                       d.AddWheel(1);
+                     },
+                     1}));
 
 // The copy dialog (F10, Enter on Kopie) on a font whose glyph n has the row byte n in
 // row 1: each script runs in the dialog, then the font's glyphs 0 and 1 are

@@ -57,5 +57,17 @@ TEST_F(MouseClicks, APressAfterALostReleaseStartsANewStroke) {
   EXPECT_EQ(font.find_first_not_of('\0', 16), std::string::npos);
 }
 
+TEST_F(MouseClicks, AClickOnTheStripShowsTheCodeInThePanelAtOnce) {
+  H tmux("xterm-256color");
+  testing_support::WriteHostFile(tmux.Folder() / "M.FON", std::string(4096, '\0'));
+  tmux.Type(H::Program() + " m; echo EXIT=$?");
+  ASSERT_TRUE(tmux.WaitFor(MainScreen));
+  // "Z" (5Ah) is on the strip's row 4, column 7 + 26; no key follows.
+  tmux.Bytes(Left(4, 33, true) + Left(4, 33, false));
+  EXPECT_TRUE(
+      tmux.WaitFor([](const Screen& s) { return H::Text(s, 12, 61, 74) == "Ascii kód:  90"; }));
+  ASSERT_TRUE(tmux.QuitWithAno());
+}
+
 }  // namespace
 }  // namespace terminal_e2e
