@@ -2,12 +2,11 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
 #include "platform/display/ConsoleFontFile.h"
+#include "platform/display/RomFontFile.h"
 #include "platform/machine/Errors.h"
 #include "platform/text/Cp852.h"
 #include "platform/text/TextCodec.h"
@@ -16,7 +15,6 @@ namespace platform::display {
 
 namespace {
 
-constexpr std::size_t kFontBytes = 4096;
 constexpr int kGlyphHeight = 16;
 
 // console-setup's fonts with the VGA's own shapes, the Central European one
@@ -52,19 +50,6 @@ std::optional<ConsoleFontGlyphs> LoadUsableFont(const StartupFontSources& source
   return ConsoleFontGlyphs(std::move(font));
 }
 
-std::string ReadRomFont(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw machine::FatalError("ZNAKOPIS_ROMFONT: " + text::Utf8ToCp852(path) + " cannot be opened");
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.size() != kFontBytes) {
-    throw machine::FatalError("ZNAKOPIS_ROMFONT: " + text::Utf8ToCp852(path) + " holds " +
-                              std::to_string(bytes.size()) +
-                              " bytes, not a raw font of 4096 bytes");
-  }
-  return bytes;
-}
-
 // A glyph drawn for the character, from the first font that has one, comes
 // before a stand-in (the fallback font draws the double box lines that
 // console-setup's fonts only approximate).
@@ -86,8 +71,9 @@ StartupFontSources StartupFontSources::FromEnvironment() {
   return sources;
 }
 
-std::string BuildStartupFont(const StartupFontSources& sources) {
-  if (!sources.romFontPath.empty()) return ReadRomFont(sources.romFontPath);
+std::string BuildStartupFont(const StartupFontSources& sources,
+                             const std::function<void()>& whileWaiting) {
+  if (!sources.romFontPath.empty()) return ReadRomFont(sources.romFontPath, whileWaiting);
 
   std::vector<ConsoleFontGlyphs> fonts;
   for (std::string_view name : kVgaFontNames) {
@@ -105,7 +91,7 @@ std::string BuildStartupFont(const StartupFontSources& sources) {
         "to a raw 4096-byte font file");
   }
 
-  std::string glyphs(kFontBytes, '\0');
+  std::string glyphs(kRomFontBytes, '\0');
   // Code 00h shows blank on a VGA, whatever a font draws for U+0020.
   for (int code = 1; code < 256; ++code) {
     if (auto glyph = FindGlyph(fonts, text::kCp852ToUnicode[code])) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ struct StartupFontSources {
 
 // 256 glyphs of 16 row bytes, glyph n at 16*n (4096 bytes). Codes no font
 // has a glyph for stay blank. FatalError when ZNAKOPIS_ROMFONT names no raw
-// 4096-byte file, or when no console font is found.
-std::string BuildStartupFont(const StartupFontSources& sources);
+// 4096-byte file (RomFontFile.h, which also tells when `whileWaiting` is
+// called), or when no console font is found.
+std::string BuildStartupFont(const StartupFontSources& sources,
+                             const std::function<void()>& whileWaiting = {});
 
 }  // namespace platform::display

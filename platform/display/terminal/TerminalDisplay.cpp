@@ -314,7 +314,10 @@ void TerminalDisplay::LoadStartupFont(machine::Pc& pc) {
     return;
   }
   try {
-    std::string glyphs = BuildStartupFont(StartupFontSources::FromEnvironment());
+    // A font that a pipe delivers may keep the start waiting: a termination
+    // signal still ends it.
+    std::string glyphs =
+        BuildStartupFont(StartupFontSources::FromEnvironment(), [this] { ThrowIfTerminated(); });
     startupFontLoaded_ = true;
     loadingStartupFont_ = true;
     pc.LoadFont(0, glyphs);

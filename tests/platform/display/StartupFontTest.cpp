@@ -1,15 +1,22 @@
 // The start-up font: from a raw ROM font file, or built from console fonts in
 // PSF 1 or 2, compressed or not, through their Unicode tables into CP852 order.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "codepages/Utf8.h"
 #include "platform/display/ConsoleFontFile.h"
+#include "platform/display/RomFontFile.h"
 #include "platform/display/StartupFont.h"
 #include "platform/machine/Errors.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WaitFor.h"
 
 namespace platform::display {
 namespace {
@@ -172,6 +179,96 @@ TEST(StartupFont, FailuresSayWhatToInstallOrSet) {
         EXPECT_NE(std::string(e.what()).find(word), std::string::npos) << e.what();
     }
   }
+}
+
+// Whatever the variable names, at most one byte past a font is read, and the
+// one line names the variable, the file and what is wrong with it.
+TEST(RomFont, AnyWrongFileIsOneLineNamingTheVariableAndTheFile) {
+  TempFolder folder;
+  const std::filesystem::path sparse = folder.Path() / "sparse.fon";
+  WriteHostFile(sparse, "");
+  std::filesystem::resize_file(sparse, 3'000'000'000);
+  WriteHostFile(folder.Path() / "long.fon", std::string(4097, 'x'));
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "holds more than 4096 bytes, not a raw font of 4096 bytes"},
+      {"/dev/null", "holds 0 bytes, not a raw font of 4096 bytes"},
+      {sparse.string(), "holds 3000000000 bytes, not a raw font of 4096 bytes"},
+      {(folder.Path() / "long.fon").string(), "holds 4097 bytes, not a raw font of 4096 bytes"},
+      {folder.Path().string(), "is a directory, not a raw font of 4096 bytes"},
+      {(folder.Path() / "none.fon").string(), "cannot be opened: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      BuildStartupFont({.romFontPath = c.path, .fontFolders = {}});
+      ADD_FAILURE() << "taken as a font";
+    } catch (const machine::FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), "ZNAKOPIS_ROMFONT: " + c.path + " " + c.says);
+    }
+  }
+}
+
+// A FIFO whose writer comes after the reader opened it, and writes the font
+// in pieces.
+TEST(RomFont, AFontThatAFifoDeliversIsTaken) {
+  TempFolder folder;
+  const std::filesystem::path fifo = folder.Path() / "rom.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string rom(4096, '\0');
+  for (int i = 0; i < 4096; ++i) rom[i] = static_cast<char>(i * 11 + 3);
+  std::thread writer([&] {
+    int fd = open(fifo.c_str(), O_WRONLY);  // waits for the reader
+    for (std::size_t at = 0; fd >= 0 && at < rom.size(); at += 1000) {
+      std::string piece = rom.substr(at, 1000);
+      if (write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) break;
+    }
+    if (fd >= 0) close(fd);
+  });
+  std::string font;
+  EXPECT_NO_THROW(font = ReadRomFont(fifo.string()));
+  writer.join();
+  EXPECT_TRUE(font == rom);
+}
+
+// A FIFO that nobody writes to, or whose writer says nothing, ends the wait
+// after the silence; and the caller can end it sooner.
+TEST(RomFont, AFifoThatNeverDeliversEndsTheWait) {
+  TempFolder folder;
+  const std::filesystem::path fifo = folder.Path() / "rom.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (bool writerThere : {false, true}) {
+    SCOPED_TRACE(writerThere ? "a silent writer" : "no writer");
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+      if (!writerThere) return;
+      int fd = open(fifo.c_str(), O_WRONLY);
+      ASSERT_EQ(write(fd, "abc", 3), 3);
+      testing_support::WaitFor([&] { return done.load(); });
+      close(fd);
+    });
+    try {
+      ReadRomFont(fifo.string());
+      ADD_FAILURE() << "taken as a font";
+    } catch (const machine::FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), "ZNAKOPIS_ROMFONT: " + fifo.string() + " sent " +
+                                           (writerThere ? "3" : "0") +
+                                           " bytes and then nothing for 5 seconds, not a raw font "
+                                           "of 4096 bytes");
+    }
+    done = true;
+    writer.join();
+  }
+  struct Ended {};
+  int looks = 0;
+  EXPECT_THROW(ReadRomFont(fifo.string(),
+                           [&] {
+                             if (++looks == 2) throw Ended{};
+                           }),
+               Ended);
 }
 
 TEST(ConsoleFontFile, BrokenFilesAreFatalErrorsNamingTheFile) {
