@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "platform/display/terminal/LinuxConsoleFont.h"
 #include "platform/display/terminal/TerminfoString.h"
 #include "platform/display/terminal/UserScreenText.h"
 #include "platform/machine/Errors.h"
+#include "platform/text/Text.h"
 
 namespace platform::display::terminal {
 
@@ -28,11 +30,46 @@ void ChooseUtf8Locale() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// The most columns, and rows, that ncurses can drive.
+constexpr int kLargestSide = std::numeric_limits<short>::max();
+
 ColourDepth DepthOfTerminal() {
   if (!has_colors() || start_color() != OK) return ColourDepth::kNone;
   if (COLORS >= 16 && COLOR_PAIRS >= 128) return ColourDepth::kSixteen;
   if (COLORS >= 8 && COLOR_PAIRS >= 64) return ColourDepth::kEight;
   return ColourDepth::kNone;
+}
+
+// Why the terminal on fd cannot be driven, before ncurses is asked to.
+std::optional<std::string> RefusalOf(int fd, const char* type) {
+  // A terminal that cannot put the cursor on a cell or clear the screen would
+  // show a blind editor that still changes the font.
+  if (const TerminfoFacts facts = ReadTerminfo(fd); type && facts.known && !facts.fullScreen) {
+    return "terminal: a terminal of type \"" + std::string(type) +
+           "\" cannot address the cursor or clear the screen";
+  }
+  // ncurses keeps a side in a short: a larger terminal would fail newterm,
+  // which would then seem to blame the terminal's type.
+  if (std::optional<TerminalSize> size = SizeOfTerminal(fd);
+      size && (size->rows > kLargestSide || size->columns > kLargestSide)) {
+    std::string report = "terminal: a terminal of " + std::to_string(size->columns);
+    report += "×"_cp;
+    report += std::to_string(size->rows) + " cells is too large: ncurses drives " +
+              std::to_string(kLargestSide) + " columns and rows at most";
+    return report;
+  }
+  return std::nullopt;
+}
+
+// The size the terminal reports, not LINES and COLUMNS: those may be left
+// from another size (eval $(resize), a shell's old export), which would hide
+// rows the editor draws or keep the notice up for good. ncurses 6.4 reads
+// them again on a resize even with use_tioctl, so they go (nothing the
+// program starts could need them: it starts nothing). Before newterm.
+void UseReportedSize() {
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  use_tioctl(TRUE);
 }
 
 }  // namespace
@@ -44,15 +81,12 @@ CursesScreen::CursesScreen() {
   ChooseUtf8Locale();
   FILE* output = OpenOutput();
   outputFd_ = fileno(output);
-  // A terminal that cannot put the cursor on a cell or clear the screen would
-  // show a blind editor that still changes the font.
   const char* type = std::getenv("TERM");
-  if (const TerminfoFacts facts = ReadTerminfo(outputFd_);
-      type && facts.known && !facts.fullScreen) {
+  if (std::optional<std::string> refusal = RefusalOf(outputFd_, type)) {
     if (ownOutput_) std::fclose(ownOutput_);
-    throw machine::FatalError("terminal: a terminal of type \"" + std::string(type) +
-                              "\" cannot address the cursor or clear the screen");
+    throw machine::FatalError(*refusal);
   }
+  UseReportedSize();
   screen_ = newterm(nullptr, output, stdin);
   if (!screen_) {
     if (ownOutput_) std::fclose(ownOutput_);

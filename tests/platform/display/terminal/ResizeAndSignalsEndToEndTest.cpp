@@ -52,6 +52,41 @@ TEST_F(TerminalEvents, TooSmallShowsANoticeAndGrowingRedrawsEverything) {
   }));
 }
 
+// LINES and COLUMNS left from another size (as eval $(resize) leaves them)
+// give way to the size the pane reports, at the start and after a resize.
+TEST_F(TerminalEvents, StaleLinesAndColumnsGiveWayToThePanesSize) {
+  const struct {
+    const char* what;
+    int width, height;
+    const char* stale;
+  } cases[] = {
+      {"smaller than the pane", 80, 25, "LINES=10 COLUMNS=40"},
+      {"larger than the pane", 80, 24, "LINES=25 COLUMNS=80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    H tmux("xterm-256color", c.width, c.height);
+    testing_support::WriteHostFile(tmux.Folder() / "STALE.FON", std::string(4096, '\0'));
+    tmux.Type(std::string("export ") + c.stale + "; " + H::Program() + " stale; echo EXIT=$?");
+    if (c.height < 25) {
+      ASSERT_TRUE(tmux.WaitForText("Okno terminálu má jen 80×24 znaků."));
+    } else {
+      ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+    }
+    tmux.Resize(H::kWidth, H::kHeight);
+    ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+    tmux.Resize(70, 20);
+    ASSERT_TRUE(tmux.WaitForText("Okno terminálu má jen 70×20 znaků."));
+    tmux.Resize(H::kWidth, H::kHeight);
+    ASSERT_TRUE(tmux.WaitFor(MainScreenWhole));
+    tmux.Keys({"C-Right"});
+    ASSERT_TRUE(tmux.WaitFor([](const Screen& s) {
+      return H::Text(s, 12, 61, 74) == "Ascii kód:   1" && H::Text(s, 25, 6, 6) == "╚";
+    }));
+    ASSERT_TRUE(tmux.QuitWithAno());
+  }
+}
+
 // tmux keeps its size whatever the program asks, as a terminal that cannot
 // grow does: Esc on the notice is the way out, and it ends the run as a
 // confirmed quit does.
