@@ -9,6 +9,7 @@
 #include "app/EditingLoop.h"
 #include "app/EditorState.h"
 #include "app/HelpScreen.h"
+#include "platform/dos/DosNames.h"
 #include "platform/machine/Memory.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Text.h"
@@ -22,14 +23,18 @@ namespace app {
 
 namespace {
 
-// The font file a name on the command line means: the name with ".FON"
-// added, unless it already ends in ".FON" (the command line is upper-cased, so
-// any case), as shell completion gives it. A second extension would name a
-// file that DOS cannot create.
+// The font file a name on the command line means, under the name DOS gives
+// it: the name with ".FON" added, unless it already ends in ".FON" (the
+// command line is upper-cased, so any case), as shell completion gives it,
+// and then in the form DOS creates and finds it under, cut to 8.3 and in
+// DOS's upper case, so that the question, the panel and the file created all
+// name the same file. A second extension would name a file that DOS cannot
+// create.
 std::string FontFileNameFor(const std::string& fontName) {
   constexpr std::string_view kExtension = ".FON";
-  if (platform::text::UpperAscii(fontName).ends_with(kExtension)) return fontName;
-  return fontName + std::string(kExtension);
+  if (platform::text::UpperAscii(fontName).ends_with(kExtension))
+    return platform::dos::dosname::CreatedPath(fontName);
+  return platform::dos::dosname::CreatedPath(fontName + std::string(kExtension));
 }
 
 void WriteUsage(platform::machine::Console& console) {

@@ -318,7 +318,7 @@ ResolvedName DosFileSystem::Resolve(std::string_view dosName) const {
               .regular = !entry.directory && !entry.special};
     }
   }
-  std::string hostName = text::Cp852ToUtf8(dosname::CutToShortName(split.last));
+  std::string hostName = text::Cp852ToUtf8(dosname::FieldText(*field));
   return {.hostPath = JoinHostPath(folder.hostPath, hostName), .exists = false};
 }
 

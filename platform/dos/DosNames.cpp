@@ -17,7 +17,7 @@ constexpr std::size_t kAliasPrefixWidth = 6;
 constexpr std::size_t kAliasExtensionWidth = 3;
 
 std::uint8_t UpperByte(char c) {
-  return kCp852Upper[static_cast<unsigned char>(c)];
+  return text::kCp852UpperCase[static_cast<unsigned char>(c)];
 }
 
 bool AllNameCharacters(std::string_view text) {
@@ -108,12 +108,35 @@ bool HasWildcards(std::string_view component) {
   return component.find_first_of("*?") != std::string_view::npos;
 }
 
-std::string CutToShortName(std::string_view component) {
-  std::size_t dot = component.find('.');
-  std::string out(component.substr(0, dot).substr(0, kBaseWidth));
-  if (dot != std::string_view::npos && dot + 1 < component.size()) {
-    out += '.';
-    out += component.substr(dot + 1, kExtensionWidth);
+std::string FieldText(const FieldName& field) {
+  const std::string_view fields(field.data(), field.size());
+  std::string text(fields.substr(0, fields.find_last_not_of(' ', kBaseWidth - 1) + 1));
+  const std::string_view extension = fields.substr(kBaseWidth);
+  const std::size_t last = extension.find_last_not_of(' ');
+  if (last != std::string_view::npos) text += "." + std::string(extension.substr(0, last + 1));
+  return text;
+}
+
+std::optional<std::string> CreatedName(std::string_view component) {
+  if (component == "." || component == "..") return std::nullopt;
+  const std::optional<FieldName> field = ToFieldName(component, false);
+  if (!field) return std::nullopt;
+  return FieldText(*field);
+}
+
+std::string CreatedPath(std::string_view path) {
+  std::string out;
+  if (path.size() >= 2 && path[1] == ':') {
+    out = path.substr(0, 2);
+    path.remove_prefix(2);
+  }
+  while (!path.empty()) {
+    const std::size_t end = std::min(path.find_first_of("\\/"), path.size());
+    const std::string_view component = path.substr(0, end);
+    const std::optional<std::string> created = CreatedName(component);
+    out += created ? *created : std::string(component);
+    if (end < path.size()) out += path[end];
+    path.remove_prefix(std::min(end + 1, path.size()));
   }
   return out;
 }

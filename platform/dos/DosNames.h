@@ -14,42 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/text/Cp852.h"
+#include "platform/text/Cp852Case.h"
 
 namespace platform::dos::dosname {
 
-namespace detail {
-
-// Upper case of the Latin letters that code page 852 holds: ASCII, Latin-1
-// and Latin Extended-A. Characters without a single upper-case form stay.
-constexpr char32_t UnicodeUpper(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 0x20;
-  if (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7) return c - 0x20;
-  if (c == 0x0131 || c == 0x0138) return c;  // dotless i, kra: no plain upper form
-  if ((c >= 0x0100 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177)) return (c % 2) ? c - 1 : c;
-  if ((c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E)) return (c % 2) ? c : c - 1;
-  return c;
-}
-
-constexpr std::array<std::uint8_t, 256> BuildCp852Upper() {
-  std::array<std::uint8_t, 256> table{};
-  for (int byte = 0; byte < 256; ++byte) {
-    table[byte] = static_cast<std::uint8_t>(byte);
-    if (byte < 0x20 || byte == 0x7F) continue;  // VGA symbols, not letters
-    char32_t upper = UnicodeUpper(text::kCp852ToUnicode[byte]);
-    if (upper == text::kCp852ToUnicode[byte]) continue;
-    if (auto upperByte = text::UnicodeToCp852(upper)) table[byte] = *upperByte;
-  }
-  return table;
-}
-
-}  // namespace detail
-
-// The upper-case byte of each CP852 byte (a byte without an upper-case
-// partner in the code page maps to itself).
-inline constexpr std::array<std::uint8_t, 256> kCp852Upper = detail::BuildCp852Upper();
-static_assert(kCp852Upper['a'] == 'A' && kCp852Upper[0x9F] == 0xAC, "a -> A, c caron -> C caron");
-
+// The name in DOS's upper case: code page 852's (platform/text/Cp852Case.h).
 std::string UpperCase(std::string_view cp852);
 
 // True for a byte that may stand in an 8.3 name (after upper-casing): letters,
@@ -76,10 +45,19 @@ bool FieldsMatch(const FieldName& pattern, const FieldName& name);
 
 bool HasWildcards(std::string_view component);
 
-// The component cut to 8.3 as DOS would store it, keeping its letter case:
-// "longfilename.fonts" -> "longfile.fon". Only for components that
-// ToFieldName accepts without wildcards.
-std::string CutToShortName(std::string_view component);
+// The name a field form stands for: "ABC     FON" -> "ABC.FON".
+std::string FieldText(const FieldName& field);
+
+// The name DOS gives a file it creates under a component: cut to 8.3 and upper
+// case, "longfilename.fonts" -> "LONGFILE.FON", "žluťoučký" -> "ŽLUŤOUČK".
+// Nothing for a component ToFieldName refuses without wildcards.
+std::optional<std::string> CreatedName(std::string_view component);
+
+// A DOS path with every component that names a file or folder in the form
+// CreatedName gives it ("fonty\žluťoučký.fon" -> "FONTY\ŽLUŤOUČK.FON"): the
+// name of what the path leads to or creates. The drive, the separators, "."
+// and "..", and components no name can be made of (wildcards) stay as given.
+std::string CreatedPath(std::string_view path);
 
 // The DOS names of a folder's host names, given already converted to CP852
 // and sorted as the host names sort. A valid 8.3 name keeps its upper-case

@@ -1,6 +1,6 @@
 // Case changes of the ASCII letters alone: a..z and A..Z change, every other
 // byte stays as it is, the code page's accented letters included. The DOS
-// names have their own upper case, which knows CP852 (DosNames.h).
+// names have their own upper case, which knows CP852 (Cp852Case.h).
 #pragma once
 
 #include <string>

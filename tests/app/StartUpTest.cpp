@@ -1,10 +1,14 @@
 // The start-up roads: usage, install only, and the editor with its question.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "app/HelpScreen.h"
 #include "app/StartUp.h"
 #include "platform/machine/Errors.h"
 #include "platform/text/Text.h"
+#include "platform/text/TextCodec.h"
 #include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
 
@@ -153,6 +157,49 @@ TEST(StartUp, ANameWithItsExtensionInstallsThatFileAndIsOfferedWhenMissing) {
   EXPECT_EQ(RunWith(missing, "novy.fon"), 0);
   std::string question = std::string("Soubor NOVY.FON neexistuje, založit?"_cp);
   EXPECT_EQ(missing.Text(1, 5).substr(1, question.size()), question);
+}
+
+// A name that names no file becomes the name DOS gives the file it creates:
+// cut to 8.3 and in DOS's upper case, the letters of code page 852 included
+// (the command line itself upper-cases a..z alone). The question names that
+// file, the file gets that name, and the panel shows it.
+TEST(StartUp, AMissingFileIsAskedAboutAndCreatedUnderItsDosName) {
+  struct Case {
+    std::string arguments;  // CP852, as DOS hands them over
+    std::string dosName;    // CP852
+    std::string hostName;   // UTF-8, in the test folder
+  };
+  const Case cases[] = {
+      {std::string("žluťoučký"_cp), std::string("ŽLUŤOUČK.FON"_cp), "ŽLUŤOUČK.FON"},
+      {"abcdefghij", "ABCDEFGH.FON", "ABCDEFGH.FON"},
+      {std::string("čtyři.fon"_cp), std::string("ČTYŘI.FON"_cp), "ČTYŘI.FON"},
+      {std::string("fonty/ňadro"_cp), std::string("FONTY/ŇADRO.FON"_cp), "FONTY/ŇADRO.FON"},
+      {std::string("ďábel /i"_cp), std::string("ĎÁBEL.FON"_cp), "ĎÁBEL.FON"},
+  };
+  const std::string soubor("Soubor "_cp);
+  const std::string neexistuje(" neexistuje, založit?"_cp);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::text::Cp852ToUtf8(c.arguments));
+    TestWorld asked;
+    std::filesystem::create_directory(asked.HostPath("FONTY"));
+    asked.display.AddKey(kEsc);
+    EXPECT_EQ(RunWith(asked, c.arguments), 0);
+    std::string question = soubor;
+    question.append(c.dosName).append(neexistuje);
+    EXPECT_EQ(asked.Text(1, 5).substr(1, question.size()), question);
+
+    TestWorld created;
+    std::filesystem::create_directory(created.HostPath("FONTY"));
+    created.display.AddKey(kEnter);
+    EXPECT_EQ(RunWith(created, c.arguments), -100);  // the editor waits for keys
+    EXPECT_EQ(created.Text(1, 10, 60, 59 + static_cast<int>(c.dosName.size())), c.dosName);
+    EXPECT_EQ(ReadHostFile(created.HostPath(c.hostName)), Font('\0'));
+    const std::filesystem::path folder = created.HostPath(c.hostName).parent_path();
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1) << "no other file beside the font";
+  }
 }
 
 TEST(StartUp, OtherOptionsOrAFurtherWordStartTheEditorInstead) {

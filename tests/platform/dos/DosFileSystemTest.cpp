@@ -216,6 +216,39 @@ TEST(DosNames, PathsDotsAndDriveRoots) {
   for (const auto& c : cases) EXPECT_EQ(FindNames(w.pc, c.search, c.mask), c.expected) << c.search;
 }
 
+// The name a path creates is the name DOS shows for it: CreatedPath gives it
+// in CP852, and the file system creates the host file under the same name
+// (in UTF-8), which CreatedPath's own result then finds. What no name can be
+// made of stays as it was given.
+TEST(DosNames, APathCreatesTheFileItsCreatedPathNames) {
+  TestWorld w;
+  MakeFolder(w.HostPath("fonts"));
+  const struct {
+    const char* path;  // CP852
+    const char* created;
+    const char* hostFile;  // UTF-8, below the test folder
+  } cases[] = {
+      {"novy.fon", "NOVY.FON", "NOVY.FON"},
+      {"LONGFILENAME.FONTS", "LONGFILE.FON", "LONGFILE.FON"},
+      {"\xA7lu\x9Cou\x9Fk\xEC.fon", "\xA6LU\x9BOU\xACK.FON", "ŽLUŤOUČK.FON"},
+      {"c:fonts\\\x85.fon", "c:FONTS\\\xDE.FON", "fonts/Ů.FON"},
+      {"C:/Fonts/../fonts/x.f", "C:/FONTS/../FONTS/X.F", "fonts/X.F"},
+      {"\\\\fonts\\\\y", "\\\\FONTS\\\\Y", "fonts/Y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(dos::dosname::CreatedPath(c.path), c.created);
+    const dos::ResolvedName resolved = w.pc.FileSystem().Resolve(c.path);
+    EXPECT_EQ(resolved.hostPath, w.HostPath(c.hostFile).string());
+    EXPECT_FALSE(resolved.exists);
+    w.pc.CloseFile(w.pc.OpenFile(c.path));
+    EXPECT_TRUE(std::filesystem::exists(w.HostPath(c.hostFile)));
+    EXPECT_EQ(w.pc.FileSystem().Resolve(c.created).hostPath, resolved.hostPath);
+  }
+  for (const char* kept : {"A*.FON", "/?.FON", "A.B.C", "..", "C:", "", "\xFF.FON"})
+    EXPECT_EQ(dos::dosname::CreatedPath(kept), kept);
+}
+
 TEST(DosNames, PathsOfAnyLengthWork) {
   TestWorld w;
   std::string hostFolder;

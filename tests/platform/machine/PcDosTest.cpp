@@ -231,13 +231,17 @@ TEST(BinaryFiles, MissingFileIsCreatedUnderItsDosName) {
     const char* hostName;
   } cases[] = {
       {"NOVY.FON", "NOVY.FON"},
-      {"novy2.fon", "novy2.fon"},
+      {"novy2.fon", "NOVY2.FON"},  // in DOS's upper case
       {"C:\\FONTS\\NEW.FON", "fonts/NEW.FON"},
       {"LONGFILENAME.FONTS", "LONGFILE.FON"},  // cut to 8.3 as DOS does
-      {"\x9F"
+      {"\xAC"
        "ESKY.FON",
-       "\xC4\x8D"
-       "ESKY.FON"},  // CP852 c caron becomes UTF-8
+       "\xC4\x8C"
+       "ESKY.FON"},  // CP852 C caron becomes UTF-8
+      {"\x9F"
+       "tvrt.fon",
+       "\xC4\x8C"
+       "TVRT.FON"},  // c caron takes its capital as a..z do
   };
   for (const auto& c : cases) {
     int handle = w.pc.OpenFile(c.dosName);

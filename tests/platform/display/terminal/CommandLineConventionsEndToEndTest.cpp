@@ -161,5 +161,40 @@ TEST_F(NameWithExtension, EditsThatFileAsShellCompletionGivesIt) {
   }
 }
 
+// A name that names no file is asked about, created and edited under the name
+// DOS gives it: cut to 8.3, and in DOS's upper case for the letters of code
+// page 852 too.
+TEST_F(NameWithExtension, AMissingNameIsAskedAboutAndCreatedUnderItsDosName) {
+  struct Case {
+    const char* typed;
+    const char* dosName;  // asked about, shown and created
+  };
+  const Case cases[] = {
+      {"žluťoučký", "ŽLUŤOUČK.FON"},
+      {"abcdefghij", "ABCDEFGH.FON"},
+      {"čtyři.fon", "ČTYŘI.FON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    H tmux("xterm-256color");
+    tmux.Type(H::Program() + " " + c.typed + "; echo EXIT=$?");
+    const std::string question = std::string("Soubor ") + c.dosName + " neexistuje, založit?";
+    ASSERT_TRUE(tmux.WaitFor([&](const Screen& s) { return H::Text(s, 5).ends_with(question); }));
+    tmux.Keys({"Enter"});
+    ASSERT_TRUE(tmux.WaitFor([&](const Screen& s) {
+      return H::Text(s, 14).ends_with("F1 = Pomoc") && H::Text(s, 10).ends_with(c.dosName);
+    }));
+    tmux.Keys({"Space"});
+    ASSERT_TRUE(tmux.WaitUntilKeysTaken());
+    ASSERT_TRUE(tmux.QuitWithAno());
+    std::string font(4096, '\0');
+    font[0] = '\x80';
+    EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / c.dosName), font);
+    const auto entries = std::distance(std::filesystem::directory_iterator(tmux.Folder()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1) << "no other file beside the font";
+  }
+}
+
 }  // namespace
 }  // namespace terminal_e2e
