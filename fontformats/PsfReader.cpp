@@ -12,10 +12,29 @@ std::string GlyphName(int glyph) {
   return "the Unicode table entry of glyph " + std::to_string(glyph);
 }
 
+// Counts what a table lists (characters, and the marks that start
+// sequences) against kMaxUnicodeTableEntries, so that a small compressed
+// file of repeated characters cannot fill memory.
+class TableBudget {
+ public:
+  void Take() {
+    if (left_ == 0) {
+      throw FormatError("the Unicode table lists more than " +
+                        std::to_string(kMaxUnicodeTableEntries) +
+                        " characters and sequences, too many for a font");
+    }
+    --left_;
+  }
+
+ private:
+  std::size_t left_ = kMaxUnicodeTableEntries;
+};
+
 // PSF 1 table: per glyph, 16-bit characters up to FFFFh (surrogates
 // D800h..DFFFh refused); each FFFEh starts one sequence, which runs to the
 // next FFFEh or the FFFFh.
 void ReadPsf1Table(ByteReader& in, Font& font) {
+  TableBudget budget;
   for (int glyph = 0; glyph < font.GlyphCount(); ++glyph) {
     std::vector<std::u32string>& entry = font.unicode[glyph];
     std::u32string* sequence = nullptr;
@@ -23,6 +42,7 @@ void ReadPsf1Table(ByteReader& in, Font& font) {
       if (in.Remaining() < 2) throw FormatError(GlyphName(glyph) + " cut short");
       std::uint16_t value = in.Le16("Unicode table");
       if (value == kPsf1Separator) break;
+      budget.Take();
       if (value >= 0xD800 && value <= 0xDFFF) {
         // Half of a UTF-16 pair is no character: no other format could
         // carry it.
@@ -43,6 +63,7 @@ void ReadPsf1Table(ByteReader& in, Font& font) {
 // PSF 2 table: per glyph, UTF-8 characters up to byte FFh; each FEh starts
 // one sequence.
 void ReadPsf2Table(std::string_view table, Font& font) {
+  TableBudget budget;
   std::size_t at = 0;
   for (int glyph = 0; glyph < font.GlyphCount(); ++glyph) {
     std::vector<std::u32string>& entry = font.unicode[glyph];
@@ -54,6 +75,7 @@ void ReadPsf2Table(std::string_view table, Font& font) {
         ++at;
         break;
       }
+      budget.Take();
       if (byte == kPsf2StartSequence) {
         ++at;
         sequence = &entry.emplace_back();

@@ -8,13 +8,14 @@
 // glyphs, no Unicode table or one entry per glyph, no character that is a
 // surrogate or past U+10FFFF, and no more glyph bytes than its input could
 // describe (a .CPI file: kMaxCpiGlyphBytes, shared fonts counted once); a
-// BDF font of a character set without a table has neither a code page nor a
-// Unicode table, one with a code page has a known one; a picture sheet of
-// any size asked for is refused or within its bounds; what the PSF 2 and raw
-// writers make of a font read back as the same font (each glyph's characters
-// in any order); what any writer makes reads back, and written again gives
-// the same bytes; gzip data decompressed and compressed again decompresses to
-// the same bytes.
+// PSF font's table lists at most kMaxUnicodeTableEntries characters and
+// sequences; a BDF font of a character set without a table has neither a
+// code page nor a Unicode table, one with a code page has a known one; a
+// picture sheet of any size asked for is refused or within its bounds; what
+// the PSF 2 and raw writers make of a font read back as the same font (each
+// glyph's characters in any order); what any writer makes reads back, and
+// written again gives the same bytes; gzip data decompressed and compressed
+// again decompresses to the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -92,10 +93,22 @@ void IntoCodePage852(const Font& font) {
   }
 }
 
+// What a PSF table lists, counted as its reader bounds it: each single
+// character, and each sequence's start and characters.
+std::size_t TableEntries(const Font& font) {
+  std::size_t entries = 0;
+  for (const auto& entry : font.unicode) {
+    for (const std::u32string& s : entry) entries += s.size() == 1 ? 1 : 1 + s.size();
+  }
+  return entries;
+}
+
 // What the PSF and raw readers give is what their writers wrote.
 void CheckExactRoundTrip(const fontformats::FontFormat& format, std::string_view bytes,
                          const Font& font) {
   if (format.name == "PSF") {
+    fuzz::Check(TableEntries(font) <= fontformats::kMaxUnicodeTableEntries,
+                "a PSF table within its bound");
     fuzz::Check(SameFont(fontformats::ReadPsf(fontformats::WritePsf2(font)), font),
                 "PSF 2 written and read again is the same font");
   }
