@@ -19,6 +19,7 @@
 #include "fontformats/FontFormats.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Gzip.h"
+#include "quoting/ShellQuoting.h"
 
 #ifndef ZNAKOPIS_VERSION
 #define ZNAKOPIS_VERSION "unknown"
@@ -54,7 +55,7 @@ fontformats::Font InCodePage(const Job& job, fontformats::Font font) {
   fontformats::CodePageFont result = fontformats::ToCodePage(font, target);
   const codepages::CodePageTable& table = *codepages::FindCodePage(target);
   for (int byte : result.missing) {
-    job.err << job.input << ": no glyph for " << ByteName(byte) << " ("
+    job.err << quoting::ShellEscaped(job.input) << ": no glyph for " << ByteName(byte) << " ("
             << codepages::CodePointName(table[static_cast<std::size_t>(byte)]) << ") of code page "
             << target << ", left blank\n";
   }
@@ -87,8 +88,8 @@ fontformats::Font InHeight(const Job& job, fontformats::Font font) {
 void ReportLeftOut(const Job& job, const fontformats::Font& font) {
   const int glyphs = font.GlyphCount();
   if (job.kind.format->held == fontformats::GlyphsHeld::kFirst256 && glyphs > 256) {
-    job.err << job.input << ": glyphs 256 to " << glyphs - 1 << " (" << glyphs - 256
-            << ") left out; a " << job.kind.format->name << " holds 256\n";
+    job.err << quoting::ShellEscaped(job.input) << ": glyphs 256 to " << glyphs - 1 << " ("
+            << glyphs - 256 << ") left out; a " << job.kind.format->name << " holds 256\n";
   }
   if (job.kind.format->held == fontformats::GlyphsHeld::kNamed) {
     int unnamed = 0;
@@ -98,7 +99,7 @@ void ReportLeftOut(const Job& job, const fontformats::Font& font) {
                               [](const std::u32string& s) { return s.size() == 1; });
     }
     if (unnamed > 0) {
-      job.err << job.input << ": " << unnamed
+      job.err << quoting::ShellEscaped(job.input) << ": " << unnamed
               << " glyphs without a character of their own left out; a " << job.kind.format->name
               << " names each glyph by one\n";
     }

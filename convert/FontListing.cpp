@@ -3,6 +3,7 @@
 #include "codepages/CodePages.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/FormatError.h"
+#include "quoting/ShellQuoting.h"
 
 namespace convert {
 
@@ -17,7 +18,7 @@ std::string DescribeCpi(const fontformats::CpiFile& cpi) {
                     " code page" + (cpi.codePages.size() == 1 ? "" : "s") + "\n";
   for (const auto& page : cpi.codePages) {
     out += "  code page " + std::to_string(page.codePage);
-    if (!page.device.empty()) out += " " + page.device;
+    if (!page.device.empty()) out += " " + quoting::ShellEscaped(page.device);
     if (!page.isScreen) {
       out += ": printer\n";
       continue;
@@ -65,7 +66,7 @@ std::string DescribeCoverage(const fontformats::Font& font) {
 }  // namespace
 
 std::string Describe(const std::string& path, const DecodedInput& input) {
-  std::string out = path + ": ";
+  std::string out = quoting::ShellEscaped(path) + ": ";
   out += input.format->name;
   if (input.psfVersion > 0) out += std::to_string(input.psfVersion);
   if (input.gzip) out += ", gzip-compressed";
@@ -77,8 +78,9 @@ std::string Describe(const std::string& path, const DecodedInput& input) {
   }
   if (input.unknownCharset) {
     out += "  glyphs in byte order, " +
-           (input.unknownCharset->empty() ? std::string("no character set named")
-                                          : "character set " + *input.unknownCharset + " unknown") +
+           (input.unknownCharset->empty()
+                ? std::string("no character set named")
+                : "character set " + quoting::ShellEscaped(*input.unknownCharset) + " unknown") +
            " (give --codepage)\n";
   } else if (font.codePage) {
     out += "  code page " + std::to_string(*font.codePage) + "\n";

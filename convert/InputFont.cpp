@@ -6,6 +6,7 @@
 #include "convert/ConvertError.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Gzip.h"
+#include "quoting/ShellQuoting.h"
 
 namespace convert {
 
@@ -58,7 +59,8 @@ int ChooseCpiSize(const fontformats::CpiFile& cpi, int codePage, const Options& 
 
 std::string UnknownCharsetReason(const std::string& charset) {
   return (charset.empty() ? std::string("the font names no character set")
-                          : "the character set " + charset + " is not one the converter knows") +
+                          : "the character set " + quoting::ShellEscaped(charset) +
+                                " is not one the converter knows") +
          "; give the code page its glyphs follow with --codepage (" +
          codepages::KnownCodePageList() + ")";
 }

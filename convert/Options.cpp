@@ -6,6 +6,7 @@
 
 #include "codepages/CodePages.h"
 #include "fontformats/FontFormats.h"
+#include "quoting/ShellQuoting.h"
 
 namespace convert {
 
@@ -17,7 +18,7 @@ int Number(const std::string& option, const std::string& value, int low, int hig
   if (value.empty() || error != std::errc() || end != value.data() + value.size() || n < low ||
       n > high) {
     throw UsageError(option + " needs a number from " + std::to_string(low) + " to " +
-                     std::to_string(high) + ", not \"" + value + "\"");
+                     std::to_string(high) + ", not " + quoting::ShellEscapedAlways(value));
   }
   return n;
 }
@@ -30,7 +31,7 @@ int CodePage(const std::string& option, const std::string& value) {
   if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
       !codepages::FindCodePage(n)) {
     throw UsageError(option + " needs one of the code pages " + codepages::KnownCodePageList() +
-                     ", not \"" + value + "\"");
+                     ", not " + quoting::ShellEscapedAlways(value));
   }
   return n;
 }
@@ -92,7 +93,7 @@ void ApplyOption(OptionReader& option, Options& options) {
   } else if (arg == "--zoom") {
     options.zoom = Number(arg, option.Value(), 1, 16);
   } else {
-    throw UsageError("unknown option " + arg);
+    throw UsageError("unknown option " + quoting::ShellEscapedAlways(arg));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "codepages/Utf8.h"
 #include "fontformats/Bdf.h"
 #include "fontformats/FormatError.h"
+#include "quoting/ShellQuoting.h"
 
 namespace fontformats {
 
@@ -50,7 +51,8 @@ class LineReader {
     int value = 0;
     std::string_view w = words[i];
     auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), value);
-    if (error != std::errc() || end != w.data() + w.size()) Fail("not a number: " + std::string(w));
+    if (error != std::errc() || end != w.data() + w.size())
+      Fail("not a number: " + quoting::ShellEscapedAlways(w));
     return value;
   }
 

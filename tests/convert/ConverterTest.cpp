@@ -70,8 +70,8 @@ TEST(ConverterTest, CommandLineFaultsGiveOneLineAndStatusOne) {
     convert_testing::Outcome outcome = Convert({"a.fon", "b.psf", "--codepage", codePage});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, std::string("znakopis-convert: --codepage needs one of the code pages "
-                                       "437, 850, 852, 866, not \"") +
-                               codePage + "\" (see --help)\n");
+                                       "437, 850, 852, 866, not '") +
+                               codePage + "' (see --help)\n");
   }
 }
 
@@ -243,10 +243,8 @@ TEST(ConverterTest, ListDescribesEachFileAndGoesOnAfterADamagedOne) {
 // code page, and without it the real binary says so.
 TEST(ConverterTest, BdfCharacterSetsAreReadByTheirOwnTableOrNeedACodePage) {
   TempFolder folder;
-  fontformats::Font source = fontformats_testing::PatternFont(16);
-  source.codePage = 852;
-  const std::string written = fontformats::WriteBdf(source, "test");
-  const std::string ibm = "CHARSET_REGISTRY \"IBM\"\nCHARSET_ENCODING \"CP852\"\n";
+  const std::string written = fontformats_testing::PatternBdf();
+  const std::string& ibm = fontformats_testing::kCp852Charset;
   ASSERT_NE(written.find(ibm), std::string::npos);
   struct Case {
     std::string charset;  // the two property lines

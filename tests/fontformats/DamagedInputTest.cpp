@@ -48,11 +48,7 @@ std::string With8(std::string bytes, std::size_t at, int value) {
 
 const std::string kPsf2 = WritePsf2(UnicodeFont());
 const std::string kPsf1 = WritePsf1(UnicodeFont());
-const std::string kBdfText = [] {
-  Font font = fontformats_testing::PatternFont(16);
-  font.codePage = 852;
-  return WriteBdf(font, "test");
-}();
+const std::string kBdfText = fontformats_testing::PatternBdf();
 const std::string kCpiFile = fontformats_testing::FontLayoutCpi({{852, {16, 8}}});
 
 struct Case {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fontformats/Bdf.h"
 #include "fontformats/Font.h"
 
 namespace fontformats_testing {
@@ -20,6 +21,15 @@ inline fontformats::Font PatternFont(int height, int glyphs = 256) {
     }
   }
   return font;
+}
+
+// PatternFont(16) as a BDF font of code page 852, and the two property
+// lines that name its character set.
+inline const std::string kCp852Charset = "CHARSET_REGISTRY \"IBM\"\nCHARSET_ENCODING \"CP852\"\n";
+inline std::string PatternBdf() {
+  fontformats::Font font = PatternFont(16);
+  font.codePage = 852;
+  return fontformats::WriteBdf(font, "test");
 }
 
 // Every file under `root` whose name ends with `suffix`, sorted.
