@@ -157,7 +157,8 @@ std::string Encode(const Job& job, const fontformats::Font& font) {
   } else {
     std::string name = std::filesystem::path(job.output).filename().string();
     name = name.substr(0, name.find('.'));
-    bytes = format.write(font, {.psf1 = job.options.psf1, .name = name});
+    bytes = format.write(
+        font, {.psf1 = job.options.psf1, .name = name, .resident = job.options.resident});
   }
   return job.kind.gzip ? fontformats::Gzip(bytes) : bytes;
 }
@@ -169,6 +170,9 @@ void Convert(const Options& options, std::ostream& err) {
   if (!kind || kind->format->output == fontformats::Output::kNone) {
     throw ConvertError(output,
                        "unknown output format (name it " + fontformats::OutputEndingsText() + ")");
+  }
+  if (options.resident && !kind->format->residentForm) {
+    throw UsageError("--resident makes a DOS font program: name the output .com");
   }
   DecodedInput decoded = DecodeInput(input, ReadInputFile(input));
   OutputFile target(output);

@@ -70,6 +70,7 @@ std::string Describe(const std::string& path, const DecodedInput& input) {
   out += input.format->name;
   if (input.psfVersion > 0) out += std::to_string(input.psfVersion);
   if (input.gzip) out += ", gzip-compressed";
+  if (input.residentProgram) out += ", resident";
   if (input.cpi) return out + DescribeCpi(*input.cpi);
   const fontformats::Font& font = *input.font;
   out += ", " + std::to_string(font.GlyphCount()) + " glyphs of " + Size(font.height) + "\n";

@@ -76,6 +76,8 @@ void ApplyOption(OptionReader& option, Options& options) {
     option.Flag(options.list);
   } else if (arg == "--psf1") {
     option.Flag(options.psf1);
+  } else if (arg == "--resident") {
+    option.Flag(options.resident);
   } else if (arg == "--pad" || arg == "--scale") {
     bool ignored = false;
     option.Flag(ignored);
@@ -167,6 +169,8 @@ std::string UsageText() {
          "  --cpi-page N     the code page to take from a code-page file\n"
          "  --cpi-size H     the font height to take from a code-page file\n"
          "  --psf1           write PSF version 1 instead of 2\n"
+         "  --resident       a DOS font program (.com) that stays resident and loads the\n"
+         "                   font again after every mode set\n"
          "  --text TEXT      a line of sample text under the PNG sheet (repeatable)\n"
          "  --zoom N         PNG pixels per font pixel (default 2)\n"
          "  --list           describe each INPUT: format, size, code pages, Unicode\n"

@@ -22,6 +22,7 @@ struct Options {
   std::optional<int> cpiPage;  // --cpi-page N
   std::optional<int> cpiSize;  // --cpi-size H
   bool psf1 = false;
+  bool resident = false;          // --resident: the DOS font program stays resident
   std::vector<std::string> text;  // --text lines for a picture sheet
   int zoom = 2;                   // --zoom N, the picture's whole-pixel factor
 };

@@ -1,6 +1,7 @@
 #include "fontformats/FontFormats.h"
 
 #include "fontformats/Bdf.h"
+#include "fontformats/DosProgram.h"
 #include "fontformats/Psf.h"
 #include "fontformats/RawFont.h"
 #include "fontformats/UnifontHex.h"
@@ -27,12 +28,15 @@ constexpr auto kHexEndings = std::to_array<Ending>({{".hex", false, std::nullopt
 constexpr auto kCpiEndings =
     std::to_array<Ending>({{".cpi", false, std::nullopt}, {".cp", false, std::nullopt}});
 constexpr auto kRawEndings = std::to_array<Ending>({{".fon", false, 16}});
+constexpr auto kComEndings = std::to_array<Ending>({{".com", false, 16}});
 constexpr auto kPngEndings = std::to_array<Ending>({{".png", false, std::nullopt}});
 
 // One row per format, in the order contents are recognised: the formats
-// with a magic or a first line first, the code-page file before the raw
-// font (a bare code-page entry can have a raw font's size; its name then
-// decides), the raw font, which any size of 256 glyphs is, last.
+// with a magic or a first line first, the DOS program (any file named .com,
+// so that another program is refused as one rather than taken for a raw
+// font of its size) and the code-page file before the raw font (a bare
+// code-page entry can have a raw font's size; its name then decides), the
+// raw font, which any size of 256 glyphs is, last.
 constexpr auto kFormats = std::to_array<FontFormat>({
     {.name = "PSF",
      .description = "PSF 1 and 2",
@@ -77,6 +81,26 @@ constexpr auto kFormats = std::to_array<FontFormat>({
      .output = Output::kFont,
      .write = [](const Font& font, const WriteSettings&) { return WriteUnifontHex(font); },
      .held = GlyphsHeld::kNamed},
+    {.name = "DOS font program",
+     .description = "DOS font program",
+     .endings = kComEndings,
+     .sniff = [](std::string_view bytes,
+                 bool namedSo) { return namedSo || LooksLikeDosProgram(bytes); },
+     .read =
+         [](std::string_view bytes) {
+           DosProgram program = ReadDosProgram(bytes);
+           DecodedFont decoded = OfFont(std::move(program.font));
+           decoded.residentProgram = program.resident;
+           return decoded;
+         },
+     .output = Output::kFont,
+     .write =
+         [](const Font& font, const WriteSettings& settings) {
+           return WriteDosProgram(font, {.resident = settings.resident, .name = settings.name});
+         },
+     .byteOrder = true,
+     .held = GlyphsHeld::kFirst256,
+     .residentForm = true},
     {.name = "code-page file",
      .description = "DOS code-page files",
      .endings = kCpiEndings,

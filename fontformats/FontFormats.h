@@ -22,8 +22,9 @@ namespace fontformats {
 struct DecodedFont {
   std::optional<Font> font;  // every format but a code-page file
   std::optional<CpiFile> cpi;
-  int psfVersion = 0;         // 1 or 2 for PSF
-  int wideGlyphsSkipped = 0;  // .hex glyphs 16 pixels wide
+  int psfVersion = 0;            // 1 or 2 for PSF
+  int wideGlyphsSkipped = 0;     // .hex glyphs 16 pixels wide
+  bool residentProgram = false;  // a DOS font program that stays resident
   // A BDF font's character set that the program has no table for.
   std::optional<std::string> unknownCharset;
 };
@@ -32,6 +33,7 @@ struct DecodedFont {
 struct WriteSettings {
   bool psf1 = false;      // PSF version 1 instead of 2
   std::string_view name;  // the font's name, for formats that carry one
+  bool resident = false;  // a DOS font program that stays resident
 };
 
 struct Ending {
@@ -71,6 +73,8 @@ struct FontFormat {
   // Its glyphs are in a code page's byte order (a Unicode font is put in one).
   bool byteOrder = false;
   GlyphsHeld held = GlyphsHeld::kEvery;
+  // Its writer makes a resident form too (WriteSettings::resident).
+  bool residentForm = false;
 };
 
 // Every format, in the order in which contents are recognised: the first

@@ -15,6 +15,7 @@
 #include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/Cpi.h"
+#include "fontformats/DosProgram.h"
 #include "fontformats/FontFormats.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Gzip.h"
@@ -153,8 +154,9 @@ void FontSeeds(const fs::path& folder) {
       }
     }
   }
-  // What the writers never make: PSF 1, gzip, wide .hex glyphs, code-page
-  // files, a character set without a table.
+  // What the writers never make from the settings above: PSF 1, gzip, wide
+  // .hex glyphs, code-page files, a character set without a table, a
+  // resident DOS font program.
   MustRead("two-pages.cpi", CpiFile(), fontformats::ReadCpi);
   MustRead("entry.cp", CodePageEntry(852, 0, 0), fontformats::ReadCpi);
   Font psf1 = fontformats::WithCodePageTable(PatternFont(6, 256), 852);
@@ -166,6 +168,8 @@ void FontSeeds(const fs::path& folder) {
   Save(folder, "two-pages.cpi", CpiFile());
   Save(folder, "entry.cp", CodePageEntry(852, 0, 0));
   Save(folder, "iso8859-2.bdf", UnknownCharsetBdf());
+  Save(folder, "resident.com",
+       fontformats::WriteDosProgram(PatternFont(16, 256), {.resident = true, .name = "Seed"}));
 }
 
 void DecoderSeeds(const fs::path& folder) {

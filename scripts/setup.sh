@@ -17,6 +17,7 @@ run_packages=(
   zlib1g-dev         # gzip'd console fonts; kitty graphics images
   libpng-dev         # the converter's PNG sheets
   libsixel-dev       # sixel graphics images
+  nasm               # the DOS font program the converter writes, assembled at build time
   console-setup-linux console-data  # the console fonts themselves
 )
 # What only the tests, the benchmarks and the package check need, on top.
@@ -36,6 +37,7 @@ test_packages=(
   bdf2psf                    # console-setup's converter checks the BDF files it writes
   unifont psf-unifont        # GNU Unifont as .hex and as a console font, read side by side
   qemu-system-x86 busybox-static  # the editor on a real Linux console: Debian's kernel in QEMU
+  dosbox                     # the DOS font programs the converter writes, run in a real DOS
 )
 
 install_missing() {

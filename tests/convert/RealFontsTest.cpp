@@ -73,15 +73,16 @@ bool HavePsfxtable() {
   return testing_support::Installed("psfxtable");
 }
 
-// raw -> PSF2 -> raw, raw -> BDF -> raw and raw -> hex -> raw give every
-// byte back, through the real command line and real files.
+// raw -> PSF2 -> raw, raw -> BDF -> raw, raw -> hex -> raw and raw -> DOS
+// font program -> raw give every byte back, through the real command line
+// and real files.
 TEST(RealFontsTest, EveryFontOfTheCollectionComesBackFromEachFormat) {
   std::vector<std::filesystem::path> fonts = FilesEndingWith(ZNAKOPIS_SHARED_FONTS, ".F16");
   if (fonts.empty()) GTEST_SKIP() << "no shared fonts at " << ZNAKOPIS_SHARED_FONTS;
   TempFolder folder;
   for (const auto& path : fonts) {
     std::string raw = ReadHostFile(path);
-    for (const char* through : {"via.psf", "via.bdf", "via.hex"}) {
+    for (const char* through : {"via.psf", "via.bdf", "via.hex", "via.com"}) {
       std::string middle = (folder.Path() / through).string();
       std::string back = (folder.Path() / "back.fon").string();
       convert_testing::Outcome there = Convert({path.string(), middle});

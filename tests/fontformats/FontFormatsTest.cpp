@@ -52,6 +52,7 @@ TEST(FontFormatsTest, ANameSaysItsFormatCompressionAndHeight) {
       {"EGA.CPI", "code-page file", false, std::nullopt},
       {"852.cp", "code-page file", false, std::nullopt},
       {"sheet.png", "PNG sheet", false, std::nullopt},
+      {"MUJ.COM", "DOS font program", false, 16},
       {"a.gz", nullptr, false, std::nullopt},
       {"fon", nullptr, false, std::nullopt},
   };
@@ -86,12 +87,17 @@ TEST(FontFormatsTest, TheContentSaysTheFormatAndTheNameBreaksATie) {
   EXPECT_EQ(FormatOfContent(sized, "852.cp")->name, "code-page file");
   EXPECT_EQ(FormatOfContent(sized, "852.fon")->name, "raw font");
   EXPECT_EQ(FormatOfContent("not a font", "x.psf"), nullptr);
+  // Any file named .com is a DOS program, refused when not ours, rather
+  // than a raw font of its size.
+  EXPECT_EQ(FormatOfContent(std::string(4096, '\x90'), "X.COM")->name, "DOS font program");
+  EXPECT_EQ(FormatOfContent(std::string(4096, '\x90'), "X.FON")->name, "raw font");
 }
 
 TEST(FontFormatsTest, TextsListTheFormatsOfTheTable) {
-  EXPECT_EQ(ReadFormatsText(), "PSF, BDF, GNU Unifont .hex, code-page file, raw font");
+  EXPECT_EQ(ReadFormatsText(),
+            "PSF, BDF, GNU Unifont .hex, DOS font program, code-page file, raw font");
   EXPECT_EQ(OutputEndingsText(),
-            ".psf, .psfu, .psf.gz, .psfu.gz, .bdf, .hex, .fon, .f01 to .f32, .png");
+            ".psf, .psfu, .psf.gz, .psfu.gz, .bdf, .hex, .com, .fon, .f01 to .f32, .png");
   EXPECT_EQ(RawEndingFor(16), ".fon");
   EXPECT_EQ(RawEndingFor(8), ".f08");
   EXPECT_EQ(RawEndingFor(18), ".f18");
