@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "convert/Converter.h"
+#include "fontformats/RawFont.h"
+#include "tests/fontformats/FontSamples.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -26,6 +28,11 @@ struct Outcome {
     return lines;
   }
 };
+
+// A raw font of `height` rows whose glyphs all differ.
+inline std::string Raw(int height) {
+  return fontformats::WriteRawFont(fontformats_testing::PatternFont(height));
+}
 
 // The names in `folder`, sorted: what a conversion left behind.
 inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {

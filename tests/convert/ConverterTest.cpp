@@ -18,13 +18,10 @@ namespace {
 
 using convert_testing::Convert;
 using convert_testing::FilesIn;
+using convert_testing::Raw;
 using testing_support::ReadHostFile;
 using testing_support::TempFolder;
 using testing_support::WriteHostFile;
-
-std::string Raw(int height) {
-  return fontformats::WriteRawFont(fontformats_testing::PatternFont(height));
-}
 
 TEST(ConverterTest, HelpAndVersionGoToStandardOutput) {
   convert_testing::Outcome help = Convert({"--help"});

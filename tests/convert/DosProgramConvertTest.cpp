@@ -5,22 +5,17 @@
 
 #include <random>
 
-#include "fontformats/RawFont.h"
 #include "tests/convert/ConvertHarness.h"
-#include "tests/fontformats/FontSamples.h"
 
 namespace convert {
 namespace {
 
 using convert_testing::Convert;
 using convert_testing::FilesIn;
+using convert_testing::Raw;
 using testing_support::ReadHostFile;
 using testing_support::TempFolder;
 using testing_support::WriteHostFile;
-
-std::string Raw(int height) {
-  return fontformats::WriteRawFont(fontformats_testing::PatternFont(height));
-}
 
 // Both forms read back as the font they were made from, a shorter one made
 // 16 rows high as for a .fon file; --list names the form and code page.
