@@ -36,8 +36,7 @@ class WindowWorld {
   testing_support::TempFolder folder;
 
  private:
-  static platform::display::StartupFontSources Sources(
-      const testing_support::TempFolder& folder) {
+  static platform::display::StartupFontSources Sources(const testing_support::TempFolder& folder) {
     std::string path = (folder.Path() / "rom.fon").string();
     testing_support::WriteHostFile(path, DistinctFont());
     return {.romFontPath = path, .fontFolders = {}};
