@@ -3,9 +3,10 @@
 # the image package linux-image-amd64 depends on, downloaded with apt-get and
 # unpacked with dpkg -x, never installed. Kept once fetched. Where no kernel
 # can be had (no package lists, no registry) it says so and leaves DIR
-# without one: the test then skips with that reason.
+# without one, skipped or failed as tests/support/needs.sh decides.
 #   console_kernel.sh DIR
 set -uo pipefail
+source "$(dirname "$0")/../tests/support/needs.sh"
 dir=$1
 [ -s "$dir/vmlinuz" ] && exit 0
 mkdir -p "$dir"
@@ -19,14 +20,10 @@ if [ -z "$package" ] && [ "$(id -u)" -eq 0 ]; then
   apt-get update -qq >/dev/null 2>&1
   package=$(package_of_kernel)
 fi
-if [ -z "$package" ]; then
-  echo "console_kernel: no package list names linux-image-amd64; no kernel for the console test"
-  exit 0
-fi
-if ! (cd "$work" && apt-get download -qq "$package" >/dev/null 2>&1); then
-  echo "console_kernel: cannot download $package; no kernel for the console test"
-  exit 0
-fi
+[ -n "$package" ] ||
+  missing "console_kernel: no package list names linux-image-amd64; no kernel for the console test"
+(cd "$work" && apt-get download -qq "$package" >/dev/null 2>&1) ||
+  missing "console_kernel: cannot download $package; no kernel for the console test"
 dpkg -x "$work"/*.deb "$work/unpacked"
 image=$(find "$work/unpacked/boot" -name 'vmlinuz-*' -print -quit)
 [ -n "$image" ] || { echo "console_kernel: $package holds no vmlinuz"; exit 1; }

@@ -6,6 +6,7 @@
 #include "fontformats/RawFont.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/CpiFixture.h"
+#include "tests/support/Needs.h"
 
 namespace convert {
 namespace {
@@ -103,7 +104,7 @@ TEST(CodePageFileTest, CodePagesSharingFontsThroughTheBinary) {
 // The real binary on Debian's .cp files: listed, then each font taken.
 TEST(CodePageFileTest, DebianCodePageFilesListAndExtractThroughTheBinary) {
   std::filesystem::path cp = "/usr/share/consolefonts/737.cp";
-  if (!std::filesystem::exists(cp)) GTEST_SKIP() << "console-data is not installed";
+  ZNAKOPIS_NEEDS(std::filesystem::exists(cp), "console-data is not installed");
   TempFolder folder;
   convert_testing::Outcome list = convert_testing::RunBinary("--list " + cp.string(), folder);
   EXPECT_EQ(list.status, 0) << list.err;

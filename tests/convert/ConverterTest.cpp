@@ -12,6 +12,7 @@
 #include "fontformats/RawFont.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
+#include "tests/support/Needs.h"
 
 namespace convert {
 namespace {
@@ -349,7 +350,8 @@ TEST(ConverterTest, GlyphsAreKeptOrTheOnesLeftOutCounted) {
                 fontformats::WritePsf2(fontformats_testing::PatternFont(16, 512)));
   const std::string asia = "/usr/share/consolefonts/FullCyrAsia-Fixed16.psf.gz";
   int asiaUnnamed = 0;
-  if (std::filesystem::exists(asia)) {
+  if (testing_support::Have(std::filesystem::exists(asia),
+                            "console-setup-linux is not installed: no FullCyrAsia-Fixed16")) {
     fontformats::Font font = fontformats::ReadPsf(fontformats::Gunzip(ReadHostFile(asia)));
     ASSERT_EQ(font.GlyphCount(), 512);
     for (const auto& entry : font.unicode) {

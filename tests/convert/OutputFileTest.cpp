@@ -17,6 +17,7 @@
 #include "fontformats/RawFont.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
+#include "tests/support/Needs.h"
 
 namespace convert {
 namespace {
@@ -152,7 +153,7 @@ std::optional<std::string> AsPlainUser() {
 
 TEST(OutputFileTest, AWriteProtectedFontIsRefusedAsCpRefusesIt) {
   std::optional<std::string> plainUser = AsPlainUser();
-  if (!plainUser) GTEST_SKIP() << "no way to run as a plain user";
+  ZNAKOPIS_NEEDS(plainUser, "no way to run as a plain user (setpriv of util-linux, user nobody)");
   TempFolder folder;
   // The folder is writable to everyone: only the file's own mode protects it.
   chmod(folder.Path().c_str(), 0777);

@@ -17,6 +17,7 @@
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Needs.h"
 
 namespace convert {
 namespace {
@@ -101,7 +102,7 @@ TEST(RealFontsTest, EveryFontOfTheCollectionComesBackFromEachFormat) {
 TEST(RealFontsTest, DebianConsoleFontsBecomeFonFiles) {
   std::vector<std::filesystem::path> files =
       FilesEndingWith(fontformats_testing::kConsoleFonts, ".psf.gz");
-  if (files.empty()) GTEST_SKIP() << "no console fonts installed";
+  ZNAKOPIS_NEEDS(!files.empty(), "console-setup-linux and console-data are not installed");
   TempFolder folder;
   std::string fon = (folder.Path() / "MUJ.FON").string();
   int converted = 0;
@@ -131,7 +132,7 @@ TEST(RealFontsTest, DebianConsoleFontsBecomeFonFiles) {
 // The tables written for each code page, in PSF 2 and PSF 1, are the tables
 // psfxtable reads; a font's own table, sequences and all, survives too.
 TEST(RealFontsTest, PsfxtableReadsTheWrittenTablesBack) {
-  if (!HavePsfxtable()) GTEST_SKIP() << "kbd's psfxtable is not installed";
+  ZNAKOPIS_NEEDS(HavePsfxtable(), "psfxtable (package kbd) is not installed");
   TempFolder folder;
   std::string raw = (folder.Path() / "font.f16").string();
   WriteHostFile(raw, fontformats::WriteRawFont(fontformats_testing::PatternFont(16)));
@@ -170,8 +171,8 @@ TEST(RealFontsTest, PsfxtableReadsTheWrittenTablesBack) {
 // A Unicode BDF font written here, made a console font by console-setup's
 // bdf2psf, shows each character with the same glyph.
 TEST(RealFontsTest, Bdf2psfMakesTheSameFontOfTheWrittenBdf) {
-  if (!testing_support::Installed("bdf2psf"))
-    GTEST_SKIP() << "console-setup's bdf2psf is not installed";
+  ZNAKOPIS_NEEDS(testing_support::Installed("bdf2psf"),
+                 "bdf2psf (package bdf2psf) is not installed");
   TempFolder folder;
   auto at = [&](const char* name) { return (folder.Path() / name).string(); };
   WriteHostFile(at("font.f16"), fontformats::WriteRawFont(fontformats_testing::PatternFont(16)));
@@ -210,8 +211,8 @@ TEST(RealFontsTest, Bdf2psfMakesTheSameFontOfTheWrittenBdf) {
 TEST(RealFontsTest, UnifontHexAgreesWithUnifontsConsoleFont) {
   std::filesystem::path hex = "/usr/share/unifont/unifont.hex";
   std::filesystem::path psf = fontformats_testing::kConsoleFonts / "Unifont-APL8x16.psf.gz";
-  if (!std::filesystem::exists(hex) || !std::filesystem::exists(psf))
-    GTEST_SKIP() << "unifont and psf-unifont are not installed";
+  ZNAKOPIS_NEEDS(std::filesystem::exists(hex) && std::filesystem::exists(psf),
+                 "unifont and psf-unifont are not installed");
   fontformats::HexFont unifont = fontformats::ReadUnifontHex(ReadHostFile(hex));
   EXPECT_GT(unifont.wideGlyphsSkipped, 10000);
   std::map<char32_t, int> hexGlyphs;

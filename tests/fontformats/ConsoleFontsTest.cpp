@@ -11,6 +11,7 @@
 #include "fontformats/Gzip.h"
 #include "fontformats/Psf.h"
 #include "tests/fontformats/FontSamples.h"
+#include "tests/support/Needs.h"
 
 namespace fontformats {
 namespace {
@@ -32,7 +33,7 @@ int StatedWidth(const std::string& psf) {
 
 TEST(ConsoleFontsTest, EveryEightPixelWideFontReadsAndGoesIntoCodePage852) {
   std::vector<std::filesystem::path> files = FilesEndingWith(kConsoleFonts, ".psf.gz");
-  if (files.empty()) GTEST_SKIP() << "console-setup-linux and console-data are not installed";
+  ZNAKOPIS_NEEDS(!files.empty(), "console-setup-linux and console-data are not installed");
   int converted = 0, tooWide = 0;
   for (const auto& path : files) {
     SCOPED_TRACE(path.string());
@@ -65,7 +66,7 @@ TEST(ConsoleFontsTest, EveryEightPixelWideFontReadsAndGoesIntoCodePage852) {
 // so every letter of Czech is there.
 TEST(ConsoleFontsTest, Latin2FontHasEveryCzechLetterAtItsCodePage852Byte) {
   std::filesystem::path path = kConsoleFonts / "Lat2-Terminus16.psf.gz";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "console-setup-linux is not installed";
+  ZNAKOPIS_NEEDS(std::filesystem::exists(path), "console-setup-linux is not installed");
   Font font = ReadPsf(Gunzip(ReadFile(path)));
   CodePageFont cp852 = ToCodePage(font, 852);
   // Č, č, Ř, ř, Ů, ů, Ž, ž at their CP852 bytes.

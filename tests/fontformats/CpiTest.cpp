@@ -9,6 +9,7 @@
 #include "fontformats/FormatError.h"
 #include "tests/fontformats/CpiFixture.h"
 #include "tests/fontformats/FontSamples.h"
+#include "tests/support/Needs.h"
 
 namespace fontformats {
 namespace {
@@ -95,7 +96,7 @@ TEST(CpiTest, SharedFontsAreReadOnceAndAFileHasABound) {
 TEST(CpiTest, DebianCodePageFilesListAndExtract) {
   std::vector<std::filesystem::path> files =
       fontformats_testing::FilesEndingWith(fontformats_testing::kConsoleFonts, ".cp");
-  if (files.empty()) GTEST_SKIP() << "console-data is not installed";
+  ZNAKOPIS_NEEDS(!files.empty(), "console-data is not installed");
   for (const auto& path : files) {
     SCOPED_TRACE(path.string());
     std::string bytes = ReadFile(path);

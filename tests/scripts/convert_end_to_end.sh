@@ -11,10 +11,9 @@ build_dir="$(realpath "$1")"
 convert="$build_dir/convert/znakopis-convert"
 editor="$build_dir/app/znakopis"
 source_font=/usr/share/consolefonts/Lat2-Terminus16.psf.gz
-if [ ! -f "$source_font" ] || ! command -v psfxtable >/dev/null; then
-  echo "SKIP: needs console-setup-linux and kbd"
-  exit 0
-fi
+source "$(dirname "$0")/../support/needs.sh"
+needs "console-setup-linux is not installed: no $source_font" test -f "$source_font"
+needs "psfxtable (package kbd) is not installed" command -v psfxtable
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -9,6 +9,7 @@
 # page.
 # Usage: debian_package.sh BUILD_DIR WINDOW (ON when the window display is built)
 set -euo pipefail
+source "$(dirname "$0")/../support/needs.sh"
 build_dir="$(realpath "$1")"
 window="${2:-ON}"
 work="$(mktemp -d)"
@@ -62,7 +63,8 @@ if [ "$window" = ON ]; then
   window_usage="$(ZNAKOPIS_DISPLAY=window run '/?' 2>"$work/window.err")" ||
     fail "ZNAKOPIS_DISPLAY=window znakopis /? ends with $?: $(cat "$work/window.err")"
   grep -q '^Použití: ZNAKOPIS' <<<"$window_usage" || fail "with the window, /? prints: $window_usage"
-  if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  if have "Xvfb or xdotool (packages xvfb, xdotool) is not installed" \
+    sh -c 'command -v Xvfb && command -v xdotool'; then
     # The editor on a private X server: its window appears.
     Xvfb -displayfd 1 -nolisten tcp >"$work/display" 2>/dev/null &
     server=$!

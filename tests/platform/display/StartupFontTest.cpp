@@ -15,6 +15,7 @@
 #include "platform/display/RomFontFile.h"
 #include "platform/display/StartupFont.h"
 #include "platform/machine/Errors.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/WaitFor.h"
 
@@ -310,10 +311,9 @@ TEST(ConsoleFontFile, BrokenFilesAreFatalErrorsNamingTheFile) {
 // glyph, and the letters are console-setup's own.
 TEST(StartupFont, SystemFontsCoverTheWholeCodePage) {
   std::filesystem::path system = "/usr/share/consolefonts";
-  if (!std::filesystem::exists(system / "Lat2-VGA16.psf.gz") ||
-      !std::filesystem::exists(system / "default8x16.psf.gz")) {
-    GTEST_SKIP() << "console-setup-linux or console-data not installed";
-  }
+  ZNAKOPIS_NEEDS(std::filesystem::exists(system / "Lat2-VGA16.psf.gz") &&
+                     std::filesystem::exists(system / "default8x16.psf.gz"),
+                 "console-setup-linux or console-data is not installed");
   std::string font = BuildStartupFont({.romFontPath = "", .fontFolders = {system}});
   ConsoleFontGlyphs lat2(ReadConsoleFontFile((system / "Lat2-VGA16.psf.gz").string()));
   EXPECT_EQ(GlyphOf(font, 0x9F), std::string(*lat2.GlyphFor(U'č')));

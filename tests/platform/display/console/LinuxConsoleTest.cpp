@@ -24,6 +24,7 @@
 #include "platform/text/TextCodec.h"
 #include "tests/platform/display/console/ConsoleMachine.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -210,9 +211,11 @@ class LinuxConsoleTest : public testing::TestWithParam<ConsoleKind> {
   }
 
   void SetUp() override {
-    if (!QemuAvailable()) GTEST_SKIP() << "qemu-system-x86_64 is not installed";
-    if (!std::filesystem::exists(KernelPath()))
-      GTEST_SKIP() << "no kernel at " << KernelPath() << " (scripts/console_kernel.sh fetches it)";
+    ZNAKOPIS_NEEDS(QemuAvailable(),
+                   "qemu-system-x86_64 (package qemu-system-x86) is not installed");
+    ZNAKOPIS_NEEDS(std::filesystem::exists(KernelPath()),
+                   "no kernel at " + KernelPath().string() +
+                       " (scripts/console_kernel.sh fetches it with apt-get)");
     ASSERT_TRUE(built_) << "the initramfs could not be built";
     machineFolder_.emplace("znakopis-qemu-XXXXXX");
     machine_.emplace(KernelPath(), folder_->Path() / "initramfs.gz", GetParam().kernelArguments,

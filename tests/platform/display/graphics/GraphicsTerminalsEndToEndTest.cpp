@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/display/ScreenRenderer.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VgaPicture.h"
 #include "tests/support/WaitFor.h"
@@ -187,9 +188,9 @@ class GraphicsTerminal : public testing::TestWithParam<TerminalCase> {
 
  protected:
   void SetUp() override {
-    if (!server_) GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+    ZNAKOPIS_NEEDS(server_, "Xvfb, xdotool or xwd (packages xvfb, xdotool, x11-apps) missing");
     const std::string tool = GetParam().command.front();
-    if (!testing_support::Installed(tool)) GTEST_SKIP() << tool << " missing";
+    ZNAKOPIS_NEEDS(testing_support::Installed(tool), tool + " is not installed");
   }
   static std::unique_ptr<XServer> server_;
   static std::optional<WindowPictures> pictures_;

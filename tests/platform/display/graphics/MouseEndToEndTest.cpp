@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/Needs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/XServer.h"
@@ -157,11 +158,10 @@ class MousePointer : public testing::TestWithParam<MouseCase> {
   }
   static void TearDownTestSuite() { server_.reset(); }
   void SetUp() override {
-    if (!server_) GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+    ZNAKOPIS_NEEDS(server_, "Xvfb, xdotool or xwd (packages xvfb, xdotool, x11-apps) missing");
     const std::vector<std::string>& command = GetParam().command;
-    if (!command.empty() && !testing_support::Installed(command.front())) {
-      GTEST_SKIP() << command.front() << " missing";
-    }
+    ZNAKOPIS_NEEDS(command.empty() || testing_support::Installed(command.front()),
+                   command.front() + " is not installed");
   }
 
   // Learns where the screen is in the window, from the window's size and

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Needs.h"
 #include "tests/support/ProgramOnPty.h"
 #include "tests/support/TempFolder.h"
 
@@ -45,7 +46,7 @@ struct ShapeCase {
 class CursorShapeOnTerminal : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(CursorShapeOnTerminal, FollowsTheScanLinesAndGivesTheUserShapeBack) {
-  if (!std::filesystem::exists(ZNAKOPIS_BINARY)) GTEST_SKIP() << "the program is missing";
+  ZNAKOPIS_NEEDS(std::filesystem::exists(ZNAKOPIS_BINARY), "the program is missing");
   const ShapeCase& c = GetParam();
   testing_support::TempFolder folder;
   testing_support::WriteHostFile(folder.Path() / "CUR.FON", std::string(4096, '\0'));
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(TonesOnTerminal, TheRefusalRingsTheBellTheClickIsSilent) {
-  if (!std::filesystem::exists(ZNAKOPIS_BINARY)) GTEST_SKIP() << "the program is missing";
+  ZNAKOPIS_NEEDS(std::filesystem::exists(ZNAKOPIS_BINARY), "the program is missing");
   testing_support::TempFolder folder;
   testing_support::WriteHostFile(folder.Path() / "BELL.FON", std::string(4096, '\0'));
   ProgramOnPty run({"bell"}, OnTerminal(folder.Path(), "xterm-256color"));
@@ -113,7 +114,7 @@ TEST(TonesOnTerminal, TheRefusalRingsTheBellTheClickIsSilent) {
 }
 
 TEST(SizeOnTerminal, ASmallTerminalIsAskedOnceToGrowAndGetsItsSizeBack) {
-  if (!std::filesystem::exists(ZNAKOPIS_BINARY)) GTEST_SKIP() << "the program is missing";
+  ZNAKOPIS_NEEDS(std::filesystem::exists(ZNAKOPIS_BINARY), "the program is missing");
   const struct {
     const char* what;
     int rows, columns;

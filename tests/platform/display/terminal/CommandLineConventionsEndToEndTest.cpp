@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/Needs.h"
 #include "tests/support/ProgramOnPty.h"
 
 namespace terminal_e2e {
@@ -109,7 +110,7 @@ TEST(CommandLineConventions, AnAnswerThatCannotBeWrittenEndsWithStatusOneAndOneL
 class NameWithExtension : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+    ZNAKOPIS_NEEDS(H::Available(), "tmux (package tmux) or the program is missing");
   }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/Needs.h"
 
 namespace terminal_e2e {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using H = TmuxHarness;
 
 TEST(ConverterBesideTheEditor, TheFontTheEditorHasOpenIsRefused) {
-  if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  ZNAKOPIS_NEEDS(H::Available(), "tmux (package tmux) or the program is missing");
   H editor("xterm-256color");
   const std::string font(4096, '\0');
   const std::string other(4096, '\x55');

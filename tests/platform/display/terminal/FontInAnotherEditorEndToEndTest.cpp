@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/Needs.h"
 
 namespace terminal_e2e {
 namespace {
@@ -18,7 +19,7 @@ bool EditsFont(const Screen& s, const std::string& name) {
 }
 
 TEST(FontInAnotherEditor, OpeningItIsRefusedAndTheEditorStaysOnItsOwnFont) {
-  if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  ZNAKOPIS_NEEDS(H::Available(), "tmux (package tmux) or the program is missing");
   H first("xterm-256color");
   H second("xterm-256color");
   const std::string font(4096, '\0');

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TestNames.h"
 
 namespace terminal_e2e {
@@ -172,7 +173,7 @@ std::vector<Step> KeyTour() {
 class KeysArrive : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KeysArrive, EveryKeyOfTheEditorReachesIt) {
-  if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  ZNAKOPIS_NEEDS(H::Available(), "tmux (package tmux) or the program is missing");
   H tmux(GetParam());
   // Two more fonts for the prefix search of F3.
   for (const char* name : {"KA.FON", "KB.FON"}) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/Needs.h"
 
 namespace terminal_e2e {
 namespace {
@@ -32,7 +33,7 @@ bool ModesAre(const H& tmux, const std::string& modes) {
 class MouseModes : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+    ZNAKOPIS_NEEDS(H::Available(), "tmux (package tmux) or the program is missing");
   }
 };
 

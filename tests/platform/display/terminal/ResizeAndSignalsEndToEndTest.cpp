@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/Needs.h"
 #include "tests/support/ProgramOnPty.h"
 
 namespace terminal_e2e {
@@ -23,7 +24,7 @@ bool MainScreenWhole(const Screen& s) {
 class TerminalEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+    ZNAKOPIS_NEEDS(H::Available(), "tmux (package tmux) or the program is missing");
   }
   void StartEditor(H& tmux, const std::string& name) {
     testing_support::WriteHostFile(tmux.Folder() / (name + ".FON"), std::string(4096, '\0'));
@@ -260,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Leaving, GrownTerminal,
 // must not leave the program spinning on a dead input: it ends as on SIGHUP,
 // storing the glyph under edit.
 TEST(VanishedTerminal, EndsTheProgramAsAHangUpWould) {
-  if (!H::Available()) GTEST_SKIP() << "the program is missing";
+  ZNAKOPIS_NEEDS(H::Available(), "the program is missing");
   testing_support::TempFolder folder;
   testing_support::WriteHostFile(folder.Path() / "GONE.FON", std::string(4096, '\0'));
   // The program with the hang-up signal blocked.

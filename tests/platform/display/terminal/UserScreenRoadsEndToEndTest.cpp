@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TestNames.h"
 
 namespace terminal_e2e {
@@ -37,7 +38,7 @@ void WriteFont(const std::filesystem::path& path,
 class UserScreenRoads : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+    ZNAKOPIS_NEEDS(H::Available(), "tmux (package tmux) or the program is missing");
   }
   // As typed in the pane.
   std::string Bin() const { return H::Program(); }
@@ -232,7 +233,7 @@ namespace terminal_e2e {
 namespace {
 
 TEST(FailingFileRoad, AWriteProtectedFontEndsWithOneLineTheScreenBackAndStatusOne) {
-  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  ZNAKOPIS_NEEDS(TmuxHarness::Available(), "tmux (package tmux) or the program is missing");
   TmuxHarness tmux("xterm-256color");
   const std::filesystem::path locked = tmux.Folder() / "LOCKED.FON";
   std::string font(4096, '\x11');
@@ -249,7 +250,7 @@ TEST(FailingFileRoad, AWriteProtectedFontEndsWithOneLineTheScreenBackAndStatusOn
 }
 
 TEST(FailingFileRoad, ANameLeadingToADeviceFifoOrFolderEndsWithOneLineAndWritesNothing) {
-  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  ZNAKOPIS_NEEDS(TmuxHarness::Available(), "tmux (package tmux) or the program is missing");
   TmuxHarness tmux("xterm-256color");
   std::filesystem::create_symlink("/dev/null", tmux.Folder() / "X.FON");
   ASSERT_EQ(mkfifo((tmux.Folder() / "FIFO.FON").c_str(), 0600), 0);
@@ -283,7 +284,7 @@ TEST(FailingFileRoad, ANameLeadingToADeviceFifoOrFolderEndsWithOneLineAndWritesN
 // edits, ends with one line and writes nothing; installing the font (only
 // reading it) works meanwhile; once the first has ended, the font is free.
 TEST(FailingFileRoad, ASecondEditorOfAFontEndsWithOneLineAndWritesNothing) {
-  if (!TmuxHarness::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  ZNAKOPIS_NEEDS(TmuxHarness::Available(), "tmux (package tmux) or the program is missing");
   TmuxHarness first("xterm-256color");
   TmuxHarness second("xterm-256color");
   const std::filesystem::path path = first.Folder() / "SHARED.FON";

@@ -17,6 +17,7 @@
 #include "platform/machine/Errors.h"
 #include "platform/text/Text.h"
 #include "tests/platform/display/window/WindowTestSupport.h"
+#include "tests/support/Needs.h"
 
 namespace platform::display::window {
 namespace {
@@ -188,7 +189,7 @@ TEST(WindowDisplayWithoutDisplay, FailsInsteadOfOpeningAnInvisibleWindow) {
     EXPECT_NE(std::string(e.what()).find("no graphical display"), std::string::npos) << e.what();
     return;
   }
-  GTEST_SKIP() << "a display answered after all";
+  ZNAKOPIS_PLATFORM_NEEDS(false, "SDL found a display without DISPLAY or WAYLAND_DISPLAY");
 }
 
 // Whatever size the user gives the window, it shows the whole picture, one

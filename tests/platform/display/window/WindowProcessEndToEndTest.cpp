@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/platform/display/window/XvfbHarness.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/VgaPicture.h"
 #include "tests/support/WaitFor.h"
@@ -22,7 +23,8 @@ using xvfb_e2e::XvfbHarness;
 class WindowProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!XvfbHarness::Available()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    ZNAKOPIS_NEEDS(XvfbHarness::Available(),
+                   "Xvfb, xdotool or xwd (packages xvfb, xdotool, x11-apps) missing");
     testing_support::WriteHostFile(x.folder.Path() / "T.FON", font);
     testing_support::WriteHostFile(x.folder.Path() / "rom.fon", font);
     x.Start({"T"}, (x.folder.Path() / "rom.fon").string());
