@@ -9,29 +9,17 @@
 #include "app/Commands.h"
 #include "app/MainScreen.h"
 #include "tests/app/EditorSessionFixture.h"
+#include "tests/support/Needs.h"
+#include "tests/support/RealFonts.h"
 
 namespace editor_test {
 namespace {
 
-std::vector<std::filesystem::path> CollectionFonts() {
-  std::vector<std::filesystem::path> fonts;
-  std::error_code error;
-  std::filesystem::path root(ZNAKOPIS_SHARED_FONTS);
-  for (auto it = std::filesystem::recursive_directory_iterator(root, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_regular_file() && it->file_size() == app::kFontBytes) fonts.push_back(it->path());
-  }
-  std::sort(fonts.begin(), fonts.end());
-  return fonts;
-}
-
 class FontCollection : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fonts_ = CollectionFonts();
-    if (fonts_.empty()) GTEST_SKIP() << "no shared fonts at " << ZNAKOPIS_SHARED_FONTS;
-  }
-  std::vector<std::filesystem::path> fonts_;
+  void SetUp() override { ZNAKOPIS_NEEDS(!realFonts_.Files().empty(), realFonts_.NoneText()); }
+  testing_support::RealFonts realFonts_;
+  const std::vector<std::filesystem::path>& fonts_ = realFonts_.Files();
 };
 
 TEST_F(FontCollection, EveryFontOpensUnchangedAndBoxZeroShowsEveryGlyphAsStored) {

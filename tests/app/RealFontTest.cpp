@@ -1,9 +1,11 @@
-// A session on a real font from the shared collection.
+// A session on a real font (tests/support/RealFonts.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "tests/app/EditorSessionFixture.h"
+#include "tests/support/Needs.h"
+#include "tests/support/RealFonts.h"
 
 namespace editor_test {
 namespace {
@@ -16,13 +18,12 @@ std::uint8_t Reversed(std::uint8_t b) {
 }
 
 TEST(RealFont, InvertAndMirrorOneGlyphLeavesTheRestAlone) {
-  const std::filesystem::path path =
-      std::filesystem::path(ZNAKOPIS_SHARED_FONTS) / "PC-IBM" / "VGA9.F16";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared fonts at " << path;
-  const std::string font = testing_support::ReadHostFile(path);
+  const testing_support::RealFonts fonts;
+  ZNAKOPIS_NEEDS(!fonts.Files().empty(), fonts.NoneText());
+  const std::string font = testing_support::ReadHostFile(fonts.Files().front());
   ASSERT_EQ(font.size(), 4096u);
 
-  EditorSession s(font, "VGA9.FON");
+  EditorSession s(font, "REAL.FON");
   s.Keys({key::kF9, kIdle, key::Char('A'), key::kEnter, key::Ctrl('I'), key::Ctrl('Y'),
           key::kCtrlRight});
   EXPECT_FALSE(s.Run());

@@ -8,6 +8,8 @@
 #include "fontformats/RawFont.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
+#include "tests/support/Needs.h"
+#include "tests/support/RealFonts.h"
 
 namespace convert {
 namespace {
@@ -41,8 +43,9 @@ bool Lit(const std::string& font, int byte, int x, int y) {
 }
 
 TEST(PngSheetTest, SheetOfARealFontEqualsTheVgaRenderingPixelByPixel) {
-  std::string source = std::string(ZNAKOPIS_SHARED_FONTS) + "/DOSV-437.F16";
-  if (!std::filesystem::exists(source)) GTEST_SKIP() << "no shared fonts";
+  const testing_support::RealFonts fonts;
+  ZNAKOPIS_NEEDS(!fonts.Files().empty(), fonts.NoneText());
+  const std::string source = fonts.Files().front().string();
   std::string font = ReadHostFile(source);
   TempFolder folder;
   std::string png = (folder.Path() / "sheet.png").string();

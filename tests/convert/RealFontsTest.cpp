@@ -1,5 +1,5 @@
-// The converter on files no one here wrote: every font of the shared
-// collection there and back through each format, Debian's console fonts
+// The converter on files no one here wrote: every real font
+// (tests/support/RealFonts.h) there and back through each format, Debian's console fonts
 // into .FON files, the PSF files it writes read by kbd's psfxtable, and the
 // BDF files it writes turned into console fonts by console-setup's bdf2psf.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "tests/fontformats/FontSamples.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Needs.h"
+#include "tests/support/RealFonts.h"
 
 namespace convert {
 namespace {
@@ -78,8 +79,9 @@ bool HavePsfxtable() {
 // font program -> raw give every byte back, through the real command line
 // and real files.
 TEST(RealFontsTest, EveryFontOfTheCollectionComesBackFromEachFormat) {
-  std::vector<std::filesystem::path> fonts = FilesEndingWith(ZNAKOPIS_SHARED_FONTS, ".F16");
-  if (fonts.empty()) GTEST_SKIP() << "no shared fonts at " << ZNAKOPIS_SHARED_FONTS;
+  const testing_support::RealFonts realFonts;
+  const std::vector<std::filesystem::path>& fonts = realFonts.Files();
+  ZNAKOPIS_NEEDS(!fonts.empty(), realFonts.NoneText());
   TempFolder folder;
   for (const auto& path : fonts) {
     std::string raw = ReadHostFile(path);
@@ -94,7 +96,8 @@ TEST(RealFontsTest, EveryFontOfTheCollectionComesBackFromEachFormat) {
       ASSERT_EQ(ReadHostFile(back), raw) << path << " through " << through;
     }
   }
-  EXPECT_GE(fonts.size(), 600u);
+  // The shared collection holds 625, the console fonts of Debian 156 of 8×16.
+  EXPECT_GE(fonts.size(), 150u);
 }
 
 // Each Debian console font of 16 rows or fewer becomes an editable 16-row

@@ -16,11 +16,11 @@
 #include "fontformats/RawFont.h"
 #include "fontformats/UnifontHex.h"
 #include "tests/fontformats/FontSamples.h"
+#include "tests/support/Needs.h"
+#include "tests/support/RealFonts.h"
 
 namespace fontformats {
 namespace {
-
-using fontformats_testing::FilesEndingWith;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,8 +52,9 @@ std::string RoundTrip(const Trip& trip, const std::string& raw, int codePage) {
 }
 
 TEST(RoundTripTest, EveryFontOfTheCollectionComesBackByteForByte) {
-  std::vector<std::filesystem::path> fonts = FilesEndingWith(ZNAKOPIS_SHARED_FONTS, ".F16");
-  if (fonts.empty()) GTEST_SKIP() << "no shared fonts at " << ZNAKOPIS_SHARED_FONTS;
+  const testing_support::RealFonts realFonts;
+  const std::vector<std::filesystem::path>& fonts = realFonts.Files();
+  ZNAKOPIS_NEEDS(!fonts.empty(), realFonts.NoneText());
   for (const auto& path : fonts) {
     std::string raw = ReadFile(path);
     ASSERT_EQ(raw.size(), 4096u) << path;

@@ -7,6 +7,8 @@
 #include "platform/machine/Errors.h"
 #include "services/FileServices.h"
 #include "tests/support/FatalReport.h"
+#include "tests/support/Needs.h"
+#include "tests/support/RealFonts.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -87,16 +89,10 @@ TEST(ReadFontImage, MissingOrShortFileIsFatal) {
 }
 
 TEST(ReadFontImage, ReadsARealFont) {
-  std::filesystem::path fonts = ZNAKOPIS_SHARED_FONTS;
-  if (!std::filesystem::is_directory(fonts)) GTEST_SKIP() << "no shared fonts";
-  std::filesystem::path font;
-  for (const auto& entry : std::filesystem::directory_iterator(fonts)) {
-    if (entry.is_regular_file() && entry.file_size() == 4096) {
-      font = entry.path();
-      break;
-    }
-  }
-  if (font.empty()) GTEST_SKIP() << "no 4096-byte font";
+  testing_support::RealFonts realFonts;
+  ZNAKOPIS_NEEDS(!realFonts.Files().empty(), realFonts.NoneText());
+  const std::filesystem::path font = realFonts.Files().front();
+  const std::filesystem::path fonts = font.parent_path();
   std::string drives = "C=" + fonts.string();
   platform::display::HeadlessDisplay display;
   platform::machine::Pc pc(display, {.drives = drives.c_str(), .hostCwd = fonts.string()});
