@@ -31,6 +31,7 @@ test_packages=(
   dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
   clang-tidy                 # the checks of style and of likely faults
+  clang-format               # the layout of every C++ source (scripts/format.sh --check)
   desktop-file-utils         # desktop entry check in the package test
   xterm kitty mlterm x11-apps xdotool  # the picture in real graphics terminals: screenshots (xwd), keys
   kbd                        # psfxtable and setfont check the PSF files the converter writes
