@@ -2,7 +2,8 @@
 # A test whose tool is missing says which, and fails where the build
 # requires its tools (ZNAKOPIS_REQUIRE_TOOLS=ON, as the presets have it) or
 # skips where it does not: a C++ test of the build with tmux taken off its
-# PATH, and the shell tests' helper either way.
+# PATH, and the shell tests' helper either way. And every skip goes through
+# those helpers, none around them.
 # Usage: missing_tools.sh SOURCE_DIR BUILD_DIR REQUIRE   (REQUIRE: the build's ON or OFF)
 set -euo pipefail
 source_dir="$(realpath "$1")"
@@ -49,5 +50,12 @@ for case in "ON:needs:1" "OFF:needs:77" "ON:have:1" "OFF:have:0"; do
     "$function" "the shell" true 2>&1)" || fail "$function with $setting refuses what is there: $out"
   [ "$out" = "went on" ] || fail "$function with $setting speaks of what is there: $out"
 done
+# gtest's own skip, or a shell test's status 77, only inside the helpers.
+around="$(cd "$source_dir" && grep -rnE 'GTEST_SKIP|exit 77' tests scripts fuzz \
+  --include='*.cpp' --include='*.h' --include='*.sh' |
+  grep -vE '^tests/(support/Needs\.h|support/needs\.sh|scripts/missing_tools\.sh):' || true)"
+[ -z "$around" ] || fail "skips around tests/support/Needs.h and needs.sh:
+$around"
+
 [ "$status" -eq 0 ] && echo "a missing tool is named, and fails with REQUIRE_TOOLS=$require"
 exit "$status"

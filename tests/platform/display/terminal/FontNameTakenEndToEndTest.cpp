@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/Needs.h"
 
 namespace terminal_e2e {
 namespace {
@@ -31,7 +32,7 @@ bool EditsFont(const Screen& s, const std::string& name) {
 }
 
 TEST(FontNameTaken, CopyAndEditsGoIntoTheOpenedFileWhichStaysLocked) {
-  if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+  ZNAKOPIS_NEEDS(H::Available(), "tmux (package tmux) or the program is missing");
   struct Case {
     const char* what;
     std::string hostName;  // the font's own host name

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
+#include "tests/support/Needs.h"
 
 namespace terminal_e2e {
 namespace {
@@ -33,7 +34,7 @@ int GridColumn(int x) {
 class MouseClicks : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!H::Available()) GTEST_SKIP() << "tmux or the program is missing";
+    ZNAKOPIS_NEEDS(H::Available(), "tmux (package tmux) or the program is missing");
   }
 };
 
