@@ -13,6 +13,7 @@
 
 #include "tests/convert/ConvertHarness.h"
 #include "tests/support/DosBox.h"
+#include "tests/support/Needs.h"
 #include "tests/support/VgaPicture.h"
 
 namespace convert {
@@ -92,8 +93,9 @@ struct Batch {
 class DosProgramEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DosBox::Available())
-        << "dosbox, Xvfb, xdotool or xwd is missing (bash scripts/setup.sh test installs them)";
+    ZNAKOPIS_NEEDS(DosBox::Available(),
+                   "dosbox, Xvfb, xdotool or xwd (packages dosbox, xvfb, xdotool, x11-apps) "
+                   "is missing");
     for (const char* program : {"SHOW.COM", "FREE.COM", "ROMFONT.COM"}) {
       WriteHostFile(At(program),
                     ReadHostFile(std::filesystem::path(ZNAKOPIS_DOS_TEST_PROGRAMS) / program));
