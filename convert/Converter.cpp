@@ -9,6 +9,7 @@
 #include "convert/ConvertError.h"
 #include "convert/FontListing.h"
 #include "convert/GlyphHeight.h"
+#include "convert/GlyphReports.h"
 #include "convert/GlyphSheet.h"
 #include "convert/HostFiles.h"
 #include "convert/InputFont.h"
@@ -37,11 +38,6 @@ struct Job {
   std::ostream& err;
 };
 
-std::string ByteName(int byte) {
-  const char* digits = "0123456789ABCDEF";
-  return {digits[byte >> 4], digits[byte & 15], 'h'};
-}
-
 // The font in the code page the output needs, with that code page's Unicode
 // table: formats in byte order (raw files, pictures) always have one; the
 // other formats keep a Unicode font as it is unless --codepage asks for one.
@@ -53,12 +49,7 @@ fontformats::Font InCodePage(const Job& job, fontformats::Font font) {
     return fontformats::WithCodePageTable(std::move(font), target);
   }
   fontformats::CodePageFont result = fontformats::ToCodePage(font, target);
-  const codepages::CodePageTable& table = *codepages::FindCodePage(target);
-  for (int byte : result.missing) {
-    job.err << quoting::ShellEscaped(job.input) << ": no glyph for " << ByteName(byte) << " ("
-            << codepages::CodePointName(table[static_cast<std::size_t>(byte)]) << ") of code page "
-            << target << ", left blank\n";
-  }
+  GlyphReports(job.err, job.input).MissingBytes(result.missing, target, job.options.verbose);
   return std::move(result.font);
 }
 
@@ -80,30 +71,6 @@ fontformats::Font InHeight(const Job& job, fontformats::Font font) {
         std::to_string(*promised) + " (name it " + fontformats::RawEndingFor(font.height) + ")");
   }
   return FitHeight(font, *promised, job.options.fit);
-}
-
-// Glyphs that the output cannot hold, reported with their count: some
-// formats hold a code page's 256 glyphs, some those with a character of
-// their own, which names them.
-void ReportLeftOut(const Job& job, const fontformats::Font& font) {
-  const int glyphs = font.GlyphCount();
-  if (job.kind.format->held == fontformats::GlyphsHeld::kFirst256 && glyphs > 256) {
-    job.err << quoting::ShellEscaped(job.input) << ": glyphs 256 to " << glyphs - 1 << " ("
-            << glyphs - 256 << ") left out; a " << job.kind.format->name << " holds 256\n";
-  }
-  if (job.kind.format->held == fontformats::GlyphsHeld::kNamed) {
-    int unnamed = 0;
-    for (int glyph = 0; glyph < glyphs; ++glyph) {
-      const auto& entry = font.unicode[static_cast<std::size_t>(glyph)];
-      unnamed += std::none_of(entry.begin(), entry.end(),
-                              [](const std::u32string& s) { return s.size() == 1; });
-    }
-    if (unnamed > 0) {
-      job.err << quoting::ShellEscaped(job.input) << ": " << unnamed
-              << " glyphs without a character of their own left out; a " << job.kind.format->name
-              << " names each glyph by one\n";
-    }
-  }
 }
 
 // The characters of --text that the font's code page lacks, on one line.
@@ -185,7 +152,7 @@ void Convert(const Options& options, std::ostream& err) {
   } catch (const fontformats::FormatError& e) {
     throw ConvertError(output, e.what());
   }
-  ReportLeftOut(job, font);
+  GlyphReports(err, input).LeftOutByOutput(font, *kind->format);
   target.Replace(bytes);
 }
 

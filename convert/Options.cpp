@@ -78,6 +78,8 @@ void ApplyOption(OptionReader& option, Options& options) {
     option.Flag(options.psf1);
   } else if (arg == "--resident") {
     option.Flag(options.resident);
+  } else if (arg == "--verbose") {
+    option.Flag(options.verbose);
   } else if (arg == "--pad" || arg == "--scale") {
     bool ignored = false;
     option.Flag(ignored);
@@ -173,6 +175,8 @@ std::string UsageText() {
          "                   font again after every mode set\n"
          "  --text TEXT      a line of sample text under the PNG sheet (repeatable)\n"
          "  --zoom N         PNG pixels per font pixel (default 2)\n"
+         "  --verbose        name each byte left blank, and its character, on a line\n"
+         "                   of its own\n"
          "  --list           describe each INPUT: format, size, code pages, Unicode\n"
          "  --help           show this text\n"
          "  --version        show the program's version\n";

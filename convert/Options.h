@@ -23,6 +23,7 @@ struct Options {
   std::optional<int> cpiSize;  // --cpi-size H
   bool psf1 = false;
   bool resident = false;          // --resident: the DOS font program stays resident
+  bool verbose = false;           // --verbose: each byte left blank on a line of its own
   std::vector<std::string> text;  // --text lines for a picture sheet
   int zoom = 2;                   // --zoom N, the picture's whole-pixel factor
 };

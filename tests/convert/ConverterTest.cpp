@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
+
 #include "fontformats/Bdf.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/FontFormats.h"
@@ -28,8 +30,9 @@ TEST(ConverterTest, HelpAndVersionGoToStandardOutput) {
   convert_testing::Outcome help = Convert({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: znakopis-convert INPUT OUTPUT [options]\n", 0), 0u);
-  for (const char* option : {"--codepage", "--height", "--pad", "--scale", "--cpi-page",
-                             "--cpi-size", "--list", "--psf1", "--text", "--version"}) {
+  for (const char* option :
+       {"--codepage", "--height", "--pad", "--scale", "--cpi-page", "--cpi-size", "--list",
+        "--psf1", "--text", "--verbose", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   // Every format of the table, with its endings.
@@ -178,8 +181,21 @@ TEST(ConverterTest, HeightsArePaddedOrScaled) {
   }
 }
 
+// The bytes a report names in runs ("01h-03h, 7Fh"), in order.
+std::vector<int> BytesOfRuns(const std::string& runs) {
+  std::vector<int> bytes;
+  std::istringstream in(runs);
+  for (std::string run; std::getline(in >> std::ws, run, ',');) {
+    const int first = std::stoi(run.substr(0, 2), nullptr, 16);
+    const int last = run.size() > 3 ? std::stoi(run.substr(4, 2), nullptr, 16) : first;
+    for (int byte = first; byte <= last; ++byte) bytes.push_back(byte);
+  }
+  return bytes;
+}
+
 // A raw font follows --codepage (852 by default); a Unicode font is put in
-// that order, its missing glyphs listed on stderr, one line each.
+// that order, the bytes it has no glyph for counted and named on one line
+// of stderr, and each on a line of its own with --verbose.
 TEST(ConverterTest, CodePagesOrderTheGlyphsAndMissingOnesAreListed) {
   TempFolder folder;
   auto at = [&](const char* name) { return (folder.Path() / name).string(); };
@@ -187,19 +203,47 @@ TEST(ConverterTest, CodePagesOrderTheGlyphsAndMissingOnesAreListed) {
   ASSERT_EQ(Convert({at("cp437.f16"), at("u.psf"), "--codepage", "437"}).status, 0);
   fontformats::Font unicode = fontformats::ReadPsf(ReadHostFile(at("u.psf")));
   EXPECT_EQ(unicode.unicode[0x82], std::vector<std::u32string>{U"é"});  // CP437's é
-  // Into CP852: é is at 82h there too, Č (ACh) is not in CP437.
-  convert_testing::Outcome outcome = Convert({at("u.psf"), at("cp852.fon")});
-  ASSERT_EQ(outcome.status, 0);
-  fontformats::Font cp852 = fontformats::ReadRawFont(ReadHostFile(at("cp852.fon")));
   fontformats::Font source = fontformats_testing::PatternFont(16);
-  EXPECT_EQ(cp852.Glyph(0x82), source.Glyph(0x82));
-  EXPECT_EQ(cp852.Glyph(0xAC), std::string(16, '\0'));
-  std::vector<std::string> lines = outcome.ErrLines();
-  std::string line = at("u.psf") + ": no glyph for ACh (U+010C) of code page 852, left blank";
-  EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << outcome.err;
-  int missing = static_cast<int>(
-      fontformats::ToCodePage(fontformats::WithCodePageTable(source, 437), 852).missing.size());
-  EXPECT_EQ(static_cast<int>(lines.size()), missing);
+  const std::vector<int> missing =
+      fontformats::ToCodePage(fontformats::WithCodePageTable(source, 437), 852).missing;
+  ASSERT_GT(missing.size(), 1u);
+  // Into CP852: é is at 82h there too, Č (ACh) is not in CP437.
+  const std::string ac = at("u.psf") + ": no glyph for ACh (U+010C) of code page 852, left blank";
+  const std::string summary =
+      at("u.psf") + ": no glyph for " + std::to_string(missing.size()) + " bytes of code page 852";
+  for (bool verbose : {false, true}) {
+    std::vector<std::string> args = {at("u.psf"), at("cp852.fon")};
+    if (verbose) args.emplace_back("--verbose");
+    convert_testing::Outcome outcome = Convert(args);
+    ASSERT_EQ(outcome.status, 0);
+    fontformats::Font cp852 = fontformats::ReadRawFont(ReadHostFile(at("cp852.fon")));
+    EXPECT_EQ(cp852.Glyph(0x82), source.Glyph(0x82));
+    EXPECT_EQ(cp852.Glyph(0xAC), std::string(16, '\0'));
+    std::vector<std::string> lines = outcome.ErrLines();
+    ASSERT_EQ(lines.size(), verbose ? missing.size() + 1 : 1) << outcome.err;
+    EXPECT_EQ(lines.back().rfind(summary + ", left blank: ", 0), 0u) << lines.back();
+    EXPECT_EQ(BytesOfRuns(lines.back().substr(lines.back().find(": ", summary.size()) + 2)),
+              missing)
+        << lines.back();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), ac) != lines.end(), verbose) << outcome.err;
+  }
+}
+
+// Debian's Lat2-Terminus16 lacks 25 glyphs of code page 852: the real
+// converter says so on one line, naming them in runs.
+TEST(ConverterTest, AConsoleFontsMissingGlyphsTakeOneLine) {
+  const std::string font = fontformats_testing::kConsoleFonts / "Lat2-Terminus16.psf.gz";
+  TempFolder folder;
+  const std::string out = (folder.Path() / "MUJ.FON").string();
+  convert_testing::Outcome outcome = convert_testing::RunBinary(font + " " + out, folder);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, font +
+                             ": no glyph for 25 bytes of code page 852, left blank: 01h-03h, "
+                             "05h-06h, 08h-13h, 16h-17h, 1Ch-1Dh, 7Fh, B2h, DCh, DFh\n");
+  outcome = convert_testing::RunBinary(font + " " + out + " --verbose", folder);
+  EXPECT_EQ(outcome.ErrLines().size(), 26u) << outcome.err;
+  EXPECT_EQ(outcome.ErrLines().front(),
+            font + ": no glyph for 01h (U+263A) of code page 852, left blank");
 }
 
 // A raw font whose first glyph happens to begin like a PSF file is still

@@ -25,9 +25,12 @@ fail() {
 
 "$convert" "$source_font" MUJ.FON 2>missing.txt || fail "to MUJ.FON: $(cat missing.txt)"
 [ "$(stat -c %s MUJ.FON)" = 4096 ] || fail "MUJ.FON is not 4096 bytes"
-# Lat2-Terminus16 lacks some VGA symbols of the control range; each is listed.
-grep -qv ': no glyph for [0-9A-F][0-9A-F]h (U+[0-9A-F]\{4\}) of code page 852, left blank$' \
-  missing.txt && fail "stderr holds more than missing glyphs: $(cat missing.txt)"
+# Lat2-Terminus16 lacks some VGA symbols of the control range: one line
+# counts them and names them in runs, and --verbose names each on a line of
+# its own.
+[ "$(wc -l <missing.txt)" = 1 ] && grep -q ': no glyph for [0-9]* bytes of code page 852, left blank: 01h-' \
+  missing.txt || fail "stderr holds more than one line of missing glyphs: $(cat missing.txt)"
+"$convert" "$source_font" MUJ.FON --verbose 2>missing.txt || fail "to MUJ.FON: $(cat missing.txt)"
 grep -q '^.*: no glyph for 01h (U+263A)' missing.txt || fail "the missing smiley is not listed"
 
 # The editor accepts the file: /i installs it and says so.
