@@ -28,7 +28,7 @@ test_packages=(
   xvfb xauth                 # window tests without an offscreen SDL driver
   libx11-dev                 # the real program's window on Xvfb: the close request
   groff-base man-db          # manual page check
-  dpkg-dev                   # Debian package: dpkg-shlibdeps, dpkg -x
+  dpkg-dev                   # Debian packages: dpkg-shlibdeps
   clang libclang-rt-14-dev   # the second compiler; libFuzzer and sanitizer runtimes
   clang-tidy                 # the checks of style and of likely faults
   clang-format               # the layout of every C++ source (scripts/format.sh --check)

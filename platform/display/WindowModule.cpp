@@ -15,6 +15,11 @@ namespace {
 #error "ZNAKOPIS_WINDOW_MODULE names the window module relative to the program"
 #endif
 constexpr const char* kModuleFromProgram = ZNAKOPIS_WINDOW_MODULE;
+// The Debian package that carries the module, as the build names it.
+#ifndef ZNAKOPIS_WINDOW_PACKAGE
+#error "ZNAKOPIS_WINDOW_PACKAGE names the package of the window module"
+#endif
+constexpr const char* kModulePackage = ZNAKOPIS_WINDOW_PACKAGE;
 
 // SDL's own library; a module that cannot be loaded for want of it means that
 // SDL is not installed.
@@ -34,9 +39,8 @@ std::unique_ptr<Display> LoadWindowDisplay(std::string& problem) {
   const std::string path = WindowModulePath();
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    problem = "the window display is not installed: " + path +
-              " is missing (install the program with it: cmake --install, or the znakopis "
-              "package)";
+    problem = "the window display is not installed: " + path + " is missing (install the package " +
+              kModulePackage + ", or the whole program with cmake --install)";
     return nullptr;
   }
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);

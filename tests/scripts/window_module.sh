@@ -3,7 +3,7 @@
 # audio library, loads the module only when the window is asked for, and says
 # in one line what to install when the module or SDL is missing — while the
 # terminal keeps working without either.
-# Usage: window_module.sh BUILD_DIR
+# Usage: window_module.sh BUILD_DIR MODULE (the module as the build wrote it)
 set -euo pipefail
 build_dir="$(realpath "$1")"
 binary="$build_dir/app/znakopis"
@@ -22,9 +22,9 @@ if grep -E "$graphical" <<<"$linked" >/dev/null; then
   fail "the program links graphics or audio libraries: $(grep -E "$graphical" <<<"$linked" | tr -s ' \t\n' ' ')"
 fi
 
-# The module where the program looks for it, in the build tree.
-module="$(find "$build_dir/lib" -name znakopis-window.so -print -quit 2>/dev/null || true)"
-[ -n "$module" ] || { echo "FAIL: no window module in $build_dir/lib" >&2; exit 1; }
+# The module where the build put it, which is where the program looks.
+module="$2"
+[ -f "$module" ] || { echo "FAIL: no window module $module" >&2; exit 1; }
 from_program="$(realpath --relative-to="$build_dir/app" "$module")"
 
 run() { (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$@" </dev/null); }
@@ -62,7 +62,8 @@ copy="$work/tree/app/znakopis"
 if run env ZNAKOPIS_DISPLAY=window "$copy" T >"$work/out" 2>"$work/err"; then
   fail "without its module, the window asked for starts"
 fi
-expect_one_line "module missing" "the window display is not installed: $work/tree/${from_program#../}" \
+expect_one_line "module missing" \
+  "the window display is not installed: $work/tree/${from_program#../} is missing (install the package znakopis-window" \
   "$work/err"
 [ ! -e "$work/T.FON" ] || fail "without its module, the run went on to the font"
 # The terminal without the module: asked for, and chosen when the window cannot come.
