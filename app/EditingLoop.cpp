@@ -259,8 +259,10 @@ BrowseInput WaitForFreshInput(EditorState& ed) {
     if (!event || event->action != services::PointerAction::kPress ||
         event->button != services::PointerButton::kLeft)
       continue;
-    if (std::optional<int> code = StripCodeAt(event->row, event->column))
+    if (std::optional<int> code = StripCodeAt(event->row, event->column)) {
+      ed.ui.mouse.ClaimClick();  // the pick ends the browse: the rest of the click is done
       return {.key = "", .clickedCode = code};
+    }
   }
 }
 

@@ -78,6 +78,13 @@ void EndPass(EditorState& ed) {
   Plant(ed, "");
 }
 
+// A click that opens the menu bar, the strip browse or the help is a
+// choice: the rest of its click does nothing in what it opened.
+void Open(EditorState& ed, std::uint8_t scanCode) {
+  ed.ui.mouse.ClaimClick();
+  Plant(ed, platform::keys::ExtendedKey(scanCode));
+}
+
 void PlantCodeStep(EditorState& ed, int direction) {
   Plant(ed, platform::keys::ExtendedKey(direction > 0 ? scan::kCtrlRight : scan::kCtrlLeft));
 }
@@ -101,22 +108,22 @@ bool Click(EditorState& ed, int row, int column) {
     return true;
   }
   if (row == 1 && column >= 1 && column <= 4) {
-    Plant(ed, platform::keys::ExtendedKey(scan::kF10));
+    Open(ed, scan::kF10);
     return true;
   }
   for (int item = 0; row == 1 && item < kMenuItemCount; ++item) {
     const int left = kMenuFirstColumn + kMenuItemStep * item;
     if (column < left || column >= left + kMenuItemWidth) continue;
     ed.clickedMenuItem = kCopy + item;
-    Plant(ed, platform::keys::ExtendedKey(scan::kF10));
+    Open(ed, scan::kF10);
     return true;
   }
   if (row == 2 && column >= 2 && column <= 4) {
-    Plant(ed, platform::keys::ExtendedKey(scan::kF9));
+    Open(ed, scan::kF9);
     return true;
   }
   if (row == 14 && column >= 61 && column <= 70) {
-    Plant(ed, platform::keys::ExtendedKey(scan::kF1));
+    Open(ed, scan::kF1);
     return true;
   }
   return false;

@@ -58,6 +58,51 @@ void MouseReader::QueueButton(const ButtonCounts& counts, bool downNow) {
 }
 
 std::optional<PointerEvent> MouseReader::Poll(platform::machine::Pc& pc) {
+  for (;;) {
+    std::optional<PointerEvent> next = NextEvent(pc);
+    if (!next) return std::nullopt;
+    if (Claimed(pc, *next)) continue;
+    if (next->action == PointerAction::kPress) lastPress_ = next;
+    return next;
+  }
+}
+
+void MouseReader::ClaimClick() {
+  if (lastPress_) claim_ = Claim{.press = *lastPress_};
+  lastPress_.reset();
+}
+
+bool MouseReader::Claimed(platform::machine::Pc& pc, const PointerEvent& event) {
+  if (!claim_ || event.action == PointerAction::kWheel) return false;
+  Claim& claim = *claim_;
+  if (claim.phase == Claim::Phase::kReleased) {
+    if (event.action != PointerAction::kPress) return false;
+    const std::uint32_t now = pc.GetConsole().Timer();
+    // A count below the release's passed midnight: that long ago, the click is new.
+    const bool second = event.button == claim.press.button && event.row == claim.press.row &&
+                        event.column == claim.press.column && now >= claim.releasedAt &&
+                        now - claim.releasedAt <= kDoubleClickTicks;
+    if (!second) {
+      claim_.reset();
+      return false;
+    }
+    claim.phase = Claim::Phase::kSecondClick;
+    return true;
+  }
+  // The claimed click's own drags and release, or the second click's.
+  if (event.button != claim.press.button) return false;
+  if (event.action == PointerAction::kRelease) {
+    if (claim.phase == Claim::Phase::kHeld) {
+      claim.phase = Claim::Phase::kReleased;
+      claim.releasedAt = pc.GetConsole().Timer();
+    } else {
+      claim_.reset();
+    }
+  }
+  return true;
+}
+
+std::optional<PointerEvent> MouseReader::NextEvent(platform::machine::Pc& pc) {
   if (!started_) Start(pc);
   if (!present_) return std::nullopt;
   if (pending_.empty()) {

@@ -12,8 +12,18 @@
 // position, the buttons and the wheel (function 3). Moves without a button
 // held are not reported. Rows and columns are the
 // screen's, 1-based.
+//
+// A press that makes a choice (it ends a menu, a dialog or a question, or
+// opens one) is claimed by whoever acted on it (ClaimClick): the rest of its
+// click then does nothing after it, wherever it lands. That is its drags and
+// its release, and the second click of a double click: a press of the same
+// button on the same cell within kDoubleClickTicks of that release, with
+// its own drags and release. The time runs from the release as the program
+// reads it, so a program slow to read after a choice only takes more of a
+// double click as one.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 
@@ -38,12 +48,33 @@ struct PointerEvent {
   int steps = 0;
 };
 
+// The clock ticks (about 55 ms each) within which a second click on the
+// same cell belongs to the first: a double click.
+inline constexpr std::uint32_t kDoubleClickTicks = 8;
+
 class MouseReader {
  public:
   // The next thing the pointer did, or nothing.
   std::optional<PointerEvent> Poll(platform::machine::Pc& pc);
 
+  // The press that Poll gave last made a choice: the rest of its click does
+  // nothing after it (see above).
+  void ClaimClick();
+
  private:
+  // A claimed click, from its press until its release, then until the next
+  // press (the second click of a double click, if it is one), then until
+  // that one's release.
+  struct Claim {
+    enum class Phase { kHeld, kReleased, kSecondClick };
+    PointerEvent press;
+    Phase phase = Phase::kHeld;
+    std::uint32_t releasedAt = 0;
+  };
+  std::optional<PointerEvent> NextEvent(platform::machine::Pc& pc);
+  // Whether an event belongs to the claimed click (and goes).
+  bool Claimed(platform::machine::Pc& pc, const PointerEvent& event);
+
   void Start(platform::machine::Pc& pc);
   struct ButtonCounts {
     bool pressed = false;
@@ -59,6 +90,8 @@ class MouseReader {
   int row_ = 0;
   int column_ = 0;
   std::deque<PointerEvent> pending_;
+  std::optional<PointerEvent> lastPress_;
+  std::optional<Claim> claim_;
 };
 
 }  // namespace services

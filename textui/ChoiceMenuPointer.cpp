@@ -17,7 +17,9 @@ std::string Session::PointerStep(const services::PointerEvent& event) {
   const int item = ItemAt(event.row, event.column);
   if (item >= 0) {
     ClickItem(item);
-    return ended_ ? std::string(platform::keys::kEnterKey) : std::string();
+    if (!ended_) return {};
+    ui_.mouse.ClaimClick();  // chosen: the rest of the click (a double click's second) is done
+    return std::string(platform::keys::kEnterKey);
   }
   if (Scrolls() && event.row == menu_.firstRow && event.column == UpArrowColumn()) {
     ScrollBy(-1);

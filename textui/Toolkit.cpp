@@ -25,6 +25,9 @@ const ClickArea* ClickedArea(Toolkit& ui, const services::PointerEvent& event,
   for (const ClickArea& area : areas) {
     if (!area.Contains(event.row, event.column)) continue;
     ui.exitClick = Cell{event.row, event.column};
+    // A click that ends the routine as a key would is a choice; one without
+    // a key only moves within the caller's dialog.
+    if (!area.key.empty()) ui.mouse.ClaimClick();
     return &area;
   }
   return nullptr;

@@ -26,7 +26,9 @@ struct Cell {
 };
 
 // A rectangle of the screen where a left click ends a menu or a field as the
-// key would (the key may be empty: the caller then looks at exitClick).
+// key would, a choice whose click does nothing after it (MouseReader); the
+// key may be empty: the click then only moves within the caller's dialog,
+// which looks at exitClick.
 struct ClickArea {
   int top = 1, left = 1, bottom = 1, right = 1;
   std::string key;

@@ -66,9 +66,11 @@ void HeadlessDisplay::AddWheel(int steps) {
 void HeadlessDisplay::Deliver(machine::Pc& pc, const ScriptItem& item) {
   if (const auto* burst = std::get_if<std::vector<keys::BiosKey>>(&item)) {
     for (keys::BiosKey key : *burst) pc.StoreKey(key);
-    return;
+  } else if (const auto* pause = std::get_if<Pause>(&item)) {
+    ticks_ += pause->ticks;
+  } else {
+    ApplyPointerEvent(pc, std::get<PointerEvent>(item));
   }
-  ApplyPointerEvent(pc, std::get<PointerEvent>(item));
 }
 
 void HeadlessDisplay::PumpInput(machine::Pc& pc, bool programWaits) {

@@ -69,6 +69,9 @@ class HeadlessDisplay : public Display {
   void AddDrag(const std::vector<Cell>& path, MouseButton button = MouseButton::kLeft);
   // Positive steps turn the wheel toward the user (down), negative away.
   void AddWheel(int steps);
+  // The clock moves on by ticks before the next scripted input, as a pause
+  // of the user's would let it.
+  void AddPause(std::uint32_t ticks) { script_.emplace_back(Pause{ticks}); }
 
   // Long runs take their keys from a source, called when the script is used
   // up; it gives false when it has no more keys.
@@ -102,8 +105,11 @@ class HeadlessDisplay : public Display {
   void Shutdown() override {}
 
  private:
-  using ScriptItem = std::variant<std::vector<keys::BiosKey>, PointerEvent>;
-  static void Deliver(machine::Pc& pc, const ScriptItem& item);
+  struct Pause {
+    std::uint32_t ticks;
+  };
+  using ScriptItem = std::variant<std::vector<keys::BiosKey>, PointerEvent, Pause>;
+  void Deliver(machine::Pc& pc, const ScriptItem& item);
 
   std::deque<ScriptItem> script_;
   std::function<bool(keys::BiosKey&)> source_;

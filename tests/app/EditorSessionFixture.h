@@ -45,6 +45,20 @@ inline GlyphRows OnePixel(int row, int column) {
   return rows;
 }
 
+// Glyph code of a numbered font: the row byte code in row 1, else empty.
+inline GlyphRows NumberedGlyph(int code) {
+  GlyphRows rows{};
+  rows[1] = static_cast<std::uint8_t>(code);
+  return rows;
+}
+
+// A font whose every glyph is its NumberedGlyph.
+inline std::string NumberedFont() {
+  std::string font = EmptyFont();
+  for (int code = 0; code < 256; ++code) PutGlyph(font, code, NumberedGlyph(code));
+  return font;
+}
+
 // A key that means nothing to the editor or to the strip browse. Scripts put
 // it behind F9: the browse first drops keys typed ahead, and the headless
 // display may hand it the next scripted key as such a key.

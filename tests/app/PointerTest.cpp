@@ -265,17 +265,9 @@ void PrintTo(const CopyDialogCase& c, std::ostream* os) {
 
 class CopyDialogPointer : public ::testing::TestWithParam<CopyDialogCase> {};
 
-GlyphRows NumberedGlyph(int code) {
-  GlyphRows rows{};
-  rows[1] = static_cast<std::uint8_t>(code);
-  return rows;
-}
-
 TEST_P(CopyDialogPointer, ClickAndEffect) {
   const CopyDialogCase& c = GetParam();
-  std::string font = EmptyFont();
-  for (int code = 0; code < 256; ++code) PutGlyph(font, code, NumberedGlyph(code));
-  EditorSession s(font);
+  EditorSession s(NumberedFont());
   s.Keys({key::kF10, key::kEnter});
   c.script(s.w.display);
   EXPECT_FALSE(s.Run());

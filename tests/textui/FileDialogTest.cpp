@@ -213,6 +213,43 @@ TEST_F(FileDialogTest, WalksTheTreeAndReturnsTheFullName) {
   }
 }
 
+TEST_F(FileDialogTest, ADoubleClickChoosesOnce) {
+  // The list's slot s is row 6 + s; its names start at column 23.
+  struct Case {
+    const char* what;
+    std::string start;
+    std::vector<BiosKey> keysBefore;
+    int slot;  // where the double click is
+    std::vector<BiosKey> keysAfter;
+    std::string directory;
+  };
+  const std::vector<Case> cases = {
+      {"a highlighted .. goes up one level", "C:\\FONTS\\OLD", {}, 0, {key::kEsc}, "C:\\FONTS"},
+      {"a folder not highlighted: the first click highlights, the second opens",
+       "C:\\FONTS",
+       {},
+       1,
+       {key::kEsc},
+       "C:\\FONTS\\OLD"},
+      // In FONTS the highlight is on .., and Enter on it goes up again.
+      {"a highlighted folder opens, and its entry under the second click stays unlit",
+       "C:",
+       {key::kDown},
+       1,
+       {key::kEnter, key::kEsc},
+       "C:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& k : c.keysBefore) world.display.AddKey(k);
+    for (int click = 0; click < 2; ++click) world.display.AddClick(6 + c.slot, 25);
+    for (const auto& k : c.keysAfter) world.display.AddKey(k);
+    ASSERT_TRUE(Run(c.start));
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(args.directory, c.directory);
+  }
+}
+
 TEST_F(FileDialogTest, AnArrowKeyMovesToTheCurrentDirectoryThatDosHoldsForTheDrive) {
   // A machine whose current directory on C: is a deep folder.
   const std::string deep = "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEE";

@@ -3,7 +3,9 @@
 // program's own window. xdotool moves and clicks the pointer: it picks a
 // code from the strip, draws on the grid with a drag, runs Zaveď from the
 // menu bar and quits with a click on Ano; the stored font then holds exactly
-// the drawn pixels. One X server serves every case.
+// the drawn pixels. A second run double-clicks in Otevři's list with
+// xdotool's double click: each choice is made once. One X server serves
+// every case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,6 +187,46 @@ class MousePointer : public testing::TestWithParam<MouseCase> {
   bool MoveTo(const std::string& window, int row, int column) const {
     return server_->Xdotool(MoveAction(window, row, column));
   }
+  // Starts the editor on M.FON in folder / where with the case's display,
+  // the terminal's size ("size") and the end's status ("status") written in
+  // folder, and waits until the window shows the editor; gives the window,
+  // focused and measured, or nothing.
+  std::optional<std::string> StartEditor(const std::filesystem::path& folder,
+                                         const std::string& where) {
+    const MouseCase& c = GetParam();
+    XServer& x = *server_;
+    const std::string run = "cd '" + (folder / where).string() + "' && { stty size > '" +
+                            (folder / "size").string() +
+                            "' 2>/dev/null || true; } && '" ZNAKOPIS_BINARY "' M; echo $? > '" +
+                            (folder / "status").string() + "'; sleep 3600";
+    std::vector<std::string> command = c.command;
+    for (const char* word : {"sh", "-c"}) command.emplace_back(word);
+    command.push_back(run);
+    std::vector<std::pair<std::string, std::string>> env = c.env;
+    if (!c.command.empty()) env.emplace_back("ZNAKOPIS_DISPLAY", "terminal");
+    child_ = &x.Start({.command = command, .environment = env, .output = folder / "output"});
+    std::optional<std::string> window;
+    bool shown = testing_support::WaitFor([&] {
+      window = c.command.empty() ? x.FindWindow("name", "^ZNAKOPIS$")
+                                 : x.FindWindow("class", c.windowClass);
+      try {
+        return window && ShowsTheEditor(x.Shoot(*window));
+      } catch (const std::exception&) {
+        return false;  // a window that went again
+      }
+    });
+    if (!shown || !x.Focus(*window)) return std::nullopt;
+    x.Settled(*window);
+    Measure(*window, folder / "size");
+    return window;
+  }
+  // Waits for the editor's end; gives its status line, or what it wrote.
+  std::string EndStatus(const std::filesystem::path& folder) const {
+    const auto status = [&] { return testing_support::ReadHostFile(folder / "status"); };
+    if (testing_support::WaitFor([&] { return status().ends_with('\n'); })) return status();
+    return "the editor did not end; output " + testing_support::ReadHostFile(folder / "output");
+  }
+
   // Does an xdotool action and waits until the window has answered it.
   bool Answered(const std::string& window, const std::string& action) const {
     const std::string before = server_->Picture(window);
@@ -193,6 +235,7 @@ class MousePointer : public testing::TestWithParam<MouseCase> {
 
   static std::unique_ptr<XServer> server_;
   Layout layout_;
+  testing_support::ChildProcess* child_ = nullptr;
 };
 
 std::unique_ptr<XServer> MousePointer::server_;
@@ -202,31 +245,8 @@ TEST_P(MousePointer, DrawsPicksRunsAMenuItemAndQuitsWithThePointerAlone) {
   XServer& x = *server_;
   testing_support::TempFolder folder;
   testing_support::WriteHostFile(folder.Path() / "M.FON", std::string(4096, '\0'));
-  // The terminal's size in cells first (the window has no terminal).
-  const std::string run = "cd '" + folder.Path().string() +
-                          "' && { stty size > size 2>/dev/null || true; } && '" ZNAKOPIS_BINARY
-                          "' M; echo $? > status; sleep 3600";
-  std::vector<std::string> command = c.command;
-  for (const char* word : {"sh", "-c"}) command.emplace_back(word);
-  command.push_back(run);
-  std::vector<std::pair<std::string, std::string>> env = c.env;
-  if (!c.command.empty()) env.emplace_back("ZNAKOPIS_DISPLAY", "terminal");
-  testing_support::ChildProcess& child =
-      x.Start({.command = command, .environment = env, .output = folder.Path() / "output"});
-
-  std::optional<std::string> window;
-  ASSERT_TRUE(testing_support::WaitFor([&] {
-    window = c.command.empty() ? x.FindWindow("name", "^ZNAKOPIS$")
-                               : x.FindWindow("class", c.windowClass);
-    try {
-      return window && ShowsTheEditor(x.Shoot(*window));
-    } catch (const std::exception&) {
-      return false;  // a window that went again
-    }
-  })) << "no window showing the editor";
-  ASSERT_TRUE(x.Focus(*window));
-  x.Settled(*window);
-  Measure(*window, folder.Path() / "size");
+  const std::optional<std::string> window = StartEditor(folder.Path(), ".");
+  ASSERT_TRUE(window) << "no window showing the editor";
 
   // 'A' from the strip (row 4 holds codes 64..127 from column 7).
   ASSERT_TRUE(MoveTo(*window, 4, 8));
@@ -256,14 +276,46 @@ TEST_P(MousePointer, DrawsPicksRunsAMenuItemAndQuitsWithThePointerAlone) {
   ASSERT_TRUE(MoveTo(*window, 1, 29));
   ASSERT_TRUE(x.Xdotool("click 1"));
   // The run ends, with status 0; a failing one says why in its output.
-  const auto status = [&] { return testing_support::ReadHostFile(folder.Path() / "status"); };
-  ASSERT_TRUE(testing_support::WaitFor([&] { return status().ends_with('\n'); }))
-      << "the editor did not end; output "
-      << testing_support::ReadHostFile(folder.Path() / "output");
-  EXPECT_EQ(status(), "0\n") << "output "
-                             << testing_support::ReadHostFile(folder.Path() / "output");
+  EXPECT_EQ(EndStatus(folder.Path()), "0\n")
+      << "output " << testing_support::ReadHostFile(folder.Path() / "output");
   EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "M.FON"), ExpectedFont());
-  child.Stop();
+  child_->Stop();
+}
+
+// xdotool's double click (two clicks 100 ms apart) on the highlighted ".."
+// of Otevři's list goes up one level, and on the highlighted D.FON opens it
+// with nothing drawn where the second click lands (a cell of the grid); a
+// single click then draws one pixel of its own, so that D.FON shows it was
+// the font opened.
+TEST_P(MousePointer, ADoubleClickChoosesOnce) {
+  XServer& x = *server_;
+  testing_support::TempFolder folder;
+  std::filesystem::create_directory(folder.Path() / "SUB");
+  for (const char* name : {"A.FON", "B.FON", "C.FON", "D.FON", "SUB/M.FON"})
+    testing_support::WriteHostFile(folder.Path() / name, std::string(4096, '\0'));
+  const std::optional<std::string> window = StartEditor(folder.Path(), "SUB");
+  ASSERT_TRUE(window) << "no window showing the editor";
+
+  // Otevři in SUB: "..", M.FON; ".." on row 6 is highlighted.
+  ASSERT_TRUE(x.Keys(*window, {"F10", "o"})) << "Otevři";
+  ASSERT_TRUE(MoveTo(*window, 6, 24));
+  ASSERT_TRUE(Answered(*window, "click --repeat 2 1")) << "the double click on ..";
+  // One level up: "..", SUB, A.FON to D.FON; D.FON on row 11.
+  ASSERT_TRUE(x.Keys(*window, {"Down", "Down", "Down", "Down", "Down"}));
+  auto [row, column] = GridCell(1, 2);
+  ASSERT_TRUE(MoveTo(*window, row, column));
+  ASSERT_TRUE(Answered(*window, "click --repeat 2 1")) << "the double click on D.FON";
+  auto [pixelRow, pixelColumn] = GridCell(5, 12);
+  ASSERT_TRUE(MoveTo(*window, pixelRow, pixelColumn));
+  ASSERT_TRUE(Answered(*window, "click 1")) << "the pixel";
+  // Esc asks; Ano (row 1 from column 28) answers.
+  ASSERT_TRUE(x.Keys(*window, {"Escape"}));
+  ASSERT_TRUE(MoveTo(*window, 1, 29));
+  ASSERT_TRUE(x.Xdotool("click 1"));
+  EXPECT_EQ(EndStatus(folder.Path()), "0\n");
+  EXPECT_EQ(Glyphs(folder.Path() / "D.FON"), "0: 0 0 0 0 0 0 0 0 0 0 0 0 4 0 0 0\n");
+  EXPECT_EQ(Glyphs(folder.Path() / "SUB" / "M.FON"), "nothing drawn");
+  child_->Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, MousePointer, testing::ValuesIn(kCases),

@@ -4,6 +4,7 @@
 // stored font then holds exactly what the clicks drew.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/platform/display/terminal/TmuxHarness.h"
@@ -68,6 +69,47 @@ TEST_F(MouseClicks, AClickOnTheStripShowsTheCodeInThePanelAtOnce) {
   EXPECT_TRUE(
       tmux.WaitFor([](const Screen& s) { return H::Text(s, 12, 61, 74) == "Ascii kód:  90"; }));
   ASSERT_TRUE(tmux.QuitWithAno());
+}
+
+TEST_F(MouseClicks, ADoubleClickChoosesOnce) {
+  // The font M.FON in SUB; beside SUB the fonts A.FON to D.FON.
+  H tmux("xterm-256color");
+  std::filesystem::create_directory(tmux.Folder() / "SUB");
+  for (const char* name : {"A.FON", "B.FON", "C.FON", "D.FON", "SUB/M.FON"})
+    testing_support::WriteHostFile(tmux.Folder() / name, std::string(4096, '\0'));
+  tmux.Type("cd SUB && " + H::Program() + " m; echo EXIT=$?");
+  ASSERT_TRUE(tmux.WaitFor(MainScreen));
+  auto doubleClick = [&](int row, int column) {
+    tmux.Bytes(Left(row, column, true) + Left(row, column, false) + Left(row, column, true) +
+               Left(row, column, false));
+  };
+  // Otevři; the list starts on row 6 with the highlighted "..".
+  tmux.Keys({"F10"});
+  ASSERT_TRUE(tmux.WaitUntilKeysTaken());
+  tmux.Keys({"o"});
+  ASSERT_TRUE(tmux.WaitForText("Vyber font:"));
+  doubleClick(6, 24);
+  ASSERT_TRUE(tmux.WaitForText("d.fon"));
+  ASSERT_TRUE(tmux.WaitUntilKeysTaken());
+  const std::string shown = H::Dump(tmux.Capture());
+  EXPECT_NE(shown.find(" SUB "), std::string::npos) << "not one level up:\n" << shown;
+  // "..", SUB, a.fon to d.fon: d.fon on row 11, a row of the editing grid.
+  for (int down = 0; down < 5; ++down) tmux.Keys({"Down"});
+  ASSERT_TRUE(tmux.WaitFor([](const Screen& s) { return H::Text(s, 11, 22, 27) == "►d.fon"; }));
+  doubleClick(11, GridColumn(1));
+  ASSERT_TRUE(tmux.WaitFor(
+      [](const Screen& s) { return MainScreen(s) && H::Text(s, 10).ends_with("\\D.FON"); }));
+  ASSERT_TRUE(tmux.WaitUntilKeysTaken());
+  // One pixel of its own, so that the file shows it was the one opened.
+  tmux.Bytes(Left(GridRow(12), GridColumn(5), true) + Left(GridRow(12), GridColumn(5), false));
+  ASSERT_TRUE(tmux.WaitUntilKeysTaken());
+  ASSERT_TRUE(tmux.QuitWithAno());
+  std::string expected(4096, '\0');
+  expected[12] = 0x04;
+  EXPECT_TRUE(testing_support::ReadHostFile(tmux.Folder() / "D.FON") == expected)
+      << "D.FON's glyph 0 is not the one pixel drawn";
+  EXPECT_EQ(testing_support::ReadHostFile(tmux.Folder() / "SUB" / "M.FON"),
+            std::string(4096, '\0'));
 }
 
 }  // namespace
