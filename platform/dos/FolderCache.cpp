@@ -14,9 +14,28 @@ namespace {
 // and the one it came from.
 constexpr std::size_t kMaxKept = 8;
 
+// The browser's file systems (the web build) report no changes: its C library
+// declares inotify but has none, so no instance is made there and every
+// listing is fresh.
+#if defined(__EMSCRIPTEN__)
+int MakeNotifier() { return -1; }
+int AddWatch(int /*notify*/, const std::string& /*hostPath*/) { return -1; }
+void RemoveWatch(int /*notify*/, int /*watch*/) {}
+#else
 // Every change that can alter what a search of the folder reports.
 constexpr std::uint32_t kWatchMask = IN_ATTRIB | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                      IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+int MakeNotifier() { return inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
+
+int AddWatch(int notify, const std::string& hostPath) {
+  return notify >= 0 ? inotify_add_watch(notify, hostPath.c_str(), kWatchMask) : -1;
+}
+
+void RemoveWatch(int notify, int watch) {
+  if (notify >= 0 && watch >= 0) inotify_rm_watch(notify, watch);
+}
+#endif
 
 }  // namespace
 
@@ -31,7 +50,7 @@ void FolderCache::Drop(std::map<std::string, Kept>::iterator it) {
   kept_.erase(it);
   bool shared = std::any_of(kept_.begin(), kept_.end(),
                             [watch](const auto& kept) { return kept.second.watch == watch; });
-  if (!shared) inotify_rm_watch(notify_, watch);  // harmless when the host removed it already
+  if (!shared) RemoveWatch(notify_, watch);  // harmless when the host removed it already
 }
 
 void FolderCache::DropChanged() {
@@ -59,7 +78,7 @@ FolderCache::Listing* FolderCache::List(const std::string& hostPath) {
   // (the usage text, installing a font) never pays for it.
   if (!notifyMade_) {
     notifyMade_ = true;
-    notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    notify_ = MakeNotifier();
   }
   DropChanged();
   ++uses_;
@@ -84,13 +103,13 @@ FolderCache::Listing* FolderCache::StillKept(const std::string& hostPath, dev_t 
 FolderCache::Listing* FolderCache::ListAfresh(const std::string& hostPath, dev_t device,
                                               ino_t inode) {
   // Watch first, so that a change made while the folder is read is not missed.
-  int watch = notify_ >= 0 ? inotify_add_watch(notify_, hostPath.c_str(), kWatchMask) : -1;
+  int watch = AddWatch(notify_, hostPath);
   auto entries = ListHostFolder(hostPath, aliases_[hostPath]);
   if (!entries) {
     if (watch >= 0 && std::none_of(kept_.begin(), kept_.end(), [watch](const auto& kept) {
           return kept.second.watch == watch;
         })) {
-      inotify_rm_watch(notify_, watch);
+      RemoveWatch(notify_, watch);
     }
     return nullptr;
   }

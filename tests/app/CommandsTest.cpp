@@ -22,6 +22,7 @@
 #include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ToneCount.h"
+#include "tests/support/WebPlatform.h"
 
 namespace {
 
@@ -276,6 +277,7 @@ TEST_F(CommandsTest, AWriteProtectedFontEndsTheProgramWithItsNameAndLosesNothing
 // Otevři and Nový on a font that another editor holds: the refusal tone, and
 // the editor goes on with its own font, the pending glyph stored in it.
 TEST_F(CommandsTest, AFontAnotherEditorHoldsIsRefusedAndTheOpenFontStays) {
+  SKIP_ON_WEB_WITHOUT("advisory locks (flock)");
   struct Case {
     const char* what;
     std::vector<BiosKey> keys;

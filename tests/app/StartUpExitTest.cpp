@@ -10,6 +10,7 @@
 #include "platform/machine/Errors.h"
 #include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WebPlatform.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ TEST(StartUpExit, AWildcardNameEndsWithAReportAndCreatesNothing) {
 // A name that can be no font, because a folder or a device has it or its
 // folder or drive is missing, ends with the report of it before any question.
 TEST(StartUpExit, ANameThatCanBeNoFontEndsWithAReportBeforeAnyQuestion) {
+  SKIP_ON_WEB_WITHOUT("FIFOs or sockets");
   const struct {
     const char* what;
     const char* arguments;

@@ -8,6 +8,7 @@
 
 #include "codepages/CodePages.h"
 #include "tests/support/Iconv.h"
+#include "tests/support/WebPlatform.h"
 
 namespace codepages {
 namespace {
@@ -23,6 +24,7 @@ char32_t IconvCharacter(int codePage, int byte) {
 }
 
 TEST(CodePagesTest, PrintableBytesMatchIconv) {
+  SKIP_ON_WEB_WITHOUT("iconv with DOS code pages");
   for (const KnownCodePage& page : kKnownCodePages) {
     for (int byte = 0x20; byte < 0x100; ++byte) {
       if (byte == 0x7F) continue;

@@ -16,6 +16,7 @@
 #include "platform/machine/Errors.h"
 #include "tests/support/FatalReport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WebPlatform.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ TEST(DosKernel, OnlyTheSixteenNewestUnfinishedSearchesAreKept) {
 }
 
 TEST(DosKernel, BinaryFilesGetTheirOwnHandlesAndTheKernelClosesWhatIsLeftOpen) {
+  SKIP_ON_WEB_WITHOUT("list of its open descriptors (/proc/self/fd)");
   std::size_t before = OpenDescriptors();
   {
     Kernel k;
@@ -161,6 +163,7 @@ TEST(DosKernel, BinaryFilesGetTheirOwnHandlesAndTheKernelClosesWhatIsLeftOpen) {
 }
 
 TEST(DosKernel, TheLockIsOnTheFileTheNameLeadsToOnceItIsTaken) {
+  SKIP_ON_WEB_WITHOUT("advisory locks (flock)");
   // Another program gives the name to another file between the opening and
   // the lock, as the converter does when it renames its new font into place.
   namespace fs = std::filesystem;

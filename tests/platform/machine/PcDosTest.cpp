@@ -20,6 +20,7 @@
 #include "tests/support/DosWorld.h"
 #include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WebPlatform.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ bool Carry(const RegisterBlock& r) {
 }
 
 TEST(DosInterrupt, FindFirstFillsTheTransferAreaAsDosDoes) {
+  SKIP_ON_WEB_WITHOUT("setting of a file's times (utimensat)");
   TestWorld w;
   WriteHostFile(w.HostPath("cesky.fon"), std::string(4096, 'x'));
   std::tm when{};
@@ -322,6 +324,7 @@ void MakeSpecialEntries(const TestWorld& w) {
 }
 
 TEST(BinaryFiles, OnlyRegularFilesOpenAndNothingIsWrittenIntoAnythingElse) {
+  SKIP_ON_WEB_WITHOUT("FIFOs or sockets");
   TestWorld w;
   MakeSpecialEntries(w);
   for (const SpecialEntry& entry : kSpecialEntries) {

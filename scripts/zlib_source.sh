@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Unpacks zlib's source from Debian's source package into FOLDER, for the web
+# build (emscripten compiles it). apt fetches the package with its own
+# signed index of sources, kept in a private folder beside FOLDER, so the
+# machine's apt configuration is left as it is. Does nothing when FOLDER
+# already holds it.
+# Usage: zlib_source.sh FOLDER
+set -euo pipefail
+folder="$(realpath -m "$1")"
+[ -e "$folder/inflate.c" ] && exit 0
+state="$folder.apt"
+rm -rf "$state" "$folder"
+mkdir -p "$state/parts" "$state/lists/partial" "$state/cache" "$state/download"
+# Debian's own archive: the suite of this machine's release, signed by the
+# archive keys that every Debian machine holds.
+. /etc/os-release
+cat >"$state/parts/debian-source.sources" <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: ${VERSION_CODENAME:-bookworm}
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+touch "$state/none.list"
+apt_options=(-o "Dir::Etc::SourceList=$state/none.list" -o "Dir::Etc::SourceParts=$state/parts"
+  -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache"
+  -o APT::Sandbox::User=root)
+apt-get "${apt_options[@]}" -qq update
+(cd "$state/download" && apt-get "${apt_options[@]}" -qq source --download-only zlib)
+# apt checked every file against the archive's signed index; dpkg-source
+# unpacks it with Debian's patches applied (the maintainer's own signature of
+# the description would need the debian-keyring package, and adds nothing).
+dpkg-source --no-check -x "$state/download"/zlib_*.dsc "$state/unpacked" >/dev/null
+mv "$state/unpacked" "$folder"
+rm -rf "$state"
