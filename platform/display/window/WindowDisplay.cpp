@@ -12,13 +12,13 @@
 #include <thread>
 #include <utility>
 
+#include "platform/display/KeyTranslation.h"
 #include "platform/display/ScreenRenderer.h"
 #include "platform/display/TerminationSignals.h"
 #include "platform/display/VgaPalette.h"
 #include "platform/display/VgaTiming.h"
 #include "platform/display/window/AudioOutput.h"
 #include "platform/display/window/BiosClock.h"
-#include "platform/display/window/KeyTranslation.h"
 #include "platform/display/window/SdlWindow.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
@@ -32,6 +32,18 @@ namespace {
 constexpr int kInputWaitMilliseconds = 10;
 // How often a clock read looks at the window's own events.
 constexpr std::int64_t kWindowLookMilliseconds = 5;
+
+// The Latin letter SDL's key code names (the user's layout), or 0.
+char LayoutLetter(SDL_Keycode layoutKey) {
+  return layoutKey >= SDLK_a && layoutKey <= SDLK_z ? static_cast<char>(layoutKey) : '\0';
+}
+
+KeyModifiers ModifiersOf(std::uint16_t sdlModifiers) {
+  return {.shift = (sdlModifiers & KMOD_SHIFT) != 0,
+          .ctrl = (sdlModifiers & KMOD_CTRL) != 0,
+          .leftAlt = (sdlModifiers & KMOD_LALT) != 0,
+          .numLock = (sdlModifiers & KMOD_NUM) != 0};
+}
 
 }  // namespace
 
@@ -199,10 +211,11 @@ struct WindowDisplay::Impl {
         HandleWindowEvent(event.window);
         return false;
       case SDL_KEYDOWN: {
+        // SDL's scancodes are the USB usages that name key positions.
+        auto position = static_cast<KeyPosition>(event.key.keysym.scancode);
         std::optional<keys::BiosKey> key = TranslateKeyPress(
-            event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod);
-        lastPress =
-            KeyPress{.gaveBiosKey = key.has_value(), .scan = PcScanCode(event.key.keysym.scancode)};
+            position, LayoutLetter(event.key.keysym.sym), ModifiersOf(event.key.keysym.mod));
+        lastPress = KeyPress{.gaveBiosKey = key.has_value(), .scan = PcScanCode(position)};
         if (!key) return false;
         pending.Add(*key);
         return true;

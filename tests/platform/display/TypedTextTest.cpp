@@ -1,4 +1,4 @@
-// SDL's typed text as BIOS keys: ASCII as it is, the upper half of CP852 by
+// Typed text as BIOS keys: ASCII as it is, the upper half of CP852 by
 // its byte, and nothing for what CP852 lacks, the VGA symbols or broken UTF-8.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/window/KeyTranslation.h"
+#include "platform/display/KeyTranslation.h"
 
-namespace platform::display::window {
+namespace platform::display {
 namespace {
 
 TEST(TypedTextTest, TextBecomesTheCharacterBytesOfItsKeys) {
@@ -48,4 +48,4 @@ TEST(TypedTextTest, OnlyASingleCharacterTakesTheScanCodeOfItsKey) {
 }
 
 }  // namespace
-}  // namespace platform::display::window
+}  // namespace platform::display
