@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a mode needs, then builds through the presets of
 # CMakePresets.json and either starts the editor ("run", further arguments go
-# to it), runs every test ("test"), runs every test built by clang++ ("clang"),
+# to it), builds the web page and serves it ("web", the port as its
+# argument), runs every test ("test", the web page's too), runs every test built by clang++ ("clang"),
 # runs the tests under the sanitizers ("sanitize"), runs clang-tidy on every
 # file ("tidy") or runs each fuzz target
 # for a bounded time ("fuzz", seconds per target as its argument). The build settings live in the presets only, so this script and
@@ -19,6 +20,15 @@ run_packages=(
   libsixel-dev       # sixel graphics images
   nasm               # the DOS font program the converter writes, assembled at build time
   console-setup-linux console-data  # the console fonts themselves
+)
+# What the web page's build needs (preset "web"): Debian's emscripten (with
+# its node), and dpkg-source to unpack zlib's source package for it.
+web_packages=(
+  cmake ninja-build
+  nasm               # the DOS font program of the font formats, assembled at build time
+  emscripten nodejs  # the compiler to WebAssembly; node runs its unit tests
+  dpkg-dev           # dpkg-source unpacks Debian's zlib source (scripts/zlib_source.sh)
+  python3            # serves the page on 127.0.0.1
 )
 # What only the tests, the benchmarks and the package check need, on top.
 test_packages=(
@@ -39,6 +49,7 @@ test_packages=(
   unifont psf-unifont        # GNU Unifont as .hex and as a console font, read side by side
   qemu-system-x86 busybox-static  # the editor on a real Linux console: Debian's kernel in QEMU
   dosbox                     # the DOS font programs the converter writes, run in a real DOS
+  chromium chromium-driver python3-selenium  # the web page end to end in headless Chromium
 )
 
 install_missing() {
@@ -51,6 +62,14 @@ install_missing() {
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# The web build: zlib's source from Debian's source package, then the
+# preset "web" into build-web/.
+build_web() {
+  bash scripts/zlib_source.sh build-web/zlib-source
+  cmake --preset web >/dev/null
+  cmake --build --preset web
 }
 
 mode="${1:-run}"
@@ -67,10 +86,22 @@ case "$mode" in
   test)
     # Configuring the default preset every time turns the tests back on,
     # whatever was configured before; its test preset fails when no test ran.
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    # The web build (one configuration, build-web/) and its tests follow.
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
     cmake --preset default
     cmake --build --preset default
     ctest --preset default -j "$(nproc)"
+    build_web
+    ctest --preset web -j "$(nproc)"
+    ;;
+  web)
+    # The editor as a web page: built into build-web/page (plain static
+    # files) and served on this machine only, at the port given (8000).
+    install_missing "${web_packages[@]}"
+    build_web
+    port="${1:-8000}"
+    echo "The editor's page: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page
     ;;
   clang)
     # Every test again, compiled by clang++, which rejects code g++ lets pass,
@@ -111,7 +142,7 @@ case "$mode" in
     bash scripts/fuzz.sh "$@"
     ;;
   *)
-    echo "usage: scripts/setup.sh run [ARGS...] | test | clang | sanitize | tidy | fuzz [SECONDS]" >&2
+    echo "usage: scripts/setup.sh run [ARGS...] | web [PORT] | test | clang | sanitize | tidy | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -18,15 +18,21 @@ constexpr std::size_t kMaxKept = 8;
 // declares inotify but has none, so no instance is made there and every
 // listing is fresh.
 #if defined(__EMSCRIPTEN__)
-int MakeNotifier() { return -1; }
-int AddWatch(int /*notify*/, const std::string& /*hostPath*/) { return -1; }
+int MakeNotifier() {
+  return -1;
+}
+int AddWatch(int /*notify*/, const std::string& /*hostPath*/) {
+  return -1;
+}
 void RemoveWatch(int /*notify*/, int /*watch*/) {}
 #else
 // Every change that can alter what a search of the folder reports.
 constexpr std::uint32_t kWatchMask = IN_ATTRIB | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                      IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-int MakeNotifier() { return inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
+int MakeNotifier() {
+  return inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
 
 int AddWatch(int notify, const std::string& hostPath) {
   return notify >= 0 ? inotify_add_watch(notify, hostPath.c_str(), kWatchMask) : -1;

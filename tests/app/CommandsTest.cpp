@@ -581,6 +581,7 @@ TEST_F(CommandsTest, CopyLandsInTheFontUnderEditWhenAnotherNameHasTheSameCp852Fo
 // file that was opened, which stays locked; the other program's file is left
 // as it was. KEPT.FON, a second name of the opened file, shows what it holds.
 TEST_F(CommandsTest, CopyAndLaterEditsStayInTheOpenedFileWhenAnotherProgramTakesItsName) {
+  SKIP_ON_WEB_WITHOUT("hard links, nor other programs to run");
   struct Case {
     const char* what;
     std::string hostName;  // the font's own host name

@@ -4,8 +4,9 @@
 // them under node, on the host's files through node's file system. That
 // platform has no iconv with DOS code pages, no advisory locks (emscripten's
 // flock succeeds without locking; the page takes the browser's Web Locks
-// instead), no FIFOs or sockets in its file system, no /proc of the program
-// and no setting of a file's times. A test that needs one of them is skipped
+// instead), no FIFOs, sockets or hard links in its file system, no other
+// programs to start, no /proc of the program and no setting of a file's
+// times. A test that needs one of them is skipped
 // there with its reason; on Linux the macro is nothing.
 #pragma once
 

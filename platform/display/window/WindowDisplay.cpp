@@ -18,7 +18,7 @@
 #include "platform/display/VgaPalette.h"
 #include "platform/display/VgaTiming.h"
 #include "platform/display/window/AudioOutput.h"
-#include "platform/display/window/BiosClock.h"
+#include "platform/display/BiosClock.h"
 #include "platform/display/window/SdlWindow.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"

@@ -1,8 +1,8 @@
-#include "platform/display/window/BiosClock.h"
+#include "platform/display/BiosClock.h"
 
 #include <ctime>
 
-namespace platform::display::window {
+namespace platform::display {
 
 std::int64_t MillisecondsSinceMidnight() {
   timespec now{};
@@ -14,4 +14,4 @@ std::int64_t MillisecondsSinceMidnight() {
   return ms < kMillisecondsPerDay ? ms : kMillisecondsPerDay - 1;  // a leap second
 }
 
-}  // namespace platform::display::window
+}  // namespace platform::display

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace platform::display::window {
+namespace platform::display {
 
 // 1800B0h ticks make a day.
 inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;
@@ -28,4 +28,4 @@ constexpr std::int64_t MillisecondsToNextTick(std::int64_t milliseconds) {
 // Milliseconds since local midnight now.
 std::int64_t MillisecondsSinceMidnight();
 
-}  // namespace platform::display::window
+}  // namespace platform::display

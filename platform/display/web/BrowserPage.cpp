@@ -1,0 +1,105 @@
+#include "platform/display/web/BrowserPage.h"
+
+#include <emscripten.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <string_view>
+
+// The page's side of each call: web/page.js gives Module.znakopis.
+EM_JS(int, znakopis_take_input, (void* out, int codeOffset, int textOffset), {
+  const item = Module.znakopis.takeInput();
+  if (!item) return 0;
+  const words = [
+    item.kind, item.x | 0, item.y | 0, item.scale | 0, item.button | 0, item.steps | 0,
+    item.shift ? 1 : 0, item.ctrl ? 1 : 0, item.leftAlt ? 1 : 0, item.numLock ? 1 : 0
+  ];
+  for (let i = 0; i < words.length; ++i) HEAP32[(out >> 2) + i] = words[i];
+  stringToUTF8(item.code || "", out + codeOffset, 32);
+  stringToUTF8(item.text || "", out + textOffset, 16);
+  return 1;
+});
+
+EM_ASYNC_JS(void, znakopis_wait_for_input, (int milliseconds, int forKey),
+            { await Module.znakopis.waitForInput(milliseconds, forKey != 0); });
+
+EM_JS(void, znakopis_draw_picture,
+      (const void* rgba, int length, const void* cells, int cellBytes, const void* glyphs,
+       int glyphBytes, int cursorRow, int cursorColumn, int cursorStart, int cursorStop),
+      {
+        Module.znakopis.drawPicture(HEAPU8.subarray(rgba, rgba + length), {
+          cells : HEAPU8.slice(cells, cells + cellBytes),
+          glyphs : HEAPU8.slice(glyphs, glyphs + glyphBytes),
+          cursor : cursorRow < 0 ? null : [ cursorRow, cursorColumn, cursorStart, cursorStop ],
+        });
+      });
+
+EM_JS(void, znakopis_play_tone, (int hertz, int milliseconds),
+      { Module.znakopis.playTone(hertz, milliseconds); });
+
+EM_ASYNC_JS(void, znakopis_write_through_files, (), { await Module.znakopis.writeThroughFiles(); });
+
+EM_JS(void, znakopis_program_ended, (int status), { Module.znakopis.programEnded(status); });
+EM_ASYNC_JS(char*, znakopis_next_run_words, (), {
+  const words = await Module.znakopis.nextRunWords();
+  return allocateUTF8(words.join("\n"));
+});
+
+namespace platform::display::web {
+
+namespace {
+
+// The JavaScript above fills the words in this order.
+static_assert(offsetof(BrowserInput, numLock) == 9 * sizeof(std::int32_t),
+              "ten words before the strings");
+
+}  // namespace
+
+BrowserInput TakeInput() {
+  BrowserInput input;
+  if (znakopis_take_input(&input, offsetof(BrowserInput, code), offsetof(BrowserInput, text)) ==
+      0) {
+    return {};
+  }
+  return input;
+}
+
+void WaitForInput(int milliseconds, bool forKey) {
+  znakopis_wait_for_input(milliseconds, forKey ? 1 : 0);
+}
+
+void DrawPicture(std::span<const std::uint8_t> rgba, const ScreenState& screen) {
+  znakopis_draw_picture(rgba.data(), static_cast<int>(rgba.size()), screen.cells.data(),
+                        static_cast<int>(screen.cells.size()), screen.glyphs.data(),
+                        static_cast<int>(screen.glyphs.size()),
+                        screen.cursorShown ? screen.cursorRow : -1, screen.cursorColumn,
+                        screen.cursorStart, screen.cursorStop);
+}
+
+void PlayTone(int hertz, int milliseconds) {
+  znakopis_play_tone(hertz, milliseconds);
+}
+
+void WriteThroughFiles() {
+  znakopis_write_through_files();
+}
+
+void ProgramEnded(int status) {
+  znakopis_program_ended(status);
+}
+
+std::vector<std::string> NextRunWords() {
+  char* joined = znakopis_next_run_words();
+  std::vector<std::string> words;
+  std::string_view rest = joined;
+  while (!rest.empty()) {
+    std::size_t end = rest.find('\n');
+    words.emplace_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  std::free(joined);
+  return words;
+}
+
+}  // namespace platform::display::web

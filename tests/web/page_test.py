@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""The web page end to end in a real headless Chromium.
+
+Each case of this file is one ctest test (its class name is the argument).
+The page is served from build-web/page by a server of the test's own on
+127.0.0.1, to a fresh browser profile; the browser is Debian's chromium,
+driven through chromedriver by python3-selenium. Every wait looks again and
+again at what the page shows, with the ceiling of tests/support/WaitFor.h.
+
+The pictures are checked against expected_picture (tests/web), which works
+every pixel out by the VGA rule of tests/support/VgaPicture.h, as the window
+tests do, never by the renderer the page uses.
+"""
+
+import base64
+import functools
+import http.server
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+PATIENCE = 60  # seconds: the one ceiling, which only a fault reaches
+LOOK_INTERVAL = 0.02
+WIDTH, HEIGHT = 720, 400
+FONT_BYTES = 4096
+
+
+def setting(name):
+    value = os.environ.get(name)
+    if not value:
+        raise RuntimeError(f"{name} is not set: run this through ctest in the web build")
+    return value
+
+
+def distinct_font():
+    """256 glyphs that all differ (VgaPicture.h's DistinctFont)."""
+    font = bytearray(FONT_BYTES)
+    for code in range(256):
+        for row in range(16):
+            font[code * 16 + row] = ((code * 37 + row * 11 + (code >> 3) * row) ^ row) & 0xFF
+    return bytes(font)
+
+
+class PageServer:
+    """build-web/page on 127.0.0.1, on a port of its own, in a thread."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+        self.address = f"http://127.0.0.1:{self.httpd.server_address[1]}/index.html"
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def start_browser(profile, downloads):
+    options = Options()
+    options.binary_location = setting("ZNAKOPIS_CHROMIUM")
+    for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", f"--user-data-dir={profile}", "--window-size=1600,1000",
+                 "--force-device-scale-factor=1"]:
+        options.add_argument(flag)
+    # Chromium refuses to start as root inside its sandbox; users are not root.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    options.add_experimental_option("prefs", {"download.default_directory": downloads,
+                                              "download.prompt_for_download": False})
+    driver = webdriver.Chrome(service=Service(setting("ZNAKOPIS_CHROMEDRIVER")), options=options)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    return driver
+
+
+def read_ppm(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    header = b"P6\n720 400\n255\n"
+    assert data.startswith(header), path
+    return data[len(header):]
+
+
+class PageTest(unittest.TestCase):
+    """A browser with a fresh profile on a fresh server, for one case."""
+
+    def setUp(self):
+        self.work = tempfile.TemporaryDirectory()
+        self.downloads = os.path.join(self.work.name, "downloads")
+        os.mkdir(self.downloads)
+        self.server = PageServer(setting("ZNAKOPIS_PAGE_DIR"))
+        self.driver = start_browser(os.path.join(self.work.name, "profile"), self.downloads)
+        self.addCleanup(self.close)
+
+    def close(self):
+        self.driver.quit()
+        self.server.close()
+        self.work.cleanup()
+
+    # --- waiting and looking ---------------------------------------------
+    def wait_for(self, what, predicate):
+        try:
+            return WebDriverWait(self.driver, PATIENCE, LOOK_INTERVAL).until(
+                lambda driver: predicate())
+        except TimeoutException:
+            self.fail(f"waited in vain for {what}; console: {self.console()}")
+
+    def page(self, script):
+        return self.driver.execute_script(f"return window.znakopisPage && znakopisPage.{script};")
+
+    def open_page(self):
+        self.driver.get(self.server.address)
+        self.wait_for_idle()
+
+    def wait_for_idle(self):
+        """The program waits for a key and has taken everything sent to it."""
+        self.wait_for("the program to wait for a key", lambda: self.page("idle()"))
+
+    def console(self):
+        if not hasattr(self, "log"):
+            self.log = []
+        self.log += self.driver.get_log("browser")
+        return self.log
+
+    def assert_no_console_errors(self):
+        errors = [entry for entry in self.console() if entry["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
+
+    def canvas(self):
+        return base64.b64decode(self.page("canvas()"))
+
+    def shown_screen(self):
+        screen = self.page("screen()")
+        return (base64.b64decode(screen["cells"]) + base64.b64decode(screen["glyphs"]),
+                screen["cursor"])
+
+    def file(self, name):
+        return base64.b64decode(self.page(f"readFile('/c/{name}')"))
+
+    # --- what the user does ----------------------------------------------
+    def keys(self, *keys, then_idle=True):
+        canvas = self.driver.find_element("id", "screen")
+        ActionChains(self.driver).send_keys_to_element(canvas, *keys).perform()
+        if then_idle:
+            self.wait_for_idle()
+
+    def key_chord(self, modifier, key):
+        canvas = self.driver.find_element("id", "screen")
+        (ActionChains(self.driver).key_down(modifier, canvas).send_keys(key).key_up(modifier)
+         .perform())
+        self.wait_for_idle()
+
+    def cell_point(self, row, column):
+        """The viewport point at the middle of a cell (1-based) of the picture."""
+        rect = self.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.left, r.top, r.width / 720];")
+        left, top, scale = rect
+        return (int(left + ((column - 1) * 9 + 4.5) * scale),
+                int(top + ((row - 1) * 16 + 8) * scale))
+
+    def pointer(self, steps):
+        """Steps of ("move", row, column), ("down", button), ("up", button)."""
+        builder = ActionBuilder(self.driver)
+        for step in steps:
+            if step[0] == "move":
+                builder.pointer_action.move_to_location(*self.cell_point(step[1], step[2]))
+            elif step[0] == "down":
+                builder.pointer_action.pointer_down(step[1])
+            else:
+                builder.pointer_action.pointer_up(step[1])
+        builder.perform()
+        self.wait_for_idle()
+
+    def drop(self, name, data):
+        """Drops a file onto the page, as a file manager does."""
+        self.driver.execute_script(
+            "const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));"
+            "const transfer = new DataTransfer();"
+            "transfer.items.add(new File([bytes], arguments[0]));"
+            "document.getElementById('stage').dispatchEvent("
+            "  new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));",
+            name, base64.b64encode(data).decode())
+
+    def upload(self, path):
+        """Chooses a file in the Open picker."""
+        picker = self.driver.find_element("id", "picker")
+        self.driver.execute_script("arguments[0].hidden = false;", picker)
+        picker.send_keys(path)
+
+    def wait_for_font(self, name):
+        self.wait_for(f"{name} under edit",
+                      lambda: self.page("fontUnderEdit()") == f"/c/{name}" and
+                      self.page("idle()"))
+
+    def quit_storing(self):
+        """Esc, then Ano: the glyph under edit is stored and the run ends."""
+        self.keys(Keys.ESCAPE)
+        self.keys("a", then_idle=False)
+        self.wait_for("the end of the run", lambda: self.page("ended()"))
+
+    # --- pictures --------------------------------------------------------
+    def expected(self, *arguments):
+        """Runs expected_picture; gives its picture and what it printed."""
+        output = os.path.join(self.work.name, "expected.ppm")
+        command = shlex.split(setting("ZNAKOPIS_NODE")) + [setting("ZNAKOPIS_EXPECTED_PICTURE")]
+        command += [arguments[0], *arguments[1:-1], output] if arguments[0] == "render" else \
+            [arguments[0], arguments[1], arguments[2], output, *arguments[3:]]
+        done = subprocess.run(command, capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return read_ppm(output), done.stdout
+
+    def assert_picture(self, rgba, rgb, cursor):
+        """Every pixel as expected; the cursor's cell in either blink half."""
+        mismatched = []
+        cursor_cell = None
+        if cursor:
+            row, column, first, last = cursor
+            cursor_cell = (row, column, first, last)
+        for y in range(HEIGHT):
+            for x in range(WIDTH):
+                at = y * WIDTH + x
+                shown = tuple(rgba[at * 4:at * 4 + 3])
+                want = tuple(rgb[at * 3:at * 3 + 3])
+                if shown == want:
+                    continue
+                if cursor_cell and y // 16 == cursor_cell[0] and x // 9 == cursor_cell[1] and \
+                        cursor_cell[2] <= y % 16 <= cursor_cell[3]:
+                    continue  # the cursor's scan lines, in its visible half
+                mismatched.append((x, y, shown, want))
+        self.assertEqual(len(mismatched), 0, f"first mismatches: {mismatched[:5]}")
+
+    def assert_canvas_shows_screen(self):
+        """The canvas is the VGA picture of the cells and glyphs it shows."""
+        screen, cursor = self.shown_screen()
+        screen_file = os.path.join(self.work.name, "screen.bin")
+        with open(screen_file, "wb") as file:
+            file.write(screen)
+        picture, _ = self.expected("render", screen_file, "unused")
+        self.assert_picture(self.canvas(), picture, cursor)
+
+
+def cursor_of(printed):
+    words = printed.split()
+    return None if words[1] == "none" else [int(word) for word in words[1:5]]
+
+
+def glyph_rows(font, code):
+    return font[code * 16:code * 16 + 16]
+
+
+class FirstFrame(PageTest):
+    """The first frame is the expected VGA picture, pixel for pixel."""
+
+    def test_first_frame(self):
+        started = time.monotonic()
+        self.open_page()
+        empty_drive = os.path.join(self.work.name, "drive")
+        os.mkdir(empty_drive)
+        picture, printed = self.expected("run", empty_drive, setting("ZNAKOPIS_STARTUP_FONT"))
+        self.assert_picture(self.canvas(), picture, cursor_of(printed))
+        self.assert_canvas_shows_screen()
+        # The picture is scaled by a whole factor, centred on black.
+        width, height = self.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.width, r.height];")
+        self.assertEqual(width % WIDTH, 0)
+        self.assertEqual(width // WIDTH, height // HEIGHT)
+        self.assertGreaterEqual(width // WIDTH, 2)  # a 1600x1000 window fits twice
+        self.assertLess(time.monotonic() - started, PATIENCE)
+        self.assert_no_console_errors()
+
+
+class KeysAndPointer(PageTest):
+    """A dropped font opens at once; keys, clicks and a drag edit it."""
+
+    def open_font(self, font):
+        self.open_page()
+        self.drop("muj.fon", font)
+        self.wait_for_font("MUJ.FON")
+
+    def test_main_screen_is_the_expected_picture(self):
+        font = distinct_font()
+        self.open_font(font)
+        drive = os.path.join(self.work.name, "drive")
+        os.mkdir(drive)
+        with open(os.path.join(drive, "MUJ.FON"), "wb") as file:
+            file.write(font)
+        picture, printed = self.expected("run", drive, setting("ZNAKOPIS_STARTUP_FONT"),
+                                         "MUJ.FON")
+        self.assert_picture(self.canvas(), picture, cursor_of(printed))
+        self.assert_no_console_errors()
+
+    def test_keys_draw_and_transform(self):
+        self.open_font(bytes(FONT_BYTES))
+        # Space sets the pixel under the cursor, Right and Down move it, Ctrl+I
+        # inverts the glyph, Ctrl+Right steps to the next code, where Enter
+        # sets the pixel under the cursor, which stays where it was.
+        self.keys(" ", Keys.ARROW_RIGHT, Keys.ARROW_DOWN, " ")
+        self.key_chord(Keys.CONTROL, "i")
+        self.key_chord(Keys.CONTROL, Keys.ARROW_RIGHT)
+        self.keys(Keys.RETURN)
+        self.assert_canvas_shows_screen()
+        self.quit_storing()
+        stored = self.file("MUJ.FON")
+        changed = [code for code in range(256) if any(glyph_rows(stored, code))]
+        self.assertEqual(len(changed), 2, changed)
+        first, second = changed
+        self.assertEqual(second, first + 1)
+        inverted = bytes(0xFF ^ b for b in [0x80, 0x40] + [0] * 14)
+        self.assertEqual(glyph_rows(stored, first), inverted)
+        self.assertEqual(glyph_rows(stored, second), bytes([0, 0x40] + [0] * 14))
+        self.assert_no_console_errors()
+
+    def test_clicks_and_a_drag_draw(self):
+        self.open_font(bytes(FONT_BYTES))
+        grid_row, grid_column = 9, 25  # pixel (0, 0) of the grid; two columns a pixel
+        # A left click sets pixel (2, 3), a right click clears it again after
+        # a left click on (5, 1); a drag paints row 10 from pixel 0 to 7.
+        self.pointer([("move", grid_row + 2, grid_column + 6), ("down", 0), ("up", 0)])
+        self.pointer([("move", grid_row + 5, grid_column + 2), ("down", 0), ("up", 0)])
+        self.pointer([("move", grid_row + 5, grid_column + 2), ("down", 2), ("up", 2)])
+        drag = [("move", grid_row + 10, grid_column), ("down", 0)]
+        drag += [("move", grid_row + 10, grid_column + 2 * x) for x in range(1, 8)]
+        self.pointer(drag + [("up", 0)])
+        self.assert_canvas_shows_screen()
+        self.quit_storing()
+        stored = self.file("MUJ.FON")
+        changed = [code for code in range(256) if any(glyph_rows(stored, code))]
+        self.assertEqual(len(changed), 1, changed)
+        rows = [0] * 16
+        rows[2] = 0x80 >> 3
+        rows[10] = 0xFF
+        self.assertEqual(list(glyph_rows(stored, changed[0])), rows)
+        self.assert_no_console_errors()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: page_test.py CASE")
+    suite = unittest.defaultTestLoader.loadTestsFromName(sys.argv[1], sys.modules[__name__])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    sys.exit(0 if result.wasSuccessful() else 1)

@@ -1,0 +1,388 @@
+// The page around the editor: the canvas, the bar, the keys and the pointer
+// queued for the program, drive C: kept in IndexedDB, fonts in and out.
+//
+// The program (znakopis.js, loaded after this file) calls Module.znakopis:
+// it takes the queued input, waits for more (a promise, so the browser runs
+// meanwhile), draws its frames, plays tones, writes its files through to
+// IndexedDB and asks what to run next. Everything the user does reaches the
+// program through the queue; the bar's controls never keep the keyboard.
+"use strict";
+
+(() => {
+  const kWidth = 720;
+  const kHeight = 400;
+  const kDriveFolder = "/c";
+  const kLastFontKey = "znakopis.lastFont";
+
+  const canvas = document.getElementById("screen");
+  const stage = document.getElementById("stage");
+  const context = canvas.getContext("2d", { alpha: false });
+  const picture = context.createImageData(kWidth, kHeight);
+  const statusLine = document.getElementById("status");
+
+  // --- the input queue ----------------------------------------------------
+  const queue = [];
+  let wake = null;
+  function push(item) {
+    queue.push(item);
+    if (wake) wake();
+  }
+
+  let scale = 1;
+  function fitPicture() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = stage.clientWidth * ratio;
+    const height = stage.clientHeight * ratio;
+    scale = Math.max(1, Math.floor(Math.min(width / kWidth, height / kHeight)));
+    canvas.style.width = `${(kWidth * scale) / ratio}px`;
+    canvas.style.height = `${(kHeight * scale) / ratio}px`;
+  }
+  window.addEventListener("resize", fitPicture);
+  fitPicture();
+
+  // --- keys ---------------------------------------------------------------
+  // Keys the editor has no use for stay the browser's: reload, full screen,
+  // the developer tools.
+  const browserKeys = new Set(["F5", "F11", "F12"]);
+  window.addEventListener("keydown", (event) => {
+    if (event.target && event.target.tagName === "INPUT") return;
+    if (browserKeys.has(event.code) || event.metaKey) return;
+    event.preventDefault();
+    startAudio();
+    const characters = [...event.key];
+    push({
+      kind: 1,
+      code: event.code,
+      text: characters.length === 1 ? event.key : "",
+      shift: event.shiftKey,
+      ctrl: event.ctrlKey,
+      leftAlt: event.altKey && event.code !== "AltRight" && !event.getModifierState("AltGraph"),
+      numLock: event.getModifierState("NumLock"),
+    });
+  }, true);
+
+  // --- the pointer --------------------------------------------------------
+  function pointerItem(kind, event) {
+    const rect = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    return {
+      kind,
+      x: Math.floor((event.clientX - rect.left) * ratio),
+      y: Math.floor((event.clientY - rect.top) * ratio),
+      scale,
+      button: event.button,
+    };
+  }
+  canvas.addEventListener("pointerdown", (event) => {
+    event.preventDefault();
+    canvas.focus();
+    startAudio();
+    canvas.setPointerCapture(event.pointerId);
+    push(pointerItem(3, event));
+  });
+  window.addEventListener("pointermove", (event) => push(pointerItem(2, event)));
+  window.addEventListener("pointerup", (event) => push(pointerItem(4, event)));
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  canvas.addEventListener("wheel", (event) => {
+    event.preventDefault();
+    if (event.deltaY === 0) return;
+    const item = pointerItem(5, event);
+    item.steps = event.deltaY > 0 ? 1 : -1;
+    push(item);
+  }, { passive: false });
+
+  // The bar's controls act on a click but never take the keyboard.
+  for (const control of document.querySelectorAll("#bar button")) {
+    control.addEventListener("mousedown", (event) => event.preventDefault());
+  }
+
+  // --- the tone -----------------------------------------------------------
+  let audio = null;
+  let toneEnd = 0;
+  function startAudio() {
+    if (audio || !window.AudioContext) return;
+    audio = new AudioContext();
+  }
+  function playTone(hertz, milliseconds) {
+    if (!audio || hertz <= 0 || milliseconds <= 0) return;
+    const start = Math.max(audio.currentTime, toneEnd);
+    // A queue of more than half a second takes no more, as the window's.
+    if (start - audio.currentTime > 0.5) return;
+    const oscillator = audio.createOscillator();
+    const gain = audio.createGain();
+    oscillator.type = "square";
+    oscillator.frequency.value = hertz;
+    gain.gain.value = 0.1;
+    oscillator.connect(gain).connect(audio.destination);
+    toneEnd = start + milliseconds / 1000;
+    oscillator.start(start);
+    oscillator.stop(toneEnd);
+  }
+
+  // --- drive C: in IndexedDB ----------------------------------------------
+  // Every change of the file system marks it changed; the program's next
+  // wait writes it through.
+  let changed = false;
+  function trackChanges() {
+    for (const name of ["write", "rename", "unlink", "mkdir", "rmdir", "truncate", "mknod",
+                        "symlink", "utime", "chmod"]) {
+      const original = FS[name];
+      FS[name] = function (...args) {
+        changed = true;
+        return original.apply(this, args);
+      };
+    }
+  }
+  function syncFiles(populate) {
+    return new Promise((resolve) => {
+      FS.syncfs(populate, (error) => {
+        if (error) showStatus(`The browser's storage failed: ${error}`);
+        resolve();
+      });
+    });
+  }
+  async function writeThroughFiles() {
+    if (!changed) return;
+    changed = false;
+    await syncFiles(false);
+  }
+
+  // --- the runs of the program -------------------------------------------
+  let running = false;
+  let startRun = null;   // resolves the program's wait for its next run
+  let nextWords = null;  // the words of the next run, once it is wanted
+  let hidden = false;
+
+  function runNext(words) {
+    nextWords = words;
+    if (running) {
+      push({ kind: 6 });  // the run ends as a termination does, storing the glyph
+    } else if (startRun) {
+      const start = startRun;
+      startRun = null;
+      start();
+    }
+  }
+  function lastFont() {
+    const name = localStorage.getItem(kLastFontKey);
+    if (!name) return null;
+    try {
+      FS.stat(`${kDriveFolder}/${name}`);
+      return name;
+    } catch (error) {
+      return null;
+    }
+  }
+  async function nextRunWords() {
+    if (nextWords === null) await new Promise((resolve) => { startRun = resolve; });
+    const words = nextWords;
+    nextWords = null;
+    wordsOfRun = words;
+    queue.length = 0;
+    running = true;
+    showStatus(words.length ? `Editing ${words[0]}` : "");
+    return words;
+  }
+  function programEnded(status) {
+    running = false;
+    if (hidden) {
+      nextWords = null;
+      return;
+    }
+    showStatus(status === 0 ? "The editor ended. Open or drop a font to go on."
+                            : "The editor ended with an error (see the console).");
+  }
+  function showStatus(text) {
+    statusLine.textContent = text;
+  }
+
+  // Hidden or closed, the page ends the run as SIGTERM ends it on Linux; shown
+  // again, it starts the editor again on the same font.
+  let wordsOfRun = [];
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") {
+      hidden = true;
+      if (running) push({ kind: 6 });
+    } else if (hidden) {
+      hidden = false;
+      if (!running) runNext(wordsOfRun);
+    }
+  });
+  window.addEventListener("pagehide", () => {
+    if (running) push({ kind: 6 });
+  });
+
+  // --- fonts in and out ---------------------------------------------------
+  // A DOS name for a file from the user's disk: up to 8 letters of its name,
+  // upper case, with .FON.
+  function dosName(fileName) {
+    const base = fileName.replace(/\.[^.]*$/, "").replace(/\.psf$/i, "");
+    const letters = base.toUpperCase().replace(/[^A-Z0-9_-]/g, "").slice(0, 8) || "FONT";
+    return `${letters}.FON`;
+  }
+  async function importFont(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const name = dosName(file.name);
+    let font = bytes;
+    try {
+      font = Module.znakopisConvert ? Module.znakopisConvert(bytes, file.name) : bytes;
+    } catch (error) {
+      showStatus(`${file.name}: ${error.message || error}`);
+      return;
+    }
+    if (font.length !== 4096) {
+      showStatus(`${file.name}: not a font of 256 glyphs of 8x16`);
+      return;
+    }
+    FS.writeFile(`${kDriveFolder}/${name}`, font);
+    changed = true;
+    await writeThroughFiles();
+    localStorage.setItem(kLastFontKey, name);
+    wordsOfRun = [name];
+    runNext([name]);
+    canvas.focus();
+  }
+
+  const picker = document.getElementById("picker");
+  document.getElementById("open").addEventListener("click", () => picker.click());
+  picker.addEventListener("change", () => {
+    if (picker.files.length) importFont(picker.files[0]);
+    picker.value = "";
+    canvas.focus();
+  });
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dragging");
+    if (event.dataTransfer.files.length) importFont(event.dataTransfer.files[0]);
+  });
+
+  // The font under edit is the one the program holds open for writing.
+  const openForWriting = new Map();
+  function trackOpenFonts() {
+    const open = FS.open;
+    FS.open = function (path, flags, ...rest) {
+      const stream = open.call(this, path, flags, ...rest);
+      if (typeof stream.path === "string" && stream.path.startsWith(`${kDriveFolder}/`) &&
+          (stream.flags & 3) !== 0) {
+        openForWriting.set(stream.fd, stream.path);
+      }
+      return stream;
+    };
+    const close = FS.close;
+    FS.close = function (stream) {
+      openForWriting.delete(stream.fd);
+      return close.call(this, stream);
+    };
+  }
+  function fontUnderEdit() {
+    let path = null;
+    for (const open of openForWriting.values()) path = open;
+    return path;
+  }
+  function download(bytes, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  document.getElementById("save").addEventListener("click", () => {
+    const path = fontUnderEdit();
+    if (!path) {
+      showStatus("No font is open for editing.");
+      return;
+    }
+    download(FS.readFile(path), path.slice(path.lastIndexOf("/") + 1));
+    canvas.focus();
+  });
+
+  document.getElementById("fullscreen").addEventListener("click", async () => {
+    try {
+      await document.documentElement.requestFullscreen();
+      // Keys the browser keeps for itself (Ctrl+W, Ctrl+T, ...) reach the
+      // page only under the keyboard lock, which only full screen grants.
+      if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+    } catch (error) {
+      showStatus(`Full screen: ${error.message || error}`);
+    }
+    canvas.focus();
+  });
+
+  // --- the program's side -------------------------------------------------
+  let frames = 0;
+  let firstFrameAt = null;
+  let waitingForKey = false;
+  let shownScreen = null;
+  window.Module = {
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    preRun: [() => {
+      FS.mkdir(kDriveFolder);
+      FS.mount(IDBFS, {}, kDriveFolder);
+      addRunDependency("drive C:");
+      syncFiles(true).then(() => {
+        trackChanges();
+        trackOpenFonts();
+        const font = lastFont();
+        wordsOfRun = font ? [font] : [];
+        nextWords = wordsOfRun;
+        removeRunDependency("drive C:");
+      });
+    }],
+    znakopis: {
+      takeInput: () => queue.shift(),
+      waitForInput: (milliseconds, forKey) => {
+        if (queue.length) return Promise.resolve();
+        waitingForKey = forKey;
+        return new Promise((resolve) => {
+          const done = () => { wake = null; waitingForKey = false; resolve(); };
+          const timer = setTimeout(done, milliseconds);
+          wake = () => { clearTimeout(timer); done(); };
+        });
+      },
+      drawPicture: (rgba, screen) => {
+        picture.data.set(rgba);
+        context.putImageData(picture, 0, 0);
+        shownScreen = screen;
+        if (frames++ === 0) firstFrameAt = performance.now();
+      },
+      playTone,
+      writeThroughFiles,
+      programEnded,
+      nextRunWords,
+    },
+  };
+  function base64(bytes) {
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) {
+      text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    }
+    return btoa(text);
+  }
+  // What the page's tests and benchmark read.
+  window.znakopisPage = {
+    frames: () => frames,
+    firstFrameAt: () => firstFrameAt,
+    running: () => running,
+    // The program waits for a key and has taken everything queued.
+    idle: () => running && waitingForKey && queue.length === 0,
+    ended: () => !running,
+    screen: () => shownScreen && {
+      cells: base64(shownScreen.cells),
+      glyphs: base64(shownScreen.glyphs),
+      cursor: shownScreen.cursor,
+    },
+    canvas: () => base64(context.getImageData(0, 0, kWidth, kHeight).data),
+    fontUnderEdit,
+    readFile: (path) => base64(FS.readFile(path)),
+    fileNames: () => FS.readdir(kDriveFolder).filter((name) => name !== "." && name !== ".."),
+  };
+  canvas.focus();
+})();
