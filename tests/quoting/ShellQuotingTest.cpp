@@ -10,6 +10,7 @@
 #include "quoting/ShellQuoting.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WebPlatform.h"
 
 namespace quoting {
 namespace {
@@ -143,6 +144,7 @@ std::vector<std::string> LsLines(const char* style, const char* locale,
 }
 
 TEST(ShellQuotingTest, NamesAreShownAsLsShowsThem) {
+  SKIP_ON_WEB_WITHOUT("other programs to run (ls, bash)");
   testing_support::TempFolder folder;
   for (const std::string& name : kNames) testing_support::WriteHostFile(folder.Path() / name, "");
   for (const char* locale : {"C.UTF-8", "C"}) {
@@ -162,6 +164,7 @@ TEST(ShellQuotingTest, NamesAreShownAsLsShowsThem) {
 // Every form, read by bash, is the text again; none holds a control
 // character, so a terminal shows it as it is, on one line.
 TEST(ShellQuotingTest, BashReadsEveryFormBackAndNoneHoldsAControlCharacter) {
+  SKIP_ON_WEB_WITHOUT("other programs to run (ls, bash)");
   std::vector<std::string> texts = kNames;
   texts.emplace_back("");
   for (int byte = 1; byte < 256; ++byte) texts.emplace_back(1, static_cast<char>(byte));
