@@ -20,9 +20,9 @@
 #include "tests/app/MenuBarRow.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FatalReport.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ToneCount.h"
-#include "tests/support/WebPlatform.h"
 
 namespace {
 
@@ -277,7 +277,8 @@ TEST_F(CommandsTest, AWriteProtectedFontEndsTheProgramWithItsNameAndLosesNothing
 // Otevři and Nový on a font that another editor holds: the refusal tone, and
 // the editor goes on with its own font, the pending glyph stored in it.
 TEST_F(CommandsTest, AFontAnotherEditorHoldsIsRefusedAndTheOpenFontStays) {
-  SKIP_ON_WEB_WITHOUT("advisory locks (flock)");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no advisory locks (flock)");
   struct Case {
     const char* what;
     std::vector<BiosKey> keys;
@@ -581,7 +582,8 @@ TEST_F(CommandsTest, CopyLandsInTheFontUnderEditWhenAnotherNameHasTheSameCp852Fo
 // file that was opened, which stays locked; the other program's file is left
 // as it was. KEPT.FON, a second name of the opened file, shows what it holds.
 TEST_F(CommandsTest, CopyAndLaterEditsStayInTheOpenedFileWhenAnotherProgramTakesItsName) {
-  SKIP_ON_WEB_WITHOUT("hard links, nor other programs to run");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no hard links, nor other programs to run");
   struct Case {
     const char* what;
     std::string hostName;  // the font's own host name

@@ -12,8 +12,8 @@
 #include "app/EditorState.h"
 #include "app/FontFile.h"
 #include "tests/support/FatalReport.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TestWorld.h"
-#include "tests/support/WebPlatform.h"
 
 using testing_support::ReadHostFile;
 using testing_support::TestWorld;
@@ -105,7 +105,7 @@ TEST(FontFile, ANameTheFileSystemRefusesEndsTheProgramWithAReportNamingIt) {
 }
 
 TEST(FontFile, OnlyARegularFileServesAsFontOrSourceAndNothingIsWrittenElsewhere) {
-  SKIP_ON_WEB_WITHOUT("FIFOs or sockets");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser, "the browser has no FIFOs or sockets");
   using Open = void (app::FontFile::*)(platform::machine::Pc&, const std::string&);
   const struct {
     const char* what;
@@ -130,7 +130,8 @@ TEST(FontFile, OnlyARegularFileServesAsFontOrSourceAndNothingIsWrittenElsewhere)
 }
 
 TEST(FontFile, AFontOpenInAnotherEditorEndsTheProgramBeforeAnythingIsWritten) {
-  SKIP_ON_WEB_WITHOUT("advisory locks (flock)");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no advisory locks (flock)");
   TestWorld w;
   const std::string shortFont(100, '\x5A');
   WriteHostFile(w.HostPath("SHORT.FON"), shortFont);
@@ -152,7 +153,8 @@ TEST(FontFile, AFontOpenInAnotherEditorEndsTheProgramBeforeAnythingIsWritten) {
 }
 
 TEST(FontFile, TheFontUnderEditStaysLockedUntilAnotherIsOpenedForEditing) {
-  SKIP_ON_WEB_WITHOUT("advisory locks (flock)");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no advisory locks (flock)");
   TestWorld w;
   const std::string image = Pattern(4096);
   WriteHostFile(w.HostPath("A.FON"), image);

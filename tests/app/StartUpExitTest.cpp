@@ -9,8 +9,8 @@
 #include "app/StartUp.h"
 #include "platform/machine/Errors.h"
 #include "tests/support/FatalReport.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TestWorld.h"
-#include "tests/support/WebPlatform.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST(StartUpExit, AWildcardNameEndsWithAReportAndCreatesNothing) {
 // A name that can be no font, because a folder or a device has it or its
 // folder or drive is missing, ends with the report of it before any question.
 TEST(StartUpExit, ANameThatCanBeNoFontEndsWithAReportBeforeAnyQuestion) {
-  SKIP_ON_WEB_WITHOUT("FIFOs or sockets");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser, "the browser has no FIFOs or sockets");
   const struct {
     const char* what;
     const char* arguments;

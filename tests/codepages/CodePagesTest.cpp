@@ -8,7 +8,7 @@
 
 #include "codepages/CodePages.h"
 #include "tests/support/Iconv.h"
-#include "tests/support/WebPlatform.h"
+#include "tests/support/Needs.h"
 
 namespace codepages {
 namespace {
@@ -24,7 +24,8 @@ char32_t IconvCharacter(int codePage, int byte) {
 }
 
 TEST(CodePagesTest, PrintableBytesMatchIconv) {
-  SKIP_ON_WEB_WITHOUT("iconv with DOS code pages");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no iconv with DOS code pages");
   for (const KnownCodePage& page : kKnownCodePages) {
     for (int byte = 0x20; byte < 0x100; ++byte) {
       if (byte == 0x7F) continue;

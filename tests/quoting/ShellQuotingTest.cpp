@@ -9,8 +9,8 @@
 
 #include "quoting/ShellQuoting.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/WebPlatform.h"
 
 namespace quoting {
 namespace {
@@ -144,7 +144,8 @@ std::vector<std::string> LsLines(const char* style, const char* locale,
 }
 
 TEST(ShellQuotingTest, NamesAreShownAsLsShowsThem) {
-  SKIP_ON_WEB_WITHOUT("other programs to run (ls, bash)");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no other programs to run (ls, bash)");
   testing_support::TempFolder folder;
   for (const std::string& name : kNames) testing_support::WriteHostFile(folder.Path() / name, "");
   for (const char* locale : {"C.UTF-8", "C"}) {
@@ -164,7 +165,8 @@ TEST(ShellQuotingTest, NamesAreShownAsLsShowsThem) {
 // Every form, read by bash, is the text again; none holds a control
 // character, so a terminal shows it as it is, on one line.
 TEST(ShellQuotingTest, BashReadsEveryFormBackAndNoneHoldsAControlCharacter) {
-  SKIP_ON_WEB_WITHOUT("other programs to run (ls, bash)");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no other programs to run (ls, bash)");
   std::vector<std::string> texts = kNames;
   texts.emplace_back("");
   for (int byte = 1; byte < 256; ++byte) texts.emplace_back(1, static_cast<char>(byte));

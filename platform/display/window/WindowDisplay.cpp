@@ -12,13 +12,13 @@
 #include <thread>
 #include <utility>
 
+#include "platform/display/BiosClock.h"
 #include "platform/display/KeyTranslation.h"
 #include "platform/display/ScreenRenderer.h"
 #include "platform/display/TerminationSignals.h"
 #include "platform/display/VgaPalette.h"
 #include "platform/display/VgaTiming.h"
 #include "platform/display/window/AudioOutput.h"
-#include "platform/display/BiosClock.h"
 #include "platform/display/window/SdlWindow.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"

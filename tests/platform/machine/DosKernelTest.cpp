@@ -15,8 +15,8 @@
 #include "platform/machine/DosKernel.h"
 #include "platform/machine/Errors.h"
 #include "tests/support/FatalReport.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/WebPlatform.h"
 
 namespace {
 
@@ -140,7 +140,8 @@ TEST(DosKernel, OnlyTheSixteenNewestUnfinishedSearchesAreKept) {
 }
 
 TEST(DosKernel, BinaryFilesGetTheirOwnHandlesAndTheKernelClosesWhatIsLeftOpen) {
-  SKIP_ON_WEB_WITHOUT("list of its open descriptors (/proc/self/fd)");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no list of its open descriptors (/proc/self/fd)");
   std::size_t before = OpenDescriptors();
   {
     Kernel k;
@@ -163,7 +164,8 @@ TEST(DosKernel, BinaryFilesGetTheirOwnHandlesAndTheKernelClosesWhatIsLeftOpen) {
 }
 
 TEST(DosKernel, TheLockIsOnTheFileTheNameLeadsToOnceItIsTaken) {
-  SKIP_ON_WEB_WITHOUT("advisory locks (flock)");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no advisory locks (flock)");
   // Another program gives the name to another file between the opening and
   // the lock, as the converter does when it renames its new font into place.
   namespace fs = std::filesystem;

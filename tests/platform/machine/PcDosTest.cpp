@@ -19,8 +19,8 @@
 #include "platform/machine/Errors.h"
 #include "tests/support/DosWorld.h"
 #include "tests/support/FatalReport.h"
+#include "tests/support/Needs.h"
 #include "tests/support/TestWorld.h"
-#include "tests/support/WebPlatform.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ bool Carry(const RegisterBlock& r) {
 }
 
 TEST(DosInterrupt, FindFirstFillsTheTransferAreaAsDosDoes) {
-  SKIP_ON_WEB_WITHOUT("setting of a file's times (utimensat)");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no setting of a file's times (utimensat)");
   TestWorld w;
   WriteHostFile(w.HostPath("cesky.fon"), std::string(4096, 'x'));
   std::tm when{};
@@ -324,7 +325,7 @@ void MakeSpecialEntries(const TestWorld& w) {
 }
 
 TEST(BinaryFiles, OnlyRegularFilesOpenAndNothingIsWrittenIntoAnythingElse) {
-  SKIP_ON_WEB_WITHOUT("FIFOs or sockets");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser, "the browser has no FIFOs or sockets");
   TestWorld w;
   MakeSpecialEntries(w);
   for (const SpecialEntry& entry : kSpecialEntries) {

@@ -11,7 +11,7 @@
 
 #include "platform/text/Cp852Case.h"
 #include "tests/support/Iconv.h"
-#include "tests/support/WebPlatform.h"
+#include "tests/support/Needs.h"
 
 namespace platform::text {
 namespace {
@@ -33,7 +33,8 @@ std::uint8_t TheirUpperCase(std::uint8_t byte) {
 }
 
 TEST(Cp852CaseTest, EveryByteBecomesTheByteOfTheCapitalTowupperGives) {
-  SKIP_ON_WEB_WITHOUT("towupper for letters beyond ASCII");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no towupper for letters beyond ASCII");
   const std::string previous = std::setlocale(LC_CTYPE, nullptr);
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   ASSERT_EQ(TheirUpperCase(0x9F), 0xAC) << "the oracle takes c caron to C caron";

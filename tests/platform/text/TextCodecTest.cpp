@@ -10,7 +10,7 @@
 #include "platform/text/Text.h"
 #include "platform/text/TextCodec.h"
 #include "tests/support/Iconv.h"
-#include "tests/support/WebPlatform.h"
+#include "tests/support/Needs.h"
 
 namespace platform::text {
 namespace {
@@ -25,14 +25,16 @@ std::string PrintableBytes() {
 }
 
 TEST(TextCodecTest, PrintableBytesBecomeTheUtf8IconvGives) {
-  SKIP_ON_WEB_WITHOUT("iconv with DOS code pages");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no iconv with DOS code pages");
   std::optional<std::string> theirs = testing_support::Iconv("CP852", "UTF-8", PrintableBytes());
   ASSERT_TRUE(theirs);
   EXPECT_EQ(Cp852ToUtf8(PrintableBytes()), *theirs);
 }
 
 TEST(TextCodecTest, IconvsUtf8OfThePrintableBytesComesBackAsThoseBytes) {
-  SKIP_ON_WEB_WITHOUT("iconv with DOS code pages");
+  ZNAKOPIS_PLATFORM_NEEDS(!testing_support::kInBrowser,
+                          "the browser has no iconv with DOS code pages");
   std::optional<std::string> utf8 = testing_support::Iconv("CP852", "UTF-8", PrintableBytes());
   ASSERT_TRUE(utf8);
   EXPECT_EQ(Utf8ToCp852(*utf8), PrintableBytes());

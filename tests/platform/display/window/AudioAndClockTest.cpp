@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
+#include "platform/display/BiosClock.h"
 #include "platform/display/VgaTiming.h"
 #include "platform/display/window/AudioOutput.h"
-#include "platform/display/BiosClock.h"
 #include "platform/display/window/SquareWave.h"
 #include "tests/platform/display/window/WindowTestSupport.h"
 
