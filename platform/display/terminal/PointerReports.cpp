@@ -15,7 +15,7 @@ constexpr int kLegacyOffset = 32;
 // The report of button byte b at 0-based x, y; release tells the SGR final m.
 std::optional<PointerReport> Report(int b, int x, int y, bool release) {
   b &= ~kModifiers;
-  if ((b & kExtraButtons) != 0 || x < 0 || y < 0) return std::nullopt;
+  if ((b & kExtraButtons) != 0 || x < -1 || y < -1) return std::nullopt;
   int button = b & 3;
   PointerReport report{.button = button, .x = x, .y = y};
   if ((b & kWheel) != 0) {

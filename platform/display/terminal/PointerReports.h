@@ -2,7 +2,8 @@
 // of their escape sequences.
 //
 // SGR form (mode 1006; with mode 1016 the same with pixels): Esc [ < b ; x ; y
-// and M for a press or a motion, m for a release. x and y count from 1. The
+// and M for a press or a motion, m for a release. x and y count from 1
+// (kitty's pixel reports count from 0: its first pixel gives -1 here). The
 // legacy form (modes 1000/1002 alone): Esc [ M and three bytes, each 32 more
 // than its value; a release there names no button. In b, the low two bits
 // are the button (0 left, 1 middle, 2 right, 3 none), 4, 8 and 16 the Shift,
@@ -26,7 +27,7 @@ struct PointerReport {
   // 2 right; kNoButton for a motion without one or a legacy release.
   int button = 0;
   int steps = 0;  // the wheel: +1 toward the user (down), -1 away
-  int x = 0;      // 0-based: a cell, or a pixel in pixel mode
+  int x = 0;      // 0-based: a cell, or a pixel in pixel mode (-1: a 0 sent)
   int y = 0;
   bool operator==(const PointerReport&) const = default;
 };

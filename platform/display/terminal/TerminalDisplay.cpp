@@ -221,7 +221,9 @@ void TerminalDisplay::StartPointer() {
   if (!pointer_) {
     pointer_.emplace(MouseWanted() && !terminal::IsLinuxConsole(STDIN_FILENO));
   }
-  terminal::WriteAll(screen_->OutputFd(), pointer_->StartBytes(picture_ != nullptr));
+  terminal::WriteAll(screen_->OutputFd(),
+                     pointer_->StartBytes(picture_ != nullptr, terminal::FirstPixelOfReports(
+                                                                   screen_->Keyboard().Answers())));
 }
 
 void TerminalDisplay::Suspend(machine::Pc& pc) {

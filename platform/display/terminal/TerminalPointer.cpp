@@ -22,9 +22,14 @@ std::optional<machine::MouseButton> DriverButton(int button) {
 
 }  // namespace
 
-std::string TerminalPointer::StartBytes(bool picture) {
+int FirstPixelOfReports(const graphics::TerminalAnswers& answers) {
+  return answers.kittyGraphics ? 0 : 1;
+}
+
+std::string TerminalPointer::StartBytes(bool picture, int firstPixel) {
   if (!wanted_) return "";
   reporting_ = true;
+  firstPixel_ = firstPixel;
   std::string bytes = kReportingOn;
   if (picture) {
     // Asked anew each time: the terminal may be another after fg.
@@ -68,13 +73,16 @@ std::string TerminalPointer::ModeAnswer(int mode, int state) {
 ScreenPoint TerminalPointer::PointOf(const PointerReport& report, const PictureScreen* picture,
                                      int columns, int rows, int cellWidth, int cellHeight) const {
   bool pixels = pixels_ == Pixels::kYes;
+  // The report counts from 1; a pixel from the terminal's own first.
+  const int x = pixels ? report.x + 1 - firstPixel_ : report.x;
+  const int y = pixels ? report.y + 1 - firstPixel_ : report.y;
   if (picture) {
-    if (pixels) return picture->PointAtPixel(report.x, report.y, columns, rows);
-    return picture->PointAtCell(report.x, report.y, columns, rows);
+    if (pixels) return picture->PointAtPixel(x, y, columns, rows);
+    return picture->PointAtCell(x, y, columns, rows);
   }
   if (pixels) {
-    if (cellWidth <= 0 || cellHeight <= 0) return {};
-    return PointAtCell(report.x / cellWidth, report.y / cellHeight);
+    if (cellWidth <= 0 || cellHeight <= 0 || x < 0 || y < 0) return {};
+    return PointAtCell(x / cellWidth, y / cellHeight);
   }
   return PointAtCell(report.x, report.y);
 }

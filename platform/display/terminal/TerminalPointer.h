@@ -6,7 +6,8 @@
 // (1006). Where the full screen is the VGA picture the terminal is asked
 // whether it reports pixels (DECRQM for mode 1016); one that says it can is
 // switched to them, and once it has confirmed the switch (a second answer)
-// its reports are pixels, mapped through the picture's scale and place;
+// its reports are pixels, counted from the number FirstPixelOfReports gives
+// for the terminal, and mapped through the picture's scale and place;
 // until then they are cells, mapped to the picture's cells through the
 // middle of the terminal's cell. A press or a wheel step off the emulated
 // screen (the black margin round the picture, the cells beyond 80x25) is
@@ -24,11 +25,19 @@
 #include <vector>
 
 #include "platform/display/PointerInput.h"
+#include "platform/display/graphics/TerminalAnswers.h"
 #include "platform/display/terminal/PointerReports.h"
 
 namespace platform::display::terminal {
 
 class PictureScreen;
+
+// What a terminal calls the first pixel of its pixel reports. xterm, which
+// made mode 1016, counts pixels from 1, as it counts cells; kitty counts
+// them from 0 (its pixel 0,0 comes as <0;0;0M). kitty is known by its
+// answer to the graphics query, which only it and terminals of its
+// protocol give; every other terminal is taken to count as xterm does.
+int FirstPixelOfReports(const graphics::TerminalAnswers& answers);
 
 class TerminalPointer {
  public:
@@ -40,8 +49,9 @@ class TerminalPointer {
   explicit TerminalPointer(bool wanted) : wanted_(wanted) {}
 
   bool Reporting() const { return reporting_; }
-  // Turns reporting on (and asks about pixels when a picture is shown).
-  std::string StartBytes(bool picture);
+  // Turns reporting on (and asks about pixels when a picture is shown,
+  // whose reports then count from firstPixel).
+  std::string StartBytes(bool picture, int firstPixel = 1);
   // Turns every mode off again; empty when none is on.
   std::string StopBytes();
   // The terminal's answer for a mode (DECRQM: 1 set, 2 reset, 0 and 4
@@ -62,6 +72,7 @@ class TerminalPointer {
   bool wanted_;
   bool reporting_ = false;
   Pixels pixels_ = Pixels::kNo;
+  int firstPixel_ = 1;
 };
 
 }  // namespace platform::display::terminal

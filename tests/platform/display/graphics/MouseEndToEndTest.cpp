@@ -220,8 +220,14 @@ class MousePointer : public testing::TestWithParam<MouseCase> {
     Measure(*window, folder / "size");
     return window;
   }
-  // Waits for the editor's end; gives its status line, or what it wrote.
-  std::string EndStatus(const std::filesystem::path& folder) const {
+  // Ends the editor with the pointer: Esc asks, a click on Ano (row 1 from
+  // column 28) answers. Gives its status line once it has ended, else what
+  // it wrote.
+  std::string QuitWithAno(const std::string& window, const std::filesystem::path& folder) const {
+    if (!server_->Keys(window, {"Escape"}) || !MoveTo(window, 1, 29) ||
+        !server_->Xdotool("click 1")) {
+      return "no quit question";
+    }
     const auto status = [&] { return testing_support::ReadHostFile(folder / "status"); };
     if (testing_support::WaitFor([&] { return status().ends_with('\n'); })) return status();
     return "the editor did not end; output " + testing_support::ReadHostFile(folder / "output");
@@ -271,12 +277,8 @@ TEST_P(MousePointer, DrawsPicksRunsAMenuItemAndQuitsWithThePointerAlone) {
   // The font is stored before it is installed and the screen drawn again: a
   // key typed before the editor waits again may be lost.
   x.Settled(*window);
-  // Esc asks; Ano (row 1 from column 28) answers.
-  ASSERT_TRUE(x.Keys(*window, {"Escape"}));
-  ASSERT_TRUE(MoveTo(*window, 1, 29));
-  ASSERT_TRUE(x.Xdotool("click 1"));
   // The run ends, with status 0; a failing one says why in its output.
-  EXPECT_EQ(EndStatus(folder.Path()), "0\n")
+  EXPECT_EQ(QuitWithAno(*window, folder.Path()), "0\n")
       << "output " << testing_support::ReadHostFile(folder.Path() / "output");
   EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "M.FON"), ExpectedFont());
   child_->Stop();
@@ -308,17 +310,67 @@ TEST_P(MousePointer, ADoubleClickChoosesOnce) {
   auto [pixelRow, pixelColumn] = GridCell(5, 12);
   ASSERT_TRUE(MoveTo(*window, pixelRow, pixelColumn));
   ASSERT_TRUE(Answered(*window, "click 1")) << "the pixel";
-  // Esc asks; Ano (row 1 from column 28) answers.
-  ASSERT_TRUE(x.Keys(*window, {"Escape"}));
-  ASSERT_TRUE(MoveTo(*window, 1, 29));
-  ASSERT_TRUE(x.Xdotool("click 1"));
-  EXPECT_EQ(EndStatus(folder.Path()), "0\n");
+  EXPECT_EQ(QuitWithAno(*window, folder.Path()), "0\n");
   EXPECT_EQ(Glyphs(folder.Path() / "D.FON"), "0: 0 0 0 0 0 0 0 0 0 0 0 0 4 0 0 0\n");
   EXPECT_EQ(Glyphs(folder.Path() / "SUB" / "M.FON"), "nothing drawn");
   child_->Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, MousePointer, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The terminals that report pixels (mode 1016), each counting them from its
+// own first pixel: xterm from 1, kitty from 0.
+class PictureEdges : public MousePointer {};
+
+// A wheel step on the picture's first and last pixel along each edge steps
+// the code (toward the user: the next one); one on the margin's pixel just
+// beyond changes nothing. The steps on the margin turn the wheel away, so
+// that one read a pixel off on either side steps back. The code reached
+// then holds the pixel a last click draws.
+TEST_P(PictureEdges, AWheelStepCountsOnThePicturesEdgesAndNotJustBeyond) {
+  XServer& x = *server_;
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "M.FON", std::string(4096, '\0'));
+  const std::optional<std::string> window = StartEditor(folder.Path(), ".");
+  ASSERT_TRUE(window) << "no window showing the editor";
+  // Code 10 from the strip.
+  ASSERT_TRUE(MoveTo(*window, 3, 7 + 10));
+  ASSERT_TRUE(Answered(*window, "click 1")) << "the strip";
+
+  const int left = layout_.left;
+  const int top = layout_.top;
+  const int width = 80 * layout_.cellWidth;
+  const int height = 25 * layout_.cellHeight;
+  struct Edge {
+    const char* name;
+    std::pair<int, int> inside, beyond;
+  };
+  const Edge edges[] = {
+      {"left", {left, top + height / 2}, {left - 1, top + height / 2}},
+      {"right", {left + width - 1, top + height / 2}, {left + width, top + height / 2}},
+      {"top", {left + width / 2, top}, {left + width / 2, top - 1}},
+      {"bottom", {left + width / 2, top + height - 1}, {left + width / 2, top + height}},
+  };
+  auto move = [&](std::pair<int, int> at) {
+    return "mousemove --window " + *window + " " + std::to_string(at.first) + " " +
+           std::to_string(at.second);
+  };
+  for (const Edge& edge : edges) {
+    ASSERT_TRUE(x.Xdotool(move(edge.inside)));
+    EXPECT_TRUE(Answered(*window, "click 5")) << "no step on the picture's " << edge.name << " edge"
+                                              << Saved(x.Shoot(*window), edge.name);
+    ASSERT_TRUE(x.Xdotool(move(edge.beyond) + " click 4"));
+  }
+  auto [row, column] = GridCell(0, 0);
+  ASSERT_TRUE(MoveTo(*window, row, column));
+  ASSERT_TRUE(Answered(*window, "click 1")) << "the pixel";
+  EXPECT_EQ(QuitWithAno(*window, folder.Path()), "0\n");
+  EXPECT_EQ(Glyphs(folder.Path() / "M.FON"), "14: 128 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+  child_->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelReports, PictureEdges, testing::Values(kCases[1], kCases[2]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -76,6 +76,8 @@ TEST(PointerDecoding, ReportsAndWhatIsNoReport) {
       {"SGR wheel away", U"\x1b[<64;7;8M", {Report(Action::kWheel, kNoButton, 6, 7, -1)}},
       {"SGR wheel toward", U"\x1b[<65;7;8M", {Report(Action::kWheel, kNoButton, 6, 7, +1)}},
       {"SGR pixels far out", U"\x1b[<0;1440;800M", {Report(Action::kPress, 0, 1439, 799)}},
+      // kitty's first pixel; as a cell, it lies off the screen.
+      {"SGR pixel 0,0", U"\x1b[<0;0;0M", {Report(Action::kPress, 0, -1, -1)}},
       {"legacy left press", U"\x1b[M *%", {Report(Action::kPress, 0, 9, 4)}},
       {"legacy release", U"\x1b[M#*%", {Report(Action::kRelease, kNoButton, 9, 4)}},
       {"legacy drag", U"\x1b[M@!!", {Report(Action::kMove, 0, 0, 0)}},
@@ -88,7 +90,6 @@ TEST(PointerDecoding, ReportsAndWhatIsNoReport) {
       {"four fields", U"\x1b[<0;1;1;1M", {}},
       {"an empty field", U"\x1b[<0;;1M", {}},
       {"six digits", U"\x1b[<0;123456;1M", {}},
-      {"column 0", U"\x1b[<0;0;1M", {}},
       {"a release of a motion", U"\x1b[<32;1;1m", {}},
       {"a wrong final", U"\x1b[<0;1;1x", {}},
       {"a letter in a field", U"\x1b[<0;1;1a", {}},

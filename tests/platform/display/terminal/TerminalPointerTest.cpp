@@ -82,6 +82,7 @@ TEST(TerminalPointer, ReportsInTextMode) {
       {"a release beyond still releases", At(Action::kRelease, 0, 100, 2), "release 79,2 left;"},
       {"a legacy release releases both", At(Action::kRelease, kNoButton, 1, 1),
        "release 1,1 left;release 1,1 right;"},
+      {"a press sent at column 0 is off the screen", At(Action::kPress, 0, -1, 4), ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Describe(pointer.EventsFor(c.report, nullptr, 100, 40, 0, 0)), c.expected) << c.what;
@@ -99,6 +100,11 @@ TEST(TerminalPointer, ReportsOverThePicture) {
   pixels.StartBytes(true);
   pixels.ModeAnswer(1016, 2);
   pixels.ModeAnswer(1016, 1);
+  // kitty counts pixels from 0: its pixel 280 comes as 280, the report's 279.
+  TerminalPointer kitty(true);
+  kitty.StartBytes(true, FirstPixelOfReports({.kittyGraphics = true, .deviceAttributes = true}));
+  kitty.ModeAnswer(1016, 2);
+  kitty.ModeAnswer(1016, 1);
   struct Case {
     const char* what;
     const TerminalPointer& pointer;
@@ -114,6 +120,14 @@ TEST(TerminalPointer, ReportsOverThePicture) {
       {"pixel: the margin left", pixels, At(Action::kPress, 0, 279, 300), ""},
       {"pixel: the margin below", pixels, At(Action::kWheel, kNoButton, 500, 1000, 1), ""},
       {"pixel: a drag into the margin", pixels, At(Action::kMove, 0, 2, 2), "move 0,0;"},
+      {"kitty: the picture's corner", kitty, At(Action::kPress, 0, 279, 199), "press 0,0 left;"},
+      {"kitty: the margin left", kitty, At(Action::kPress, 0, 278, 300), ""},
+      {"kitty: the margin above", kitty, At(Action::kPress, 0, 300, 198), ""},
+      {"kitty: the last pixel", kitty, At(Action::kPress, 0, 280 + 1439 - 1, 200 + 799 - 1),
+       "press 79,24 left;"},
+      {"kitty: the margin right", kitty, At(Action::kWheel, kNoButton, 280 + 1440 - 1, 300, 1), ""},
+      {"kitty: the margin below", kitty, At(Action::kWheel, kNoButton, 300, 200 + 800 - 1, 1), ""},
+      {"kitty: its pixel 0 (sent as 0)", kitty, At(Action::kMove, 0, -1, -1), "move 0,0;"},
       // Cell 28 spans pixels 280..289: its middle, 285, is the picture's first column.
       {"cell: the picture's corner", cells, At(Action::kPress, 0, 28, 10), "press 0,0 left;"},
       {"cell: the margin", cells, At(Action::kPress, 0, 27, 10), ""},
@@ -124,6 +138,12 @@ TEST(TerminalPointer, ReportsOverThePicture) {
     EXPECT_EQ(Describe(c.pointer.EventsFor(c.report, &picture, 200, 60, 10, 20)), c.expected)
         << c.what;
   }
+}
+
+TEST(TerminalPointer, KittysGraphicsAnswerMarksPixelsCountedFromZero) {
+  EXPECT_EQ(FirstPixelOfReports({.kittyGraphics = true, .deviceAttributes = true}), 0);
+  EXPECT_EQ(FirstPixelOfReports({.deviceAttributes = true, .sixel = true}), 1);  // xterm
+  EXPECT_EQ(FirstPixelOfReports({}), 1);
 }
 
 }  // namespace
