@@ -113,27 +113,33 @@ class DosProgramEndToEndTest : public ::testing::Test {
   }
 
   // Waits for SHOW's screen of codes from `first` on in `font`, then lets
-  // SHOW end with a key; a failure says how far the last picture was off.
+  // SHOW end with the key of the last digit of `first`; a failure says how
+  // far the last picture was off.
   static testing::AssertionResult ShowsCodes(DosBox& dos, const std::string& font, int first) {
     Screenshot last;
-    if (!dos.WaitForPicture([&](const Screenshot& s) { return Differences(s, font, first) == 0; },
-                            &last)) {
+    const std::optional<Screenshot> shot = dos.WaitForPicture(
+        [&](const Screenshot& s) { return Differences(s, font, first) == 0; }, &last);
+    if (!shot) {
       return testing::AssertionFailure()
              << Differences(last, font, first) << " pixels differ in the last picture ("
              << last.width << "x" << last.height << ")\n"
              << dos.Log();
     }
-    if (!dos.PressKey()) return testing::AssertionFailure() << "no key typed";
-    return testing::AssertionSuccess();
+    return Ended(dos, std::to_string(first % 10), *shot);
   }
 
-  // Waits for SHOW G's picture, then lets it end with a key.
+  // Waits for SHOW G's picture, then lets it end with the key g.
   static testing::AssertionResult ShowsPaintedGraphics(DosBox& dos) {
-    if (!dos.WaitForPicture(ShowsOnlyThePaintedRows)) {
-      return testing::AssertionFailure() << "not the painted rows alone\n" << dos.Log();
-    }
-    if (!dos.PressKey()) return testing::AssertionFailure() << "no key typed";
-    return testing::AssertionSuccess();
+    const std::optional<Screenshot> shot = dos.WaitForPicture(ShowsOnlyThePaintedRows);
+    if (!shot) return testing::AssertionFailure() << "not the painted rows alone\n" << dos.Log();
+    return Ended(dos, "g", *shot);
+  }
+
+  static testing::AssertionResult Ended(DosBox& dos, const std::string& key,
+                                        const Screenshot& shown) {
+    if (dos.TypeUntilThePictureChanges(key, shown)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "SHOW did not end on the key " << key << "\n"
+                                       << dos.Log();
   }
 
   std::string Output(const std::string& record) const { return ReadHostFile(At(record + ".TXT")); }

@@ -8,16 +8,20 @@
 //
 // Usage: ASSERT_TRUE(DosBox::Available());
 //        DosBox dos(folder, {"MUJ", "SHOW 1"});  // lines of the batch file
-//        ASSERT_TRUE(dos.WaitForPicture([&](const Screenshot& s) {...}));
-//        dos.PressKey();  std::optional<int> status = dos.WaitForExit();
+//        std::optional<Screenshot> shot = dos.WaitForPicture(
+//            [&](const Screenshot& s) {...});
+//        dos.TypeUntilThePictureChanges("1", *shot);
+//        std::optional<int> status = dos.WaitForExit();
 // The batch file and DOSBox's own settings and home lie outside the folder;
 // the folder holds what the batch file reads and writes.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,9 @@ namespace testing_support {
 
 class DosBox {
  public:
+  // How long a typed key may go unanswered before it is typed again.
+  static constexpr std::chrono::milliseconds kRetype = 2s;
+
   // Whether dosbox and the X server's tools are installed.
   static bool Available() { return XServer::Available({"dosbox"}); }
 
@@ -56,12 +63,17 @@ class DosBox {
     return window_;
   }
 
-  // The window's picture now; nothing when there is no window (any more).
+  // The window's picture now; nothing when there is no window (any more),
+  // or while it is not yet one of 24-bit pixels (SDL still setting it up).
   std::optional<Screenshot> Picture() {
     if (!Window()) return std::nullopt;
     const std::string xwd = server_->Picture(*window_);
     if (xwd.empty()) return std::nullopt;
-    return ParseXwd(xwd);
+    try {
+      return ParseXwd(xwd);
+    } catch (const std::runtime_error&) {
+      return std::nullopt;
+    }
   }
 
   // Waits until the picture is one that `expected` accepts; gives it, or
@@ -77,10 +89,26 @@ class DosBox {
     });
   }
 
-  // Types one key into the window (Space unless told), which the program
-  // on the screen waits for.
-  bool PressKey(const std::string& key = "space") {
-    return Window() && server_->Focus(*window_) && server_->Xdotool("key " + key);
+  // Types the key (an xdotool key name) into the window until the picture
+  // differs from `shown`, which the program took the key to change; gives
+  // whether it did within the ceiling. A key that reaches DOSBox while it
+  // sets its window up for a video mode can be lost (SDL 1.2 then reads the
+  // keys' state from the X server, and a press it has not handled yet counts
+  // as one it has), so the key is typed again when no answer came within
+  // kRetype: the program must take that key alone, so that a key typed once
+  // more than needed changes nothing.
+  bool TypeUntilThePictureChanges(const std::string& key, const Screenshot& shown) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    const auto changed = [&] {
+      if (HasEnded(dosbox_->Pid())) return true;
+      const std::optional<Screenshot> now = Picture();
+      return now && !(*now == shown);
+    };
+    do {
+      if (!Window() || !server_->Focus(*window_) || !server_->Xdotool("key " + key)) return false;
+      if (WaitFor(changed, kRetype)) return true;
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
   }
 
   // DOSBox's exit status once the batch file has ended it.

@@ -1,14 +1,17 @@
 ; SHOW [M] K: fills the 80x25 text screen with every code, cell i holding
 ; code (i + K) mod 256 in light grey on black, hides the cursor and waits for
-; a key, so that a test can compare the picture with the font's glyphs. With
-; M it sets text mode 3 first (int 10h AH=00h), as programs that reset the
-; screen do. Each K gives its own picture, so that a test sees which run of
-; SHOW is on the screen.
+; the key of K's last digit, so that a test can compare the picture with the
+; font's glyphs and then let it end. With M it sets text mode 3 first (int
+; 10h AH=00h), as programs that reset the screen do. Each K gives its own
+; picture, so that a test sees which run of SHOW is on the screen.
 ;
 ; SHOW G sets the graphics mode 13h, paints its last 20 rows white and
-; waits for a key, leaving the screen in that mode: the rest of the picture
-; stays black unless something wrote into the video memory after the mode
-; set.
+; waits for the key g, leaving the screen in that mode: the rest of the
+; picture stays black unless something wrote into the video memory after
+; the mode set.
+;
+; Other keys are passed over: a key that a test typed again, not knowing
+; whether the first reached the program, never ends the next one.
 
         cpu     8086
         org     100h
@@ -37,6 +40,11 @@
         mov     bx, ax
         jmp     .next
 .parsed:
+        mov     ax, bx                  ; the key: K's last digit
+        mov     cl, 10
+        div     cl
+        add     ah, '0'
+        mov     [key], ah
         or      di, di
         jz      .fill
         mov     ax, 0003h
@@ -57,6 +65,7 @@
         jmp     wait_key
 
 graphics:
+        mov     byte [key], 'g'
         mov     ax, 0013h
         int     10h
         mov     ax, 0A000h
@@ -69,5 +78,9 @@ graphics:
 wait_key:
         xor     ah, ah
         int     16h
+        cmp     al, [key]
+        jne     wait_key
         mov     ax, 4C00h
         int     21h
+
+key:    db      0
