@@ -144,6 +144,7 @@ void Convert(const Options& options, std::ostream& err) {
   DecodedInput decoded = DecodeInput(input, ReadInputFile(input));
   OutputFile target(output);
   fontformats::Font font = ChooseFont(input, decoded, options);
+  GlyphReports(err, input).LeftOutByReader(decoded.leftOut, font);
   Job job{options, input, output, *kind, err};
   std::string bytes;
   try {

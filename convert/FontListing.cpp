@@ -1,6 +1,7 @@
 #include "convert/FontListing.h"
 
 #include "codepages/CodePages.h"
+#include "convert/GlyphReports.h"
 #include "fontformats/CodePageOrder.h"
 #include "fontformats/FormatError.h"
 #include "quoting/ShellQuoting.h"
@@ -74,9 +75,8 @@ std::string Describe(const std::string& path, const DecodedInput& input) {
   if (input.cpi) return out + DescribeCpi(*input.cpi);
   const fontformats::Font& font = *input.font;
   out += ", " + std::to_string(font.GlyphCount()) + " glyphs of " + Size(font.height) + "\n";
-  if (input.wideGlyphsSkipped > 0) {
-    out += "  " + std::to_string(input.wideGlyphsSkipped) + " glyphs 16 pixels wide skipped\n";
-  }
+  for (const std::string& phrase : LeftOutByReader(input.leftOut, font))
+    out += "  " + phrase + "\n";
   if (input.unknownCharset) {
     out += "  glyphs in byte order, " +
            (input.unknownCharset->empty()

@@ -5,6 +5,7 @@
 
 #include "codepages/CodePages.h"
 #include "codepages/Utf8.h"
+#include "fontformats/CharacterIndex.h"
 #include "quoting/ShellQuoting.h"
 
 namespace convert {
@@ -32,6 +33,27 @@ std::string ByteRanges(const std::vector<int>& bytes) {
 
 }  // namespace
 
+std::vector<std::string> LeftOutByReader(const fontformats::GlyphsLeftOut& leftOut,
+                                         const fontformats::Font& font) {
+  std::vector<std::string> phrases;
+  if (leftOut.wide > 0) {
+    phrases.push_back(Counted(leftOut.wide, "glyph") +
+                      " 16 pixels wide left out; only glyphs 8 pixels wide are read");
+  }
+  if (leftOut.pastByteCodes > 0) {
+    phrases.push_back(Counted(leftOut.pastByteCodes, "glyph") + " coded past 255 left out; a " +
+                      (font.codePage ? "font of code page " + std::to_string(*font.codePage)
+                                     : std::string("font in byte order")) +
+                      " has codes 0 to 255");
+  }
+  if (leftOut.repeatedCodes > 0) {
+    phrases.push_back(Counted(leftOut.repeatedCodes, "glyph") + " left out whose code" +
+                      (leftOut.repeatedCodes == 1 ? " an earlier glyph" : "s earlier glyphs") +
+                      " already " + (leftOut.repeatedCodes == 1 ? "has" : "have"));
+  }
+  return phrases;
+}
+
 std::string Counted(std::size_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
@@ -58,6 +80,11 @@ void GlyphReports::MissingBytes(const std::vector<int>& missing, int codePage, b
        ", left blank: " + ByteRanges(missing));
 }
 
+void GlyphReports::LeftOutByReader(const fontformats::GlyphsLeftOut& leftOut,
+                                   const fontformats::Font& font) {
+  for (const std::string& phrase : convert::LeftOutByReader(leftOut, font)) Line(phrase);
+}
+
 void GlyphReports::LeftOutByOutput(const fontformats::Font& font,
                                    const fontformats::FontFormat& format) {
   const int glyphs = font.GlyphCount();
@@ -66,12 +93,11 @@ void GlyphReports::LeftOutByOutput(const fontformats::Font& font,
          ") left out; a " + std::string(format.name) + " holds 256");
   }
   if (format.held == fontformats::GlyphsHeld::kNamed) {
-    int unnamed = 0;
-    for (int glyph = 0; glyph < glyphs; ++glyph) {
-      const auto& entry = font.unicode[static_cast<std::size_t>(glyph)];
-      unnamed += std::none_of(entry.begin(), entry.end(),
-                              [](const std::u32string& s) { return s.size() == 1; });
-    }
+    // The glyphs such a writer names: each character's first.
+    std::vector<bool> named(static_cast<std::size_t>(glyphs), false);
+    for (auto [c, glyph] : fontformats::CharacterGlyphs(font))
+      named[static_cast<std::size_t>(glyph)] = true;
+    const auto unnamed = std::count(named.begin(), named.end(), false);
     if (unnamed > 0) {
       Line(std::to_string(unnamed) + " glyphs without a character of their own left out; a " +
            std::string(format.name) + " names each glyph by one");

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <unordered_set>
 #include <vector>
 
 #include "codepages/CodePages.h"
@@ -179,11 +180,13 @@ Glyph ReadGlyph(LineReader& in, const Box& cell) {
   }
 }
 
-// A Unicode font: one glyph per character, in the file's order; an
-// unencoded glyph (ENCODING -1) is kept, showing no character.
-Font UnicodeFont(int height, const std::vector<Glyph>& glyphs) {
+// A Unicode font: one glyph per character, in the file's order, the first
+// for a character that several are coded with; an unencoded glyph
+// (ENCODING -1) is kept, showing no character.
+Font UnicodeFont(int height, const std::vector<Glyph>& glyphs, GlyphsLeftOut& leftOut) {
   Font font;
   font.height = height;
+  std::unordered_set<int> coded;
   for (const Glyph& glyph : glyphs) {
     if (glyph.encoding > 0x10FFFF)
       LineReader::FailAt(glyph.encodingLine, "code point past U+10FFFF");
@@ -191,6 +194,10 @@ Font UnicodeFont(int height, const std::vector<Glyph>& glyphs) {
       LineReader::FailAt(glyph.encodingLine,
                          codepages::CodePointName(static_cast<char32_t>(glyph.encoding)) +
                              " is a surrogate, no character");
+    }
+    if (glyph.encoding >= 0 && !coded.insert(glyph.encoding).second) {
+      ++leftOut.repeatedCodes;
+      continue;
     }
     font.bitmaps += glyph.rows;
     font.unicode.emplace_back();
@@ -201,15 +208,27 @@ Font UnicodeFont(int height, const std::vector<Glyph>& glyphs) {
   return font;
 }
 
-// A font of 256 glyphs at their byte positions, and after them the
-// unencoded glyphs (ENCODING -1) in the file's order.
-Font CodePageFont(int height, const std::vector<Glyph>& glyphs, std::optional<int> codePage) {
+// A font of 256 glyphs at their byte positions, the first glyph of a code
+// that several have, and after them the unencoded glyphs (ENCODING -1) in
+// the file's order. Codes past 255 have no place.
+Font CodePageFont(int height, const std::vector<Glyph>& glyphs, std::optional<int> codePage,
+                  GlyphsLeftOut& leftOut) {
   Font font;
   font.height = height;
   font.codePage = codePage;
   font.bitmaps.assign(static_cast<std::size_t>(256) * font.height, '\0');
+  std::vector<bool> coded(256, false);
   for (const Glyph& glyph : glyphs) {
-    if (glyph.encoding < 0 || glyph.encoding > 255) continue;
+    if (glyph.encoding < 0) continue;
+    if (glyph.encoding > 255) {
+      ++leftOut.pastByteCodes;
+      continue;
+    }
+    if (coded[static_cast<std::size_t>(glyph.encoding)]) {
+      ++leftOut.repeatedCodes;
+      continue;
+    }
+    coded[static_cast<std::size_t>(glyph.encoding)] = true;
     font.bitmaps.replace(static_cast<std::size_t>(glyph.encoding) * font.height, font.height,
                          glyph.rows);
   }
@@ -247,16 +266,24 @@ bool ReadFontLine(LineReader& in, const std::vector<std::string_view>& words,
 // the code page of an IBM character set the program has a table for.
 BdfFont FontOfGlyphs(const Properties& properties, const std::vector<Glyph>& glyphs) {
   const std::string& registry = properties.registry;
-  if (registry == "ISO10646" || (registry == "ISO8859" && properties.encodingName == "1"))
-    return {UnicodeFont(properties.cell->height, glyphs), std::nullopt};
+  const int height = properties.cell->height;
+  BdfFont bdf;
+  if (registry == "ISO10646" || (registry == "ISO8859" && properties.encodingName == "1")) {
+    bdf.font = UnicodeFont(height, glyphs, bdf.leftOut);
+    return bdf;
+  }
   std::optional<int> codePage;
   if (registry == "IBM") codePage = IbmCodePage(properties.encodingName);
-  if (codePage && codepages::FindCodePage(*codePage))
-    return {CodePageFont(properties.cell->height, glyphs, codePage), std::nullopt};
+  if (codePage && codepages::FindCodePage(*codePage)) {
+    bdf.font = CodePageFont(height, glyphs, codePage, bdf.leftOut);
+    return bdf;
+  }
   std::string charset = registry;
   if (!registry.empty() && !properties.encodingName.empty())
     charset += "-" + Upper(properties.encodingName);
-  return {CodePageFont(properties.cell->height, glyphs, std::nullopt), charset};
+  bdf.font = CodePageFont(height, glyphs, std::nullopt, bdf.leftOut);
+  bdf.unknownCharset = charset;
+  return bdf;
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ constexpr auto kFormats = std::to_array<FontFormat>({
            BdfFont bdf = ReadBdf(bytes);
            DecodedFont decoded = OfFont(std::move(bdf.font));
            decoded.unknownCharset = std::move(bdf.unknownCharset);
+           decoded.leftOut = bdf.leftOut;
            return decoded;
          },
      .output = Output::kFont,
@@ -75,7 +76,7 @@ constexpr auto kFormats = std::to_array<FontFormat>({
          [](std::string_view bytes) {
            HexFont hex = ReadUnifontHex(bytes);
            DecodedFont decoded = OfFont(std::move(hex.font));
-           decoded.wideGlyphsSkipped = hex.wideGlyphsSkipped;
+           decoded.leftOut = hex.leftOut;
            return decoded;
          },
      .output = Output::kFont,

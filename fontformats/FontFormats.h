@@ -15,6 +15,7 @@
 
 #include "fontformats/Cpi.h"
 #include "fontformats/Font.h"
+#include "fontformats/GlyphsLeftOut.h"
 
 namespace fontformats {
 
@@ -23,7 +24,7 @@ struct DecodedFont {
   std::optional<Font> font;  // every format but a code-page file
   std::optional<CpiFile> cpi;
   int psfVersion = 0;            // 1 or 2 for PSF
-  int wideGlyphsSkipped = 0;     // .hex glyphs 16 pixels wide
+  GlyphsLeftOut leftOut;         // glyphs of the file the font does not keep
   bool residentProgram = false;  // a DOS font program that stays resident
   // A BDF font's character set that the program has no table for.
   std::optional<std::string> unknownCharset;

@@ -1,6 +1,7 @@
 #include "fontformats/UnifontHex.h"
 
 #include <cstdio>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,8 +62,9 @@ bool LooksLikeUnifontHex(std::string_view text) {
 }
 
 HexFont ReadUnifontHex(std::string_view text) {
-  HexFont result{{}, 0};
+  HexFont result;
   result.font.height = kHexGlyphHeight;
+  std::unordered_set<char32_t> coded;
   int lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
@@ -74,10 +76,14 @@ HexFont ReadUnifontHex(std::string_view text) {
     std::string_view bitmap = line.substr(colon + 1);
     if (!AllHex(bitmap)) BadLine(lineNumber, "the bitmap is not hex digits");
     if (bitmap.size() == 64) {
-      ++result.wideGlyphsSkipped;
+      ++result.leftOut.wide;
       continue;
     }
     if (bitmap.size() != 32) BadLine(lineNumber, "a bitmap has 32 hex digits (8x16) or 64 (16x16)");
+    if (!coded.insert(c).second) {
+      ++result.leftOut.repeatedCodes;
+      continue;
+    }
     for (std::size_t i = 0; i < 32; i += 2) {
       result.font.bitmaps += static_cast<char>(HexDigit(bitmap[i]) * 16 + HexDigit(bitmap[i + 1]));
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fontformats/Font.h"
+#include "fontformats/GlyphsLeftOut.h"
 
 namespace fontformats {
 
@@ -16,11 +17,13 @@ bool LooksLikeUnifontHex(std::string_view text);
 
 struct HexFont {
   Font font;              // the 8-wide glyphs, each listing its code point
-  int wideGlyphsSkipped;  // glyphs 16 pixels wide, which an 8-wide font cannot hold
+  GlyphsLeftOut leftOut;  // the glyphs 16 pixels wide, and later lines for a code point
 };
 
-// FormatError naming the line when one is neither blank nor a glyph, or
-// names a surrogate code point (U+D800..DFFF), which is no character.
+// The first line for each code point gives its glyph; a later one is left
+// out and counted. FormatError naming the line when one is neither blank
+// nor a glyph, or names a surrogate code point (U+D800..DFFF), which is no
+// character.
 HexFont ReadUnifontHex(std::string_view text);
 
 // One line per character of the font's Unicode table (single characters, in

@@ -9,13 +9,13 @@
 // surrogate or past U+10FFFF, and no more glyph bytes than its input could
 // describe (a .CPI file: kMaxCpiGlyphBytes, shared fonts counted once); a
 // PSF font's table lists at most kMaxUnicodeTableEntries characters and
-// sequences; a BDF font of a character set without a table has neither a
-// code page nor a Unicode table, one with a code page has a known one; a
-// picture sheet of any size asked for is refused or within its bounds; what
-// the PSF 2 and raw writers make of a font read back as the same font (each
-// glyph's characters in any order); what any writer makes reads back, and
-// written again gives the same bytes; gzip data decompressed and compressed
-// again decompresses to the same bytes.
+// sequences; a Unicode BDF or .hex font shows each character on one glyph
+// (a second glyph for a code is left out); a BDF font of a character set without a table has
+// neither a code page nor a Unicode table, one with a code page has a known one; a picture sheet of
+// any size asked for is refused or within its bounds; what the PSF 2 and raw writers make of a font
+// read back as the same font (each glyph's characters in any order); what any writer makes reads
+// back, and written again gives the same bytes; gzip data decompressed and compressed again
+// decompresses to the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +118,13 @@ void CheckExactRoundTrip(const fontformats::FontFormat& format, std::string_view
   if (format.name == "GNU Unifont .hex") {
     fuzz::Check(font.height == fontformats::kHexGlyphHeight, ".hex glyphs have 16 rows");
   }
+  if ((format.name == "GNU Unifont .hex" || format.name == "BDF") && font.HasUnicodeTable()) {
+    std::set<char32_t> shown;
+    for (const auto& entry : font.unicode) {
+      for (const std::u32string& s : entry)
+        fuzz::Check(shown.insert(s[0]).second, "one glyph for each code");
+    }
+  }
 }
 
 // The font written by every writer of the table that takes it: its reader
@@ -175,7 +182,9 @@ void TryReader(const fontformats::FontFormat& format, std::string_view bytes) {
     return;
   }
   fuzz::Check(decoded.font.has_value() != decoded.cpi.has_value(), "a font or a code-page file");
-  fuzz::Check(decoded.wideGlyphsSkipped >= 0, "a count of skipped glyphs");
+  fuzz::Check(decoded.leftOut.wide >= 0 && decoded.leftOut.pastByteCodes >= 0 &&
+                  decoded.leftOut.repeatedCodes >= 0,
+              "counts of glyphs left out");
   if (decoded.cpi) CheckCpi(*decoded.cpi);
   if (!decoded.font) return;
   const Font& font = *decoded.font;

@@ -407,6 +407,7 @@ TEST(ConverterTest, GlyphsAreKeptOrTheOnesLeftOutCounted) {
   struct Case {
     std::string in, out;
     std::string report;  // after "IN: ", or "" for none
+    int glyphs = 512;    // in a BDF output
   };
   const std::string leftOut =
       " glyphs without a character of their own left out; a GNU Unifont .hex names each glyph "
@@ -422,13 +423,65 @@ TEST(ConverterTest, GlyphsAreKeptOrTheOnesLeftOutCounted) {
     cases.push_back({asia, "asia.hex", std::to_string(asiaUnnamed) + leftOut});
     cases.push_back({asia, "asia.bdf", ""});
   }
+  // Debian's ISO 8859-14 font lists U+1E02 (B with a dot) on A1h and again
+  // on A2h, whose glyph is the small letter that its table fails to name:
+  // a .hex file names A1h by it, so A2h joins the 31 glyphs that show no
+  // character in what is left out; a BDF file keeps A2h, unencoded.
+  const std::string iso14 = "/usr/share/consolefonts/iso14.f16.psf.gz";
+  if (testing_support::Have(std::filesystem::exists(iso14),
+                            "console-data is not installed: no iso14.f16")) {
+    cases.push_back({iso14, "iso14.hex", "32" + leftOut});
+    cases.push_back({iso14, "iso14.bdf", "", 256});
+  }
   for (const Case& c : cases) {
     convert_testing::Outcome outcome = convert_testing::RunBinary(c.in + " " + at(c.out), folder);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, c.report.empty() ? "" : c.in + ": " + c.report) << c.out;
     if (c.out.ends_with(".bdf")) {
-      EXPECT_EQ(fontformats::ReadBdf(ReadHostFile(at(c.out))).font.GlyphCount(), 512) << c.out;
+      EXPECT_EQ(fontformats::ReadBdf(ReadHostFile(at(c.out))).font.GlyphCount(), c.glyphs) << c.out;
     }
+  }
+}
+
+// What a reader cannot keep of a file (BDF codes past 255 in a code page's
+// font, a second glyph for a code, .hex glyphs 16 pixels wide) is counted
+// on one line for each cause, by the real converter and by its listing.
+TEST(ConverterTest, GlyphsAReaderLeavesOutAreCountedOnOneLineEach) {
+  using fontformats_testing::HexLine;
+  using fontformats_testing::WithGlyph;
+  TempFolder folder;
+  std::string pastByteCodes = fontformats_testing::PatternBdf();
+  for (int code = 256; code <= 265; ++code) pastByteCodes = WithGlyph(pastByteCodes, code, 1);
+  const std::string past =
+      "10 glyphs coded past 255 left out; a font of code page 852 has codes 0 to 255";
+  const std::string repeated = "1 glyph left out whose code an earlier glyph already has";
+  struct Case {
+    std::string name, text;
+    std::vector<std::string> reports;  // after "IN: ", and in the listing
+  };
+  const Case cases[] = {
+      {"past.bdf", pastByteCodes, {past}},
+      {"twice.bdf",
+       WithGlyph(WithGlyph(pastByteCodes, 65, 1), 66, 1),
+       {past, "2 glyphs left out whose codes earlier glyphs already have"}},
+      {"twice.hex",
+       HexLine("0041", 1) + HexLine("0041", 2) + HexLine("4E00", 3, 64),
+       {"1 glyph 16 pixels wide left out; only glyphs 8 pixels wide are read", repeated}},
+  };
+  for (const Case& c : cases) {
+    const std::string in = (folder.Path() / c.name).string();
+    WriteHostFile(in, c.text);
+    convert_testing::Outcome outcome =
+        convert_testing::RunBinary(in + " " + (folder.Path() / "out.psf").string(), folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    std::string err, listed;
+    for (const std::string& report : c.reports) {
+      err.append(in).append(": ").append(report).append("\n");
+      listed.append("  ").append(report).append("\n");
+    }
+    EXPECT_EQ(outcome.err, err);
+    outcome = convert_testing::RunBinary("--list " + in, folder);
+    EXPECT_NE(outcome.out.find(listed), std::string::npos) << outcome.out;
   }
 }
 

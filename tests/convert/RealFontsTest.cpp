@@ -217,7 +217,7 @@ TEST(RealFontsTest, UnifontHexAgreesWithUnifontsConsoleFont) {
   ZNAKOPIS_NEEDS(std::filesystem::exists(hex) && std::filesystem::exists(psf),
                  "unifont and psf-unifont are not installed");
   fontformats::HexFont unifont = fontformats::ReadUnifontHex(ReadHostFile(hex));
-  EXPECT_GT(unifont.wideGlyphsSkipped, 10000);
+  EXPECT_GT(unifont.leftOut.wide, 10000);
   std::map<char32_t, int> hexGlyphs;
   for (auto [c, glyph] : fontformats::CharacterGlyphs(unifont.font)) hexGlyphs[c] = glyph;
   fontformats::Font console = fontformats::ReadPsf(fontformats::Gunzip(ReadHostFile(psf)));
@@ -237,8 +237,14 @@ TEST(RealFontsTest, UnifontHexAgreesWithUnifontsConsoleFont) {
   std::string fon = (folder.Path() / "UNIFONT.FON").string();
   convert_testing::Outcome outcome = Convert({hex.string(), fon});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(static_cast<int>(outcome.ErrLines().size()),
-            255 - fontformats::CodePageCoverage(unifont.font, 852));
+  // The glyphs 16 pixels wide are counted on one line, the bytes of code
+  // page 852 without a glyph on another.
+  const std::vector<std::string> lines = outcome.ErrLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], hex.string() + ": " + std::to_string(unifont.leftOut.wide) +
+                          " glyphs 16 pixels wide left out; only glyphs 8 pixels wide are read");
+  const bool missing = fontformats::CodePageCoverage(unifont.font, 852) < 255;
+  EXPECT_EQ(lines.size(), missing ? 2u : 1u) << outcome.err;
   fontformats::Font cp852 = fontformats::ReadRawFont(ReadHostFile(fon));
   EXPECT_EQ(cp852.Glyph(0xAC), unifont.font.Glyph(hexGlyphs.at(U'Č')));
 }

@@ -2,6 +2,7 @@
 // the real fonts of the shared collection and of Debian's console packages.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +31,30 @@ inline std::string PatternBdf() {
   fontformats::Font font = PatternFont(16);
   font.codePage = 852;
   return fontformats::WriteBdf(font, "test");
+}
+
+// A byte as two hex digits, as BDF and .hex rows spell it.
+inline std::string HexByte(char byte) {
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(byte));
+  return hex;
+}
+
+// `bdf` with a glyph of the given code, every row `row`, before ENDFONT.
+inline std::string WithGlyph(std::string bdf, int encoding, char row) {
+  std::string glyph = "STARTCHAR extra\nENCODING " + std::to_string(encoding) +
+                      "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n";
+  for (int r = 0; r < 16; ++r) glyph += HexByte(row) + "\n";
+  glyph += "ENDCHAR\n";
+  return bdf.insert(bdf.rfind("ENDFONT"), glyph);
+}
+
+// A .hex line for `code` whose every row is `row`, 8 pixels wide or, with
+// 64 digits, 16.
+inline std::string HexLine(const char* code, char row, int digits = 32) {
+  std::string line = std::string(code) + ":";
+  for (int d = 0; d < digits; d += 2) line += HexByte(row);
+  return line + "\n";
 }
 
 // Every file under `root` whose name ends with `suffix`, sorted.
