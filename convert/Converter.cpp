@@ -144,6 +144,10 @@ void Convert(const Options& options, std::ostream& err) {
   DecodedInput decoded = DecodeInput(input, ReadInputFile(input));
   OutputFile target(output);
   fontformats::Font font = ChooseFont(input, decoded, options);
+  if (CharactersUnknown(font) && (options.codePage || !kind->format->takesUnknownCharacters)) {
+    throw ConvertError(input, UnknownCharactersReason(font) + "; only " +
+                                  fontformats::UnknownCharactersFormatsText() + " can hold it");
+  }
   GlyphReports(err, input).LeftOutByReader(decoded.leftOut, font);
   Job job{options, input, output, *kind, err};
   std::string bytes;

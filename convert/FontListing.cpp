@@ -74,7 +74,8 @@ std::string Describe(const std::string& path, const DecodedInput& input) {
   if (input.residentProgram) out += ", resident";
   if (input.cpi) return out + DescribeCpi(*input.cpi);
   const fontformats::Font& font = *input.font;
-  out += ", " + std::to_string(font.GlyphCount()) + " glyphs of " + Size(font.height) + "\n";
+  out += ", " + Counted(static_cast<std::size_t>(font.GlyphCount()), "glyph") + " of " +
+         Size(font.height) + "\n";
   for (const std::string& phrase : LeftOutByReader(input.leftOut, font))
     out += "  " + phrase + "\n";
   if (input.unknownCharset) {
@@ -85,10 +86,12 @@ std::string Describe(const std::string& path, const DecodedInput& input) {
            " (give --codepage)\n";
   } else if (font.codePage) {
     out += "  code page " + std::to_string(*font.codePage) + "\n";
+  } else if (CharactersUnknown(font)) {
+    out += "  " + UnknownCharactersReason(font) + "\n";
   } else if (!font.HasUnicodeTable()) {
     out += "  glyphs in byte order, code page not recorded (852 unless --codepage)\n";
   }
-  out += DescribeTable(font);
+  if (!CharactersUnknown(font)) out += DescribeTable(font);
   if (font.HasUnicodeTable() || font.codePage) out += DescribeCoverage(font);
   return out;
 }

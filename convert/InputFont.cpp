@@ -65,6 +65,17 @@ std::string UnknownCharsetReason(const std::string& charset) {
          codepages::KnownCodePageList() + ")";
 }
 
+bool CharactersUnknown(const fontformats::Font& font) {
+  return !font.HasUnicodeTable() && !font.codePage && font.GlyphCount() < 256;
+}
+
+std::string UnknownCharactersReason(const fontformats::Font& font) {
+  const int glyphs = font.GlyphCount();
+  return std::to_string(glyphs) + (glyphs == 1 ? " glyph" : " glyphs") +
+         " and no Unicode table: fewer than the 256 of a code page, so which characters " +
+         (glyphs == 1 ? "it shows" : "they show") + " is unknown";
+}
+
 DecodedInput DecodeInput(const std::string& path, std::string_view fileBytes) {
   try {
     return Decode(path, fileBytes);

@@ -34,6 +34,16 @@ DecodedInput DecodeInput(const std::string& path, std::string_view fileBytes);
 // pages the program knows.
 std::string UnknownCharsetReason(const std::string& charset);
 
+// Whether nothing says which characters the font's glyphs show: no Unicode
+// table, and fewer glyphs than the 256 of a code page (ChooseFont takes 256
+// or more to follow one), nor a code page of its own.
+bool CharactersUnknown(const fontformats::Font& font);
+
+// Why, for a font whose characters are unknown: "1 glyph and no Unicode
+// table: fewer than the 256 of a code page, so which characters they show
+// is unknown".
+std::string UnknownCharactersReason(const fontformats::Font& font);
+
 // The font to convert: a code-page file's font of --cpi-page and --cpi-size
 // (by default the code page of --codepage when the file has it, else its
 // first; 16 rows when it has them, else its tallest); a raw font, or a PSF

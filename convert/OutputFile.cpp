@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "convert/ConvertError.h"
+#include "convert/LockHolder.h"
 
 namespace convert {
 
@@ -156,7 +157,7 @@ void OutputFile::Claim() {
   } while (result != 0 && errno == EINTR);
   // Any other failure: the file system keeps no such locks, as the editor
   // then goes on without them.
-  if (result != 0 && errno == EWOULDBLOCK) throw ConvertError(path_, "open in another editor");
+  if (result != 0 && errno == EWOULDBLOCK) throw ConvertError(path_, LockedReason(claim_));
 }
 
 bool OutputFile::ClaimStillHolds() const {

@@ -19,8 +19,10 @@ class OutputFile {
   // yet), and claims an existing one: ConvertError naming `path` when it is
   // no regular file, when this user may not write it ("Permission denied",
   // as cp says; the superuser may, as with cp), when the links loop, or
-  // when an editor has it open: the editor's own lock (flock) is taken and
-  // held until the end, so that no editor opens it meanwhile.
+  // when an editor has it open or another program (a second converter)
+  // holds its lock, the reason naming the holder (LockHolder.h): the
+  // editor's own lock (flock) is taken and held until the end, so that no
+  // editor opens it meanwhile.
   explicit OutputFile(std::string path);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;

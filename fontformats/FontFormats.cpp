@@ -52,7 +52,8 @@ constexpr auto kFormats = std::to_array<FontFormat>({
      .write =
          [](const Font& font, const WriteSettings& settings) {
            return settings.psf1 ? WritePsf1(font) : WritePsf2(font);
-         }},
+         },
+     .takesUnknownCharacters = true},
     {.name = "BDF",
      .description = "BDF",
      .endings = kBdfEndings,
@@ -214,6 +215,15 @@ std::string OutputEndingsText() {
   std::string text;
   for (const FontFormat& format : kFormats) {
     if (format.output != Output::kNone) text = Joined(text, EndingsText(format));
+  }
+  return text;
+}
+
+std::string UnknownCharactersFormatsText() {
+  std::string text;
+  for (const FontFormat& format : kFormats) {
+    if (format.output != Output::kNone && format.takesUnknownCharacters)
+      text = Joined(text, format.name);
   }
   return text;
 }

@@ -76,6 +76,9 @@ struct FontFormat {
   GlyphsHeld held = GlyphsHeld::kEvery;
   // Its writer makes a resident form too (WriteSettings::resident).
   bool residentForm = false;
+  // It writes a font whose characters nothing says (no Unicode table, no
+  // code page) as well; every other output needs them.
+  bool takesUnknownCharacters = false;
 };
 
 // Every format, in the order in which contents are recognised: the first
@@ -102,6 +105,10 @@ std::string EndingsText(const FontFormat& format);
 // those that are written (".fon, .f01 to .f32, .psf, ..."), for error texts.
 std::string ReadFormatsText();
 std::string OutputEndingsText();
+
+// The formats that write a font whose characters nothing says, for texts:
+// "PSF".
+std::string UnknownCharactersFormatsText();
 
 // The ending of a raw font of `height` rows: .fon for 16, else .fNN.
 std::string RawEndingFor(int height);

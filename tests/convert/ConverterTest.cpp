@@ -485,5 +485,32 @@ TEST(ConverterTest, GlyphsAReaderLeavesOutAreCountedOnOneLineEach) {
   }
 }
 
+// A PSF font of fewer than 256 glyphs and no Unicode table says nothing of
+// its characters: --list says so, an output that needs them is refused
+// with the same words naming the input, and PSF, which needs none, is
+// written.
+TEST(ConverterTest, AFontWhoseCharactersAreUnknownIsRefusedNamingTheInput) {
+  TempFolder folder;
+  auto at = [&](const std::string& name) { return (folder.Path() / name).string(); };
+  WriteHostFile(at("one.psf"), fontformats::WritePsf2(fontformats_testing::PatternFont(16, 1)));
+  const std::string unknown =
+      "1 glyph and no Unicode table: fewer than the 256 of a code page, so which characters it "
+      "shows is unknown";
+  convert_testing::Outcome list = convert_testing::RunBinary("--list " + at("one.psf"), folder);
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out, at("one.psf") + ": PSF2, 1 glyph of 8x16\n  " + unknown + "\n");
+  for (const std::string& output : {at("x.fon"), at("x.f08"), at("x.png"), at("x.bdf"), at("x.hex"),
+                                    at("x.com"), at("x.psf") + " --codepage 852"}) {
+    convert_testing::Outcome outcome =
+        convert_testing::RunBinary(at("one.psf") + " " + output, folder);
+    EXPECT_EQ(outcome.status, 1) << output;
+    EXPECT_EQ(outcome.err, at("one.psf") + ": " + unknown + "; only PSF can hold it\n") << output;
+  }
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"one.psf"});
+  convert_testing::Outcome psf = Convert({at("one.psf"), at("x.psf")});
+  EXPECT_EQ(psf.status, 0) << psf.err;
+  EXPECT_EQ(fontformats::ReadPsf(ReadHostFile(at("x.psf"))).GlyphCount(), 1);
+}
+
 }  // namespace
 }  // namespace convert

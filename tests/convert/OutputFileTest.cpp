@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
 #include "convert/ConvertError.h"
 #include "convert/OutputFile.h"
+#include "fontformats/Psf.h"
 #include "fontformats/RawFont.h"
 #include "tests/convert/ConvertHarness.h"
 #include "tests/fontformats/FontSamples.h"
@@ -33,16 +37,18 @@ std::string Raw() {
 }
 
 // Another process holding the lock the editor takes on the font it edits
-// (flock, exclusive) until the holder goes out of scope.
+// (flock, exclusive) until the holder goes out of scope; it goes by the
+// process name `name` (the editor's, "znakopis", unless told otherwise).
 class LockHolder {
  public:
-  explicit LockHolder(const std::string& path) {
+  explicit LockHolder(const std::string& path, const std::string& name = "znakopis") {
     int ready[2], release[2];
     if (pipe(ready) != 0 || pipe(release) != 0) std::abort();
     pid_ = fork();
     if (pid_ == 0) {
       close(ready[0]);
       close(release[1]);
+      prctl(PR_SET_NAME, name.c_str());
       int fd = open(path.c_str(), O_RDONLY);
       char held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
       if (write(ready[1], &held, 1) != 1) _exit(2);
@@ -66,6 +72,7 @@ class LockHolder {
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
   bool Held() const { return held_; }
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -92,6 +99,92 @@ TEST(OutputFileTest, AFontOpenInAnEditorIsRefusedAndLeftAlone) {
       (folder.Path() / "in.fon").string() + " " + (folder.Path() / "CV.FON").string(), folder);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(ReadHostFile(folder.Path() / "CV.FON"), Raw());
+}
+
+// Another program holding the lock is named as Linux names it: the editor
+// by the words it has always had, any other by its process name (quoted
+// as ls quotes names) and number.
+TEST(OutputFileTest, AnotherProgramHoldingTheLockIsNamed) {
+  TempFolder folder;
+  const std::string in = (folder.Path() / "in.fon").string();
+  const std::string out = (folder.Path() / "CV.FON").string();
+  WriteHostFile(in, Raw());
+  WriteHostFile(out, "held");
+  struct Case {
+    std::string name;    // the holder's process name
+    std::string reason;  // after "OUT: "; "" for "locked by NAME (process PID)"
+    std::string shown;   // the name in that reason
+  };
+  const Case cases[] = {
+      {"znakopis", "open in another editor", ""},
+      {"fontd", "", "fontd"},
+      {"znakopis-editor", "", "znakopis-editor"},
+      {"evil\x1b]0;x\a", "", "'evil'$'\\033'']0;x'$'\\a'"},
+  };
+  const std::string arguments = in + " " + out;
+  for (const Case& c : cases) {
+    LockHolder holder(out, c.name);
+    ASSERT_TRUE(holder.Held());
+    std::string err = out + ": ";
+    if (c.reason.empty()) {
+      err.append("locked by ").append(c.shown).append(" (process ");
+      err.append(std::to_string(holder.Pid())).append(")");
+    }
+    err.append(c.reason).append("\n");
+    convert_testing::Outcome outcome = RunBinary(arguments, folder);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, err);
+    EXPECT_EQ(ReadHostFile(out), "held");
+  }
+}
+
+// A second converter on the output of a first that still works on it is
+// told which program holds it. The first one holds its claim while it
+// writes its reports to a pipe that no one reads, which takes more than
+// the pipe holds.
+TEST(OutputFileTest, ASecondConverterOnTheSameOutputNamesTheFirst) {
+  TempFolder folder;
+  const std::string in = (folder.Path() / "cjk.psf").string();
+  const std::string out = (folder.Path() / "out.fon").string();
+  fontformats::Font cjk = fontformats_testing::PatternFont(16);
+  cjk.unicode.resize(256);
+  for (int g = 0; g < 256; ++g) cjk.unicode[g] = {std::u32string(1, 0x4E00 + g)};
+  WriteHostFile(in, fontformats::WritePsf2(cjk));
+  WriteHostFile(out, "old");
+  int reports[2];
+  ASSERT_EQ(pipe2(reports, O_CLOEXEC), 0);
+  ASSERT_GT(fcntl(reports[1], F_SETPIPE_SZ, 4096), 0);
+  const pid_t first = fork();
+  if (first == 0) {
+    const int nothing = open("/dev/null", O_RDWR);
+    dup2(nothing, STDIN_FILENO);
+    dup2(nothing, STDOUT_FILENO);
+    dup2(reports[1], STDERR_FILENO);
+    execl(ZNAKOPIS_CONVERT_BINARY, ZNAKOPIS_CONVERT_BINARY, in.c_str(), out.c_str(), "--verbose",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(reports[1]);
+  // The reports begin once the output is claimed, and 255 lines of them
+  // cannot all go into 4096 bytes.
+  ASSERT_TRUE(testing_support::WaitFor([&] {
+    int waiting = 0;
+    return ioctl(reports[0], FIONREAD, &waiting) == 0 && waiting > 0;
+  }));
+  convert_testing::Outcome second = RunBinary(in + " " + out, folder);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.err,
+            out + ": locked by znakopis-convert (process " + std::to_string(first) + ")\n");
+  std::string firstReports;
+  char buffer[4096];
+  for (ssize_t n; (n = read(reports[0], buffer, sizeof buffer)) > 0;)
+    firstReports.append(buffer, static_cast<std::size_t>(n));
+  close(reports[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_EQ(testing_support::ExitStatus(status), 0) << firstReports;
+  EXPECT_EQ(std::count(firstReports.begin(), firstReports.end(), '\n'), 256);
+  EXPECT_EQ(ReadHostFile(out).size(), 4096u);
 }
 
 // Another program gives the output's name to another file after it was
