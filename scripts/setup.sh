@@ -22,12 +22,13 @@ run_packages=(
   console-setup-linux console-data  # the console fonts themselves
 )
 # What the web page's build needs (preset "web"): Debian's emscripten (with
-# its node), and dpkg-source to unpack zlib's source package for it.
+# its node), and dpkg-source to unpack the zlib and libpng source packages
+# for it.
 web_packages=(
   cmake ninja-build
   nasm               # the DOS font program of the font formats, assembled at build time
   emscripten nodejs  # the compiler to WebAssembly; node runs its unit tests
-  dpkg-dev           # dpkg-source unpacks Debian's zlib source (scripts/zlib_source.sh)
+  dpkg-dev           # dpkg-source unpacks Debian's zlib and libpng sources (scripts/debian_source.sh)
   python3            # serves the page on 127.0.0.1
 )
 # What only the tests, the benchmarks and the package check need, on top.
@@ -64,10 +65,11 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-# The web build: zlib's source from Debian's source package, then the
-# preset "web" into build-web/.
+# The web build: zlib's and libpng's sources from Debian's source packages,
+# then the preset "web" into build-web/.
 build_web() {
-  bash scripts/zlib_source.sh build-web/zlib-source
+  bash scripts/debian_source.sh zlib build-web/zlib-source inflate.c
+  bash scripts/debian_source.sh libpng1.6 build-web/libpng1.6-source png.c
   cmake --preset web >/dev/null
   cmake --build --preset web
 }

@@ -180,11 +180,16 @@
     wordsOfRun = words;
     queue.length = 0;
     running = true;
-    showStatus(words.length ? `Editing ${words[0]}` : "");
     return words;
   }
   function programEnded(status) {
     running = false;
+    if (runEnded) {
+      const ended = runEnded;
+      runEnded = null;
+      ended();
+      return;
+    }
     if (hidden) {
       nextWords = null;
       return;
@@ -216,31 +221,66 @@
   // A DOS name for a file from the user's disk: up to 8 letters of its name,
   // upper case, with .FON.
   function dosName(fileName) {
-    const base = fileName.replace(/\.[^.]*$/, "").replace(/\.psf$/i, "");
+    const base = fileName.replace(/\..*$/, "");
     const letters = base.toUpperCase().replace(/[^A-Z0-9_-]/g, "").slice(0, 8) || "FONT";
     return `${letters}.FON`;
   }
-  async function importFont(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const name = dosName(file.name);
-    let font = bytes;
-    try {
-      font = Module.znakopisConvert ? Module.znakopisConvert(bytes, file.name) : bytes;
-    } catch (error) {
-      showStatus(`${file.name}: ${error.message || error}`);
-      return;
+  // The converter (znakopis-convert's own code in the program): gives its
+  // report, empty when it succeeded.
+  function convert(input, output) {
+    // Called directly, not through ccall, which takes any call made while
+    // the program waits (ASYNCIFY) for one that waits itself.
+    const inputName = allocateUTF8(input);
+    const outputName = allocateUTF8(output);
+    const answer = Module._znakopis_convert(inputName, outputName);
+    Module._free(inputName);
+    Module._free(outputName);
+    const text = UTF8ToString(answer);
+    Module._free(answer);
+    const status = Number(text.slice(0, text.indexOf("\n")));
+    const report = text.slice(text.indexOf("\n") + 1).trim();
+    // The files of the user's disk are named as the user named them.
+    const named = report.split(`${kScratch}/`).join("");
+    return status === 0 ? "" : named || `the converter ended with status ${status}`;
+  }
+  const kScratch = "/tmp/znakopis";
+  function scratchPath(name) {
+    try { FS.mkdir(kScratch); } catch (error) { /* already there */ }
+    return `${kScratch}/${name.replace(/[\/]/g, "_")}`;
+  }
+
+  // Runs action once the program has ended its run (storing the glyph under
+  // edit, as a termination does), then starts it again on `words`.
+  let runEnded = null;
+  async function betweenRuns(action) {
+    if (running) {
+      const ended = new Promise((resolve) => { runEnded = resolve; });
+      push({ kind: 6 });
+      await ended;
     }
-    if (font.length !== 4096) {
-      showStatus(`${file.name}: not a font of 256 glyphs of 8x16`);
-      return;
-    }
-    FS.writeFile(`${kDriveFolder}/${name}`, font);
-    changed = true;
-    await writeThroughFiles();
-    localStorage.setItem(kLastFontKey, name);
-    wordsOfRun = [name];
-    runNext([name]);
-    canvas.focus();
+    const words = await action();
+    runNext(words || wordsOfRun);
+  }
+
+  // A font in any format the converter reads becomes a .FON of drive C: in
+  // code page 852's order, and the editor opens it.
+  function importFont(file) {
+    return betweenRuns(async () => {
+      const input = scratchPath(file.name);
+      FS.writeFile(input, new Uint8Array(await file.arrayBuffer()));
+      const name = dosName(file.name);
+      const report = convert(input, `${kDriveFolder}/${name}`);
+      FS.unlink(input);
+      if (report) {
+        showStatus(report);
+        return null;
+      }
+      showStatus("");
+      changed = true;
+      await writeThroughFiles();
+      localStorage.setItem(kLastFontKey, name);
+      return [name];
+    });
   }
 
   const picker = document.getElementById("picker");
@@ -279,10 +319,10 @@
       return close.call(this, stream);
     };
   }
+  let lastFontUnderEdit = null;
   function fontUnderEdit() {
-    let path = null;
-    for (const open of openForWriting.values()) path = open;
-    return path;
+    for (const open of openForWriting.values()) lastFontUnderEdit = open;
+    return lastFontUnderEdit;
   }
   function download(bytes, name) {
     const link = document.createElement("a");
@@ -293,15 +333,37 @@
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
-  document.getElementById("save").addEventListener("click", () => {
+  // Save and Save as store the glyph under edit first (the run ends as a
+  // termination ends it and starts again), then download the font, as it
+  // is or as the converter writes it.
+  function saveFont(ending) {
     const path = fontUnderEdit();
     if (!path) {
       showStatus("No font is open for editing.");
       return;
     }
-    download(FS.readFile(path), path.slice(path.lastIndexOf("/") + 1));
+    betweenRuns(async () => {
+      const name = path.slice(path.lastIndexOf("/") + 1);
+      if (!ending) {
+        download(FS.readFile(path), name);
+        return null;
+      }
+      const output = scratchPath(name.replace(/\.[^.]*$/, "") + ending);
+      const report = convert(path, output);
+      if (report) {
+        showStatus(report);
+      } else {
+        download(FS.readFile(output), output.slice(output.lastIndexOf("/") + 1));
+        FS.unlink(output);
+      }
+      return null;
+    });
     canvas.focus();
-  });
+  }
+  document.getElementById("save").addEventListener("click", () => saveFont(null));
+  for (const button of document.querySelectorAll(".save-as")) {
+    button.addEventListener("click", () => saveFont(button.dataset.ending));
+  }
 
   document.getElementById("fullscreen").addEventListener("click", async () => {
     try {

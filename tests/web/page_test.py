@@ -265,6 +265,42 @@ class PageTest(unittest.TestCase):
         self.assert_picture(self.canvas(), picture, cursor)
 
 
+def psf_glyphs_by_character(data):
+    """A PSF font's glyph rows (8x16) for each character of its Unicode
+    table, read by the layout of kbd's psf.h: version 1 or 2, gzip'd or not."""
+    import gzip
+    import struct
+    if data[:2] == b"\x1f\x8b":
+        data = gzip.decompress(data)
+    if data[:2] == b"\x36\x04":
+        mode, size = data[2], data[3]
+        count = 512 if mode & 1 else 256
+        assert mode & 2 and size == 16, "an 8x16 PSF 1 with a table"
+        header = 4
+        table = data[header + count * size:]
+        entries = [[]]
+        for (value,) in struct.iter_unpack("<H", table[:len(table) // 2 * 2]):
+            if value == 0xFFFF:
+                entries.append([])
+            else:
+                entries[-1].append(value)
+        characters_of = []
+        for entry in entries[:count]:
+            single = entry[:entry.index(0xFFFE)] if 0xFFFE in entry else entry
+            characters_of.append("".join(chr(value) for value in single))
+    else:
+        magic, _, header, flags, count, size, height, width = struct.unpack("<8I", data[:32])
+        assert magic == 0x864AB572 and flags & 1 and height == 16 and width == 8, "an 8x16 PSF 2"
+        table = data[header + count * size:]
+        characters_of = [entry.split(b"\xfe")[0].decode("utf-8")
+                         for entry in table.split(b"\xff")[:count]]
+    glyphs = {}
+    for index, characters in enumerate(characters_of):
+        for character in characters:
+            glyphs.setdefault(character, data[header + index * size:header + index * size + 16])
+    return glyphs
+
+
 def cursor_of(printed):
     words = printed.split()
     return None if words[1] == "none" else [int(word) for word in words[1:5]]
@@ -357,6 +393,116 @@ class KeysAndPointer(PageTest):
         rows[2] = 0x80 >> 3
         rows[10] = 0xFF
         self.assertEqual(list(glyph_rows(stored, changed[0])), rows)
+        self.assert_no_console_errors()
+
+
+class Fonts(PageTest):
+    """Fonts in and out: a console font uploaded and put into code page 852's
+    order, a raw one dropped, edited, installed and stored, and downloads."""
+
+    CONSOLE_FONT = "Lat2-Terminus16.psf.gz"
+    # Characters of code page 852 with their bytes there.
+    CP852 = {"A": 0x41, "z": 0x7A, "\u010d": 0x9F, "\u0159": 0xFD, "\u00e1": 0xA0,
+             "\u2592": 0xB1}
+
+    def downloaded(self, name):
+        path = os.path.join(self.downloads, name)
+        self.wait_for(f"the download of {name}", lambda: os.path.exists(path) and
+                      not any(entry.endswith(".crdownload") for entry in os.listdir(self.downloads)))
+        with open(path, "rb") as file:
+            return file.read()
+
+    def test_a_console_font_uploaded_takes_code_page_852_order(self):
+        self.open_page()
+        source = os.path.join(setting("ZNAKOPIS_CONSOLE_FONTS"), self.CONSOLE_FONT)
+        self.upload(source)
+        self.wait_for_font("LAT2-TER.FON")
+        font = self.file("LAT2-TER.FON")
+        self.assertEqual(len(font), FONT_BYTES)
+        with open(source, "rb") as file:
+            glyphs = psf_glyphs_by_character(file.read())
+        for character, byte in self.CP852.items():
+            self.assertEqual(glyph_rows(font, byte), glyphs[character], character)
+        self.assert_no_console_errors()
+
+    def test_a_dropped_font_is_edited_installed_stored_and_downloaded(self):
+        self.open_page()
+        font = distinct_font()
+        self.drop("muj.fon", font)
+        self.wait_for_font("MUJ.FON")
+        startup = self.shown_screen()[0][4000:]
+        self.assertNotEqual(startup, font)
+        # F10 and Z: Zaved installs the font; every glyph on the screen is then
+        # the font's, and the canvas shows them.
+        self.keys(Keys.F10, "z")
+        screen, _ = self.shown_screen()
+        self.assertEqual(screen[4000:], font)
+        self.assert_canvas_shows_screen()
+        # Ctrl+I inverts the glyph under edit; Save stores it and downloads the
+        # font, byte for byte what drive C: holds.
+        self.key_chord(Keys.CONTROL, "i")
+        self.driver.find_element("id", "save").click()
+        self.wait_for_font("MUJ.FON")
+        stored = self.file("MUJ.FON")
+        changed = [code for code in range(256) if glyph_rows(stored, code) != glyph_rows(font, code)]
+        self.assertEqual(len(changed), 1)
+        self.assertEqual(glyph_rows(stored, changed[0]),
+                         bytes(0xFF ^ b for b in glyph_rows(font, changed[0])))
+        self.assertEqual(self.downloaded("MUJ.FON"), stored)
+        # Save as PSF: the converter's PSF 2 with code page 852's table.
+        self.driver.find_element("css selector", ".save-as[data-ending='.psf']").click()
+        self.wait_for_font("MUJ.FON")
+        glyphs = psf_glyphs_by_character(self.downloaded("MUJ.psf"))
+        for character, byte in self.CP852.items():
+            self.assertEqual(glyphs[character], glyph_rows(stored, byte), character)
+        self.assert_no_console_errors()
+
+    def test_a_file_that_is_no_font_is_refused_and_the_font_stays(self):
+        self.open_page()
+        self.drop("muj.fon", distinct_font())
+        self.wait_for_font("MUJ.FON")
+        self.drop("notes.txt", b"no font at all\n")
+        self.wait_for("the refusal", lambda: "notes.txt" in
+                      self.driver.find_element("id", "status").text)
+        self.wait_for_font("MUJ.FON")
+        self.assertEqual(sorted(self.page("fileNames()")), ["MUJ.FON"])
+        self.assert_no_console_errors()
+
+
+class Storage(PageTest):
+    """Drive C: keeps what the editor stored, across reloads and when the
+    page is hidden."""
+
+    def test_a_reload_keeps_the_font_and_opens_it_again(self):
+        self.open_page()
+        self.drop("muj.fon", bytes(FONT_BYTES))
+        self.wait_for_font("MUJ.FON")
+        self.keys(" ")
+        self.quit_storing()
+        stored = self.file("MUJ.FON")
+        self.assertEqual(sum(1 for b in stored if b), 1)
+        self.driver.refresh()
+        self.wait_for_font("MUJ.FON")
+        self.assertEqual(self.file("MUJ.FON"), stored)
+        self.assert_no_console_errors()
+
+    def test_a_hidden_page_stores_the_glyph_under_edit(self):
+        self.open_page()
+        self.drop("muj.fon", bytes(FONT_BYTES))
+        self.wait_for_font("MUJ.FON")
+        self.keys(" ", Keys.ARROW_RIGHT, " ")
+        self.assertEqual(self.file("MUJ.FON"), bytes(FONT_BYTES))  # not stored yet
+        self.driver.minimize_window()
+        self.wait_for("the glyph stored", lambda: self.file("MUJ.FON") != bytes(FONT_BYTES))
+        self.driver.maximize_window()
+        self.wait_for_font("MUJ.FON")
+        # What reached the browser's storage comes back after a reload.
+        self.driver.refresh()
+        self.wait_for_font("MUJ.FON")
+        stored = self.file("MUJ.FON")
+        changed = [code for code in range(256) if any(glyph_rows(stored, code))]
+        self.assertEqual(len(changed), 1)
+        self.assertEqual(glyph_rows(stored, changed[0]), bytes([0xC0] + [0] * 15))
         self.assert_no_console_errors()
 
 

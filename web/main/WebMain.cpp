@@ -7,6 +7,8 @@
 // with a one-line report on the console (the browser's standard error) and
 // status 1, the page hidden or closed as a termination signal, the glyph
 // under edit stored, with status 1.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,6 +75,9 @@ int Run(const std::vector<std::string>& words) {
 }  // namespace
 
 int main() {
+  // Emscripten's C library starts with every permission masked (umask 0777),
+  // which would make every new file unreadable; a Linux process inherits 022.
+  umask(022);
   for (;;) {
     std::vector<std::string> words = display::web::NextRunWords();
     display::web::ProgramEnded(Run(words));

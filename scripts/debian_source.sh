@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Unpacks zlib's source from Debian's source package into FOLDER, for the web
-# build (emscripten compiles it). apt fetches the package with its own
-# signed index of sources, kept in a private folder beside FOLDER, so the
-# machine's apt configuration is left as it is. Does nothing when FOLDER
-# already holds it.
-# Usage: zlib_source.sh FOLDER
+# Unpacks the source of a Debian source package (zlib, libpng1.6) into
+# FOLDER, for the web build, which compiles it with emscripten. apt fetches
+# the package with its own signed index of sources, kept in a private folder
+# beside FOLDER, so the machine's apt configuration is left as it is. Does
+# nothing when FOLDER already holds the source (a file named CHECK in it).
+# Usage: debian_source.sh PACKAGE FOLDER CHECK
 set -euo pipefail
-folder="$(realpath -m "$1")"
-[ -e "$folder/inflate.c" ] && exit 0
+package="$1"
+folder="$(realpath -m "$2")"
+check="$3"
+[ -e "$folder/$check" ] && exit 0
 state="$folder.apt"
 rm -rf "$state" "$folder"
 mkdir -p "$state/parts" "$state/lists/partial" "$state/cache" "$state/download"
@@ -26,10 +28,10 @@ apt_options=(-o "Dir::Etc::SourceList=$state/none.list" -o "Dir::Etc::SourcePart
   -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache"
   -o APT::Sandbox::User=root)
 apt-get "${apt_options[@]}" -qq update
-(cd "$state/download" && apt-get "${apt_options[@]}" -qq source --download-only zlib)
+(cd "$state/download" && apt-get "${apt_options[@]}" -qq source --download-only "$package")
 # apt checked every file against the archive's signed index; dpkg-source
 # unpacks it with Debian's patches applied (the maintainer's own signature of
 # the description would need the debian-keyring package, and adds nothing).
-dpkg-source --no-check -x "$state/download"/zlib_*.dsc "$state/unpacked" >/dev/null
+dpkg-source --no-check -x "$state/download"/*.dsc "$state/unpacked" >/dev/null
 mv "$state/unpacked" "$folder"
 rm -rf "$state"

@@ -1,0 +1,27 @@
+// The converter for the page: fonts opened or dropped in any format the
+// converter reads become .FON files of drive C: in code page 852's order,
+// and Save as writes the font under edit in another format, both exactly as
+// znakopis-convert does (its own library, RunConverter). Called by the page
+// between two waits of the program, never while the program runs.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert/Converter.h"
+
+// Converts the file at `input` into `output` (its format by its name's
+// ending). Gives "STATUS\nREPORT" in memory of the page's to free: the exit
+// status, and what the converter said on its error stream.
+extern "C" EMSCRIPTEN_KEEPALIVE char* znakopis_convert(const char* input, const char* output) {
+  std::ostringstream out;
+  std::ostringstream err;
+  int status = convert::RunConverter({input, output}, out, err);
+  std::string answer = std::to_string(status) + "\n" + err.str();
+  char* copy = static_cast<char*>(std::malloc(answer.size() + 1));
+  if (copy) std::memcpy(copy, answer.c_str(), answer.size() + 1);
+  return copy;
+}
