@@ -160,7 +160,7 @@ class EditorOnPty {
       }
     } catch (...) {  // a fatal error or an end asked from outside: status 1
     }
-    display.Shutdown();
+    display.End();
     _exit(status);
   }
 

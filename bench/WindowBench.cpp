@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/ScreenRenderer.h"
+#include "platform/display/StartupFont.h"
 #include "platform/display/VgaPalette.h"
 #include "platform/display/window/WindowDisplay.h"
 #include "platform/machine/Console.h"
@@ -92,9 +94,14 @@ void BM_WindowIdleWait(benchmark::State& state) {
   }
   std::filesystem::path romFont = std::filesystem::temp_directory_path() / "znakopis-bench-rom.fon";
   std::ofstream(romFont, std::ios::binary) << std::string(4096, '\x3C');
-  WindowDisplay display({.romFontPath = romFont.string(), .fontFolders = {}});
-  Pc pc(display, PcSettings{.drives = "C=/tmp", .hostCwd = "/tmp"});
-  display.Attach(pc);
+  WindowDisplay display;
+  Pc pc(display, PcSettings{.drives = "C=/tmp",
+                            .hostCwd = "/tmp",
+                            .startupFont = [&](const std::function<void()>& whileWaiting) {
+                              return platform::display::BuildStartupFont(
+                                  {.romFontPath = romFont.string(), .fontFolders = {}},
+                                  whileWaiting);
+                            }});
   Console& console = pc.GetConsole();
   console.SelectPages(1, 1);
   console.SetColour(7, 0);
@@ -118,7 +125,7 @@ void BM_WindowIdleWait(benchmark::State& state) {
   state.counters["core_percent"] = 100 * (ProcessCpuSeconds() - cpuStart) / wall;
   state.counters["frames_per_second"] =
       static_cast<double>(display.FramesDrawn() - framesBefore) / wall;
-  display.Shutdown();
+  display.End();
   std::filesystem::remove(romFont);
 }
 BENCHMARK(BM_WindowIdleWait)

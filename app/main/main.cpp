@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/StartUp.h"
 #include "platform/display/Display.h"
 #include "platform/display/PointerInput.h"
+#include "platform/display/StartupFont.h"
 #include "platform/display/WindowModule.h"
 #include "platform/display/terminal/TerminalDisplay.h"
 #include "platform/machine/Errors.h"
@@ -54,9 +56,14 @@ void Report(const std::string& cp852Message) {
 // Runs the program on the words (ProgramWords.h), which become its DOS
 // argument text once the PC's drives are there to name their files.
 int Run(platform::display::Display& display, const std::vector<std::string>& words) {
-  platform::machine::PcSettings settings{.drives = std::getenv("ZNAKOPIS_DRIVES"),
-                                         .hostCwd = WorkingDirectory(),
-                                         .mouse = platform::display::MouseWanted()};
+  platform::machine::PcSettings settings{
+      .drives = std::getenv("ZNAKOPIS_DRIVES"),
+      .hostCwd = WorkingDirectory(),
+      .mouse = platform::display::MouseWanted(),
+      .startupFont = [](const std::function<void()>& whileWaiting) {
+        return platform::display::BuildStartupFont(
+            platform::display::StartupFontSources::FromEnvironment(), whileWaiting);
+      }};
   try {
     platform::machine::Pc pc(display, settings);
     int status = 0;
@@ -65,18 +72,18 @@ int Run(platform::display::Display& display, const std::vector<std::string>& wor
     } catch (const platform::machine::ProgramExit& exit) {
       status = exit.status;
     }
-    display.Shutdown();
+    display.End();
     return status;
   } catch (const platform::machine::FatalError& error) {
-    display.Shutdown();
+    display.End();
     Report(error.what());
   } catch (const platform::machine::Terminated& ended) {
-    display.Shutdown();
+    display.End();
     // Closing the window and Esc on the too-small notice are the user's own
     // way out; a signal is not.
     if (ended.signal == 0) return 0;
   } catch (const std::exception& error) {
-    display.Shutdown();
+    display.End();
     Report(error.what());
   }
   return 1;

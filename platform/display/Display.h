@@ -1,16 +1,58 @@
-// The one small interface between the emulated PC and whatever shows it.
+// The contract between the emulated PC and whatever shows it, and the one
+// layer of the machine's rules that every display shares.
 //
-// Ownership: a Display is created by the entry point (or a test) before the Pc
-// and outlives it. The Pc calls the display; the display never keeps a pointer
-// to the Pc between calls.
+// A display does only what it alone can do, in six virtual functions, which
+// only this class calls:
+//   Show         draws the Pc's visible page (its cells, the cursor, the
+//                font memory) in the blink phase given;
+//   ReadInput    moves the input that has come into the Pc (keys into its
+//                ring with Pc::StoreKey, the pointer into its mouse driver,
+//                PointerInput.h) and, when none has come, waits for it until
+//                the deadline, in its own way (poll on the terminal, the X
+//                connection for the window, the browser's sleep); nothing is
+//                waited when the deadline has passed. A display ends the run
+//                from here when it is asked to end (Errors.h: Terminated);
+//   Tone         sounds a tone of the given frequency for so many clock ticks;
+//   FontChanged  hears that the font memory changed: every cell now shows the
+//                new glyph of its code;
+//   PageChanged  hears that the visible page changed (0 gives the user's own
+//                screen back);
+//   Close        gives the user's screen back as it was, at the end of every
+//                run (also after a fatal error); safe to call more than once.
 //
-// Out go the emulated screen (read from the Pc's video memory), the cursor and
-// the adapter's font memory; in come keys (stored into the Pc's keyboard ring
-// with Pc::StoreKey) and the clock.
+// Everything else is this class's own and not virtual, the same for every
+// display: the machine's side, which the Pc, its console and the entry point
+// call, holding the machine's rules once:
+//   - the BIOS clock (BiosClock.h): ClockTicks, and WaitForNextTick, which
+//     waits in ReadInput with the next tick as the deadline;
+//   - the idle wait: a program that waits for input waits in ReadInput until
+//     input comes, the next blink or the next tick, whichever is first;
+//     otherwise LetInputIn only looks;
+//   - the blink of the cursor and of blinking characters (VgaTiming.h),
+//     timed from the display's making;
+//   - page 0 as the program's standard output (UserScreenStream.h).
+// The fifth rule is the Pc's, since it loads the font memory: the adapter's
+// start-up font goes in once, when a display that shows the font memory asks
+// for it as its first full screen starts (Pc::LoadStartupFont).
+//
+// So a new display is a class that implements the six functions; when it is
+// made it says whether standard output takes colours, and while its full
+// screen hides the user's screen it says so too (UserScreen().Hide).
+//
+// Ownership and call order: the entry point (or a test) makes the display,
+// then the Pc on it; the Pc calls the machine's side while the program runs;
+// the entry point calls End once the run is over, after the Pc is gone. The
+// display never keeps a pointer to the Pc between calls.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "platform/display/BiosClock.h"
+#include "platform/display/UserScreenStream.h"
+#include "platform/display/VgaTiming.h"
 
 namespace platform::machine {
 class Pc;
@@ -18,45 +60,74 @@ class Pc;
 
 namespace platform::display {
 
+// Who filled the font memory: the program (int 10h AX=1100h), or the Pc with
+// the adapter's start-up font.
+enum class FontOrigin { kProgram, kStartupFont };
+
 class Display {
  public:
+  // A moment on the steady clock that a wait for input ends at.
+  using Deadline = std::chrono::steady_clock::time_point;
+
   virtual ~Display() = default;
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
 
-  // Moves pending input into the keyboard ring (Pc::StoreKey). When
-  // programWaits is true the program has already seen an empty ring and is
-  // polling for a key: the display may block briefly (a few milliseconds) for
-  // input, so that the program's polling loops cost no CPU.
-  virtual void PumpInput(machine::Pc& pc, bool programWaits) = 0;
+  // --- the machine's side ---------------------------------------------------
+  // Shows the emulated state; called whenever the program reads the keyboard
+  // or the clock.
+  void Present(const machine::Pc& pc);
+  // Lets the input that has come into the Pc. programWaits: the program has
+  // found the ring empty again and again and polls for a key, so the idle
+  // wait is waited.
+  void LetInputIn(machine::Pc& pc, bool programWaits);
+  // The BIOS count now: timer ticks (about 18.2 a second) since midnight.
+  std::uint32_t ClockTicks() const;
+  // Waits until the count has moved on (reading input meanwhile) and gives it.
+  std::uint32_t WaitForNextTick(machine::Pc& pc);
+  void Sound(int hertz, int ticks) { Tone(hertz, ticks); }
+  // Text written while page 0 is the active page: the CP852 bytes, their
+  // colour (bg*16+fg, 80h = blink), and whether a line break follows.
+  void WriteUserScreen(std::string_view cp852, std::uint8_t attribute, bool lineBreak) {
+    userScreen_.Write(cp852, attribute, lineBreak);
+  }
+  void FontLoaded(const machine::Pc& pc, FontOrigin origin) { FontChanged(pc, origin); }
+  void PageShown(machine::Pc& pc, int page) { PageChanged(pc, page); }
+  // The end of the run: the user's screen back, and what page 0 held on it.
+  void End();
 
-  // Shows the emulated state: called whenever the program reads the keyboard
-  // or the clock. The display reads the visible page, cursor and font from pc.
-  virtual void Present(const machine::Pc& pc) = 0;
+ protected:
+  // Time comes from the host's clock, or from a test's own.
+  explicit Display(ClockSource clock = ReadHostClock);
 
-  // The clock: timer ticks (about 18.2 per second) since midnight. When
-  // sameAsLast is true the program read this very value before and waits for
-  // it to change: a display may sleep until the next tick.
-  virtual std::uint32_t Ticks(bool sameAsLast) = 0;
-
-  // A tone of the given frequency for the given number of clock ticks.
+  // --- the contract (see above) ---------------------------------------------
+  virtual void Show(const machine::Pc& pc, BlinkPhase blink) = 0;
+  virtual void ReadInput(machine::Pc& pc, Deadline deadline) = 0;
   virtual void Tone(int hertz, int ticks) = 0;
+  virtual void FontChanged(const machine::Pc& pc, FontOrigin origin) = 0;
+  virtual void PageChanged(machine::Pc& pc, int page) = 0;
+  virtual void Close() = 0;
 
-  // Text written while page 0 (the user's own screen) is the active page.
-  // cp852 holds the bytes; attribute is the colour (bg*16+fg, 80h = blink);
-  // lineBreak tells that a line break follows the bytes.
-  virtual void StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) = 0;
+  // --- what a display may use -----------------------------------------------
+  // The program waits for input in the ReadInput under way (and not for the
+  // clock): what a display holds back may be let in (PendingInput::Deliver).
+  bool ProgramWaitsForInput() const { return programWaits_; }
+  // Page 0's stream: its colours, whether the full screen hides it now.
+  UserScreenStream& UserScreen() { return userScreen_; }
+  ClockReading Now() const { return clock_(); }
 
-  // The adapter's font memory changed (int 10h AX=1100h): every cell now
-  // shows the new glyph of its code.
-  virtual void FontChanged(const machine::Pc& pc) = 0;
+ private:
+  // The first of the next tick and the next change of the blink.
+  Deadline IdleDeadline(const ClockReading& now);
 
-  // The visible page changed (0 gives the user's screen back). A display may
-  // prepare the machine here for its first full screen (the window loads the
-  // adapter's start-up font).
-  virtual void VisiblePageChanged(machine::Pc& pc, int page) = 0;
+  // Time 0 of the blink: the first look at the clock (not in the
+  // constructor: a test's clock may be its display's own member).
+  std::chrono::steady_clock::time_point BlinkStart(const ClockReading& now);
 
-  // Gives the user's terminal back as it was; called once at the end of every
-  // run, also after a fatal error. Must be safe to call more than once.
-  virtual void Shutdown() = 0;
+  ClockSource clock_;
+  std::optional<std::chrono::steady_clock::time_point> blinkStart_;
+  UserScreenStream userScreen_;
+  bool programWaits_ = false;
 };
 
 }  // namespace platform::display

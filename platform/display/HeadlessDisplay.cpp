@@ -5,6 +5,22 @@
 
 namespace platform::display {
 
+HeadlessDisplay::HeadlessDisplay() : Display([this] { return LookAtTheClock(); }) {
+  UserScreen().RecordInstead([this](std::string_view cp852, std::uint8_t attribute,
+                                    bool lineBreak) { Record(cp852, attribute, lineBreak); });
+}
+
+ClockReading HeadlessDisplay::LookAtTheClock() {
+  ++clockLooks_;
+  return {.steady = std::chrono::steady_clock::time_point(std::chrono::milliseconds(now_)),
+          .millisecondsSinceMidnight = now_};
+}
+
+bool HeadlessDisplay::WaitsForTheClock(Deadline deadline) const {
+  auto until = std::chrono::duration_cast<std::chrono::milliseconds>(deadline.time_since_epoch());
+  return !ProgramWaitsForInput() && until.count() > now_;
+}
+
 void HeadlessDisplay::AddText(std::string_view cp852) {
   for (char c : cp852) AddKey(keys::key::Char(static_cast<std::uint8_t>(c)));
 }
@@ -67,14 +83,22 @@ void HeadlessDisplay::Deliver(machine::Pc& pc, const ScriptItem& item) {
   if (const auto* burst = std::get_if<std::vector<keys::BiosKey>>(&item)) {
     for (keys::BiosKey key : *burst) pc.StoreKey(key);
   } else if (const auto* pause = std::get_if<Pause>(&item)) {
-    ticks_ += pause->ticks;
+    // To the start of the tick so many ticks on.
+    std::int64_t tick = TicksAt(now_) + static_cast<std::int64_t>(pause->ticks);
+    now_ = (tick * kMillisecondsPerDay + kTicksPerDay - 1) / kTicksPerDay;
   } else {
     ApplyPointerEvent(pc, std::get<PointerEvent>(item));
   }
 }
 
-void HeadlessDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
-  if (!programWaits) return;
+void HeadlessDisplay::ReadInput(machine::Pc& pc, Deadline deadline) {
+  if (!ProgramWaitsForInput()) {
+    if (WaitsForTheClock(deadline)) {
+      now_ = std::chrono::duration_cast<std::chrono::milliseconds>(deadline.time_since_epoch())
+                 .count();
+    }
+    return;
+  }
   if (script_.empty()) {
     keys::BiosKey next;
     if (source_ && source_(next)) {
@@ -87,18 +111,12 @@ void HeadlessDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
   script_.pop_front();
 }
 
-std::uint32_t HeadlessDisplay::Ticks(bool sameAsLast) {
-  ++tickReads_;
-  if (clockMovesOnWaitsOnly_ && !sameAsLast) return ticks_;
-  return ++ticks_;
-}
-
 void HeadlessDisplay::Tone(int hertz, int ticks) {
   ++toneCount_;
   if (keepTones_) tones_.push_back({hertz, ticks});
 }
 
-void HeadlessDisplay::StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) {
+void HeadlessDisplay::Record(std::string_view cp852, std::uint8_t attribute, bool lineBreak) {
   stream_.append(cp852);
   streamAttributes_.insert(streamAttributes_.end(), cp852.size(), attribute);
   if (lineBreak) {
@@ -106,9 +124,5 @@ void HeadlessDisplay::StreamText(std::string_view cp852, std::uint8_t attribute,
     streamAttributes_.push_back(attribute);
   }
 }
-
-void HeadlessDisplay::FontChanged(const machine::Pc&) {}
-
-void HeadlessDisplay::VisiblePageChanged(machine::Pc&, int) {}
 
 }  // namespace platform::display

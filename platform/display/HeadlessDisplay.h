@@ -1,11 +1,10 @@
 // A display without a screen, for tests and benchmarks.
 //
-// Keys come from a script; the clock is injected (it advances one tick every
-// time the program reads it, so waits for the next tick end at once; or, as a
-// real clock on a fast machine, it stands still until the program waits for
-// it to change, and then moves one tick on); tones
-// and the text streamed to page 0 are logged. The emulated video memory is
-// inspected directly through the Pc.
+// Keys come from a script; the clock is its own: as a real clock on a fast
+// machine it stands still while the program works and moves on only while
+// the program waits for it (a wait for the next tick ends on it at once);
+// tones and the text written to page 0 are logged. The emulated video memory
+// is inspected directly through the Pc.
 //
 // A scripted key is delivered only once the program has seen an empty ring
 // and polls for a key, so that loops that drain typed-ahead keys do not eat
@@ -35,6 +34,8 @@ namespace platform::display {
 
 class HeadlessDisplay : public Display {
  public:
+  HeadlessDisplay();
+
   struct ToneRecord {
     int hertz;
     int ticks;
@@ -79,30 +80,31 @@ class HeadlessDisplay : public Display {
   bool ScriptUsedUp() const { return script_.empty(); }
   std::size_t KeysLeft() const { return script_.size(); }
 
-  std::uint32_t CurrentTicks() const { return ticks_; }
-  std::uint32_t TickReads() const { return tickReads_; }
-  // The clock stands still between reads and moves one tick on only when the
-  // program waits for it (Ticks(true)), so CurrentTicks counts the ticks the
-  // program waited, as a real clock would.
-  void StopClockBetweenWaits() { clockMovesOnWaitsOnly_ = true; }
+  // The clock's count: the ticks the program has waited for so far.
+  std::uint32_t CurrentTicks() const { return TicksAt(now_); }
+  // How often the clock was looked at.
+  std::uint32_t TickReads() const { return clockLooks_; }
 
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
   // Long runs (benchmarks) count tones instead of keeping every one.
   void KeepTones(bool keep) { keepTones_ = keep; }
   std::size_t ToneCount() const { return toneCount_; }
-  // Bytes streamed to page 0, with "\n" for line breaks.
+  // Bytes written to page 0, with "\n" for line breaks.
   const std::string& Stream() const { return stream_; }
   const std::vector<std::uint8_t>& StreamAttributes() const { return streamAttributes_; }
 
-  void PumpInput(machine::Pc& pc, bool programWaits) override;
-  void Present(const machine::Pc&) override {}
-  std::uint32_t Ticks(bool sameAsLast) override;
+ protected:
+  void Show(const machine::Pc&, BlinkPhase) override {}
+  // A scripted item when the program waits for input; the time until the
+  // deadline passes when it waits for the clock.
+  void ReadInput(machine::Pc& pc, Deadline deadline) override;
   void Tone(int hertz, int ticks) override;
-  void StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) override;
-  void FontChanged(const machine::Pc& pc) override;
-  void VisiblePageChanged(machine::Pc& pc, int page) override;
-  void Shutdown() override {}
+  void FontChanged(const machine::Pc&, FontOrigin) override {}
+  void PageChanged(machine::Pc&, int) override {}
+  void Close() override {}
+  // The program waits for the clock in this read (for a recording display).
+  bool WaitsForTheClock(Deadline deadline) const;
 
  private:
   struct Pause {
@@ -110,12 +112,14 @@ class HeadlessDisplay : public Display {
   };
   using ScriptItem = std::variant<std::vector<keys::BiosKey>, PointerEvent, Pause>;
   void Deliver(machine::Pc& pc, const ScriptItem& item);
+  ClockReading LookAtTheClock();
+  void Record(std::string_view cp852, std::uint8_t attribute, bool lineBreak);
 
   std::deque<ScriptItem> script_;
   std::function<bool(keys::BiosKey&)> source_;
-  std::uint32_t ticks_ = 0;
-  std::uint32_t tickReads_ = 0;
-  bool clockMovesOnWaitsOnly_ = false;
+  // Milliseconds since midnight on the display's own clock.
+  std::int64_t now_ = 0;
+  std::uint32_t clockLooks_ = 0;
   std::vector<ToneRecord> tones_;
   std::size_t toneCount_ = 0;
   bool keepTones_ = true;

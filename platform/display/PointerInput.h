@@ -13,7 +13,7 @@
 // once, so a flood costs memory only up to the bound and loses no button.
 //
 // Ownership: one per display that reads real input (terminal, window), kept
-// for the display's life; Add as input arrives, Deliver on every PumpInput.
+// for the display's life; Add as input arrives, Deliver on every ReadInput.
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // The default action would kill the program with the terminal still in raw
 // mode on the alternate screen and the glyph under edit unsaved. Instead the
 // handler only notes the signal (it is async-signal-safe: one store); the
-// display sees the note at its next PumpInput or Ticks and throws
+// display sees the note at its next ReadInput and throws
 // platform::machine::Terminated, so the program unwinds normally, the editor stores its
 // glyph and the entry point gives the terminal back.
 //

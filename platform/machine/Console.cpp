@@ -108,13 +108,13 @@ void Console::PutByte(std::uint8_t byte) {
 
 void Console::Write(std::string_view text) {
   for (char c : text) PutByte(static_cast<std::uint8_t>(c));
-  if (activePage_ == 0 && !text.empty()) pc_.GetDisplay().StreamText(text, Attribute(), false);
+  if (activePage_ == 0 && !text.empty()) pc_.GetDisplay().WriteUserScreen(text, Attribute(), false);
 }
 
 void Console::WriteLine(std::string_view text) {
   for (char c : text) PutByte(static_cast<std::uint8_t>(c));
   NewLine();
-  if (activePage_ == 0) pc_.GetDisplay().StreamText(text, Attribute(), true);
+  if (activePage_ == 0) pc_.GetDisplay().WriteUserScreen(text, Attribute(), true);
 }
 
 void Console::SetTextWindow(int top, int bottom) {
@@ -138,7 +138,7 @@ void Console::SelectPages(int active, int visible) {
   if (visible < 0 || visible >= kPageCount) IllegalCall(pc_, "SCREEN", visible);
   activePage_ = active;
   pendingWrap_ = false;
-  if (pc_.Video().ShowPage(visible)) pc_.GetDisplay().VisiblePageChanged(pc_, visible);
+  if (pc_.Video().ShowPage(visible)) pc_.GetDisplay().PageShown(pc_, visible);
 }
 
 int Console::ReadCellAttribute(int row, int column) {
@@ -165,7 +165,7 @@ std::string Console::PollKey() {
 void Console::Sound(int hertz, int ticks) {
   if (hertz < 37 || hertz > 32767) IllegalCall(pc_, "SOUND", hertz);
   if (ticks < 0) IllegalCall(pc_, "SOUND", ticks);
-  pc_.GetDisplay().Tone(hertz, ticks);
+  pc_.GetDisplay().Sound(hertz, ticks);
 }
 
 std::uint32_t Console::Timer() {
@@ -175,9 +175,9 @@ std::uint32_t Console::Timer() {
   // then until it changes. Only a second repeat of one value is that waiting
   // loop: sleeping on the first repeat, the remembering read, would make every
   // wait for the next tick last two ticks.
-  std::uint32_t ticks = display.Ticks(false);
+  std::uint32_t ticks = display.ClockTicks();
   if (lastTimer_ && ticks == *lastTimer_) {
-    if (++repeatedReads_ >= 2) ticks = display.Ticks(true);
+    if (++repeatedReads_ >= 2) ticks = display.WaitForNextTick(pc_);
   }
   if (!lastTimer_ || ticks != *lastTimer_) repeatedReads_ = 0;
   lastTimer_ = ticks;

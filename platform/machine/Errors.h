@@ -29,7 +29,7 @@ struct ProgramExit {
 
 // The user asked the program to end from outside the program's own screens
 // (SIGTERM, SIGHUP, SIGINT, SIGQUIT, the window closed, or Esc on the terminal's notice
-// that it is too small). Displays throw it from PumpInput or Ticks; the editor
+// that it is too small). Displays throw it from ReadInput; the editor
 // stores a modified glyph on its way out; the run then ends with status 1
 // after a signal, and with status 0 after the user's own choice.
 struct Terminated {

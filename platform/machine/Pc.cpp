@@ -44,7 +44,10 @@ MemoryBlock::~MemoryBlock() {
 // --- construction ----------------------------------------------------------
 
 Pc::Pc(display::Display& display, const PcSettings& settings)
-    : display_(display), console_(*this), dos_(memory_, cpu_, settings.drives, settings.hostCwd) {
+    : display_(display),
+      console_(*this),
+      dos_(memory_, cpu_, settings.drives, settings.hostCwd),
+      startupFont_(settings.startupFont) {
   video_.PowerOn(settings.monochrome);
   keyboard_.PowerOn();
   mouse_.PowerOn(settings.mouse);
@@ -128,7 +131,7 @@ void Pc::LetInputIn() {
   // looks once and leaves, and what the program draws after it starts the
   // count again, while a polling loop reaches the mark at once.
   bool pointerWasUnread = mouse_.Unread();
-  display_.PumpInput(*this, keyboard_.Empty() && emptyLooks_ >= kLooksBeforeWaiting);
+  display_.LetInputIn(*this, keyboard_.Empty() && emptyLooks_ >= kLooksBeforeWaiting);
   // A new change of the pointer is news as a key is: the program gets its
   // looks again before the display takes it for waiting (and gives it the
   // next event even if it never asks for the pointer).

@@ -20,12 +20,14 @@
 // the DOS kernel, int 33h to the mouse driver.
 //
 // Ownership and call order: the entry point (or a test) creates a Display,
-// then a Pc on it; the Pc lives for the whole run and calls the display to
-// show itself, to fetch keys and the clock, and to ring tones. Every routine of
-// the program reaches the machine through this object.
+// then a Pc on it; the Pc lives for the whole run and calls the display's
+// machine side (Display.h) to show itself, to let input in, to read the
+// clock and to ring tones. Every routine of the program reaches the machine
+// through this object.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +45,7 @@
 
 namespace platform::display {
 class Display;
+enum class FontOrigin;
 }  // namespace platform::display
 
 namespace platform::machine {
@@ -77,6 +80,12 @@ struct PcSettings {
   std::string hostCwd;           // process working directory (current directory of C:)
   bool monochrome = false;       // equipment byte shows a monochrome adapter
   bool mouse = true;             // a mouse driver is resident (int 33h)
+  // The adapter's start-up ("ROM") font: 256 glyphs of 16 rows; FatalError
+  // when it cannot be had. It may wait for its file, calling whileWaiting
+  // meanwhile, which throws to end the wait. None: the font memory keeps
+  // its power-on contents until the program loads a font.
+  using StartupFont = std::function<std::string(const std::function<void()>& whileWaiting)>;
+  StartupFont startupFont{};
 };
 
 class Pc {
@@ -146,6 +155,14 @@ class Pc {
   // Loads 16-byte glyphs into the font memory (first code, data) and tells
   // the display, as int 10h AX=1100h does.
   void LoadFont(int firstCode, std::string_view glyphs16);
+  // The adapter's start-up font (PcSettings::startupFont) into the font
+  // memory, once: a display that shows the font memory asks for it when its
+  // first full screen starts. A font the program loaded before stays. True
+  // when the font memory holds the start-up font or the program's own; false
+  // without a start-up font, or after it failed. Its FatalError comes to the
+  // first asker, which decides whether the run can go on without it;
+  // whileWaiting is called while the font's file keeps the start waiting.
+  bool LoadStartupFont(const std::function<void()>& whileWaiting = {});
 
   // --- keyboard -----------------------------------------------------------
   // Stores a key as the keyboard interrupt would (KeyboardRing::Store).
@@ -198,7 +215,8 @@ class Pc {
   void VideoInterrupt(RegisterBlock& r);
   void LoadUserFont(const RegisterBlock& r);
   void ScrollVisiblePage(const RegisterBlock& r, ScrollDirection direction);
-  void InstallGlyphs(int firstCode, int bytesPerGlyph, std::string_view glyphs);
+  void InstallGlyphs(int firstCode, int bytesPerGlyph, std::string_view glyphs,
+                     display::FontOrigin origin);
   void DiskInterrupt(RegisterBlock& r);
   void MouseInterrupt(RegisterBlock& r);
 
@@ -213,6 +231,10 @@ class Pc {
   std::map<std::uint16_t, std::uint32_t> allocations_;  // segment -> size
   std::uint8_t cmosIndex_ = 0;
   int emptyLooks_ = 0;  // how often the program found the ring empty with nothing done between
+  PcSettings::StartupFont startupFont_;
+  enum class StartupFontState { kNotAsked, kInMemory, kUnavailable };
+  StartupFontState startupFontState_ = StartupFontState::kNotAsked;
+  bool programLoadedFont_ = false;
 };
 
 }  // namespace platform::machine

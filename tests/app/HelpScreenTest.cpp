@@ -44,11 +44,10 @@ TEST(HelpScreen, PageTwoLayout) {
 }
 
 // The help box grows at columns 38-42, 33-47, ..., 8-72, one clock tick
-// apart: seven ticks from F1 to the whole box, on a clock that moves only
-// while the program waits for it.
+// apart: seven ticks from F1 to the whole box, on the headless clock, which
+// moves only while the program waits for it.
 TEST(HelpScreen, TheBoxGrowsInSevenTicks) {
   EditorSession s;
-  s.w.display.StopClockBetweenWaits();
   s.Keys({key::kF1});
   EXPECT_FALSE(s.Run());
   EXPECT_EQ(s.w.pc.VisiblePage(), 2);

@@ -20,10 +20,10 @@ using platform::keys::BiosKey;
 
 // A headless display whose user ends the program when the script runs out.
 class TerminatingDisplay : public platform::display::HeadlessDisplay {
- public:
-  void PumpInput(platform::machine::Pc& pc, bool programWaits) override {
-    if (programWaits && ScriptUsedUp()) throw platform::machine::Terminated{15};
-    HeadlessDisplay::PumpInput(pc, programWaits);
+ protected:
+  void ReadInput(platform::machine::Pc& pc, Deadline deadline) override {
+    if (ProgramWaitsForInput() && ScriptUsedUp()) throw platform::machine::Terminated{15};
+    HeadlessDisplay::ReadInput(pc, deadline);
   }
 };
 

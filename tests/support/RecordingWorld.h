@@ -1,6 +1,7 @@
 // A test world whose headless display also keeps snapshots of the screen:
 // one just before each scripted key is delivered (what the user saw when
-// pressing it) and one at each clock read (the steps of an animation).
+// pressing it) and one at each wait for the clock (the steps of an
+// animation).
 //
 // Usage: RecordingWorld w; w.pc.GetConsole().SelectPages(1, 1); script keys on
 // w.display; run the routine; look at w.display.beforeKey / w.display.atTick.
@@ -53,21 +54,21 @@ class RecordingDisplay : public platform::display::HeadlessDisplay {
   std::vector<Snapshot> beforeKey;
   std::vector<Snapshot> atTick;  // consecutive equal snapshots kept once
 
-  void PumpInput(platform::machine::Pc& pc, bool programWaits) override {
-    if (programWaits && !ScriptUsedUp()) beforeKey.push_back(TakeSnapshot(pc));
-    HeadlessDisplay::PumpInput(pc, programWaits);
+ protected:
+  void ReadInput(platform::machine::Pc& pc, Deadline deadline) override {
+    if (ProgramWaitsForInput() && !ScriptUsedUp()) beforeKey.push_back(TakeSnapshot(pc));
+    // What showed while the program waited for the clock's next tick.
+    if (WaitsForTheClock(deadline) && (atTick.empty() || !(atTick.back() == shown_)))
+      atTick.push_back(shown_);
+    HeadlessDisplay::ReadInput(pc, deadline);
   }
-  void Present(const platform::machine::Pc& pc) override {
-    HeadlessDisplay::Present(pc);
-    pending_ = TakeSnapshot(pc);
-  }
-  std::uint32_t Ticks(bool sameAsLast) override {
-    if (atTick.empty() || !(atTick.back() == pending_)) atTick.push_back(pending_);
-    return HeadlessDisplay::Ticks(sameAsLast);
+  void Show(const platform::machine::Pc& pc, platform::display::BlinkPhase blink) override {
+    HeadlessDisplay::Show(pc, blink);
+    shown_ = TakeSnapshot(pc);
   }
 
  private:
-  Snapshot pending_;
+  Snapshot shown_;
 };
 
 class RecordingWorld {

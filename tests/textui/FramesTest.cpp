@@ -305,9 +305,8 @@ TEST_F(FramesTest, GrowingAnimationStepsOneTickApart) {
     SCOPED_TRACE("box " + std::to_string(c.box.top) + "," + std::to_string(c.box.left));
     RecordingWorld world;
     world.pc.GetConsole().SelectPages(1, 1);
-    // As a real clock on a fast machine: drawing takes no time, only the
-    // waits move the clock on.
-    world.display.StopClockBetweenWaits();
+    // As on a real clock on a fast machine (the headless clock): drawing
+    // takes no time, only the waits move the clock on.
     textui::BoxArgs box = Box(c.box.top, c.box.left, c.box.bottom, c.box.right, 14, 1, "e");
     textui::DrawBox(world.pc, box);
 

@@ -10,11 +10,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/StartUp.h"
 #include "platform/display/PointerInput.h"
+#include "platform/display/StartupFont.h"
 #include "platform/display/web/BrowserPage.h"
 #include "platform/display/web/WebDisplay.h"
 #include "platform/machine/Errors.h"
@@ -47,9 +49,14 @@ std::string ArgumentText(const std::vector<std::string>& words) {
 }
 
 int Run(const std::vector<std::string>& words) {
-  display::web::WebDisplay screen(display::StartupFontSources{.romFontPath = kStartupFont});
-  machine::PcSettings settings{
-      .drives = kDrives, .hostCwd = kDriveFolder, .mouse = display::MouseWanted()};
+  display::web::WebDisplay screen;
+  machine::PcSettings settings{.drives = kDrives,
+                               .hostCwd = kDriveFolder,
+                               .mouse = display::MouseWanted(),
+                               .startupFont = [](const std::function<void()>& whileWaiting) {
+                                 return display::BuildStartupFont({.romFontPath = kStartupFont},
+                                                                  whileWaiting);
+                               }};
   try {
     machine::Pc pc(screen, settings);
     int status = 0;
@@ -58,15 +65,15 @@ int Run(const std::vector<std::string>& words) {
     } catch (const machine::ProgramExit& exit) {
       status = exit.status;
     }
-    screen.Shutdown();
+    screen.End();
     return status;
   } catch (const machine::FatalError& error) {
-    screen.Shutdown();
+    screen.End();
     Report(error.what());
   } catch (const machine::Terminated&) {
-    screen.Shutdown();
+    screen.End();
   } catch (const std::exception& error) {
-    screen.Shutdown();
+    screen.End();
     Report(error.what());
   }
   return 1;

@@ -13,9 +13,10 @@
 #include <limits>
 #include <string>
 
+#include "platform/display/UserScreenStream.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
+#include "platform/display/terminal/TerminfoFacts.h"
 #include "platform/display/terminal/TerminfoString.h"
-#include "platform/display/terminal/UserScreenText.h"
 #include "platform/machine/Errors.h"
 #include "platform/text/Text.h"
 

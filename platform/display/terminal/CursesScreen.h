@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/display/terminal/AttributeColours.h"
+#include "platform/display/AttributeColours.h"
 #include "platform/display/terminal/CursesKeyboard.h"
 #include "platform/display/terminal/ScreenImage.h"
 #include "platform/display/terminal/TerminalSize.h"

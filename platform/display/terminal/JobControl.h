@@ -11,7 +11,7 @@
 // The handler only notes the signal (async-signal-safe: one store), as
 // TerminationSignals does; the note is the one piece of process-wide state
 // here, since a signal handler has no other place to leave it. The display
-// looks at it in PumpInput and stops there, between two keys.
+// looks at it in ReadInput and stops there, between two keys.
 //
 // Ownership and call order: one per TerminalDisplay. Install before ncurses
 // starts (so that ncurses leaves SIGTSTP to us), Restore when the full

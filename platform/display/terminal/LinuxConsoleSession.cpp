@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/display/terminal/UserScreenText.h"
+#include "platform/display/UserScreenStream.h"
 
 namespace platform::display::terminal {
 

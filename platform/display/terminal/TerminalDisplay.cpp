@@ -1,6 +1,7 @@
 #include "platform/display/terminal/TerminalDisplay.h"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,8 +16,7 @@
 #include "platform/display/terminal/LinuxConsoleFont.h"
 #include "platform/display/terminal/PictureScreen.h"
 #include "platform/display/terminal/ScreenImage.h"
-#include "platform/display/terminal/TickClock.h"
-#include "platform/display/terminal/UserScreenText.h"
+#include "platform/display/terminal/TerminfoFacts.h"
 #include "platform/keys/BiosKey.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
@@ -31,31 +31,43 @@ namespace {
 // no click, so they stay silent. Higher tones (the refusal) ring the bell.
 constexpr int kLowestBellHertz = 100;
 
+int MillisecondsUntil(Display::Deadline deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// A wait that a signal cuts short, as wanted.
+void SleepUntil(Display::Deadline deadline) {
+  int left = MillisecondsUntil(deadline);
+  if (left <= 0) return;
+  timespec pause{.tv_sec = left / 1000, .tv_nsec = (left % 1000) * 1'000'000L};
+  nanosleep(&pause, nullptr);
+}
+
+// The colours of the terminal on standard output, read before ncurses takes
+// the terminal (its terminfo entry is current then): nothing for a file or a
+// pipe, or a terminal not known to understand them (a dumb one would print
+// the sequences as they are).
+std::optional<ColourDepth> UserScreenColours() {
+  if (isatty(STDOUT_FILENO) != 1) return std::nullopt;
+  const TerminfoFacts facts = ReadTerminfo(STDOUT_FILENO);
+  if (facts.known && facts.fullScreen) return facts.colours;
+  return std::nullopt;
+}
+
 }  // namespace
 
-TerminalDisplay::TerminalDisplay() = default;
+TerminalDisplay::TerminalDisplay() {
+  UserScreen().UseColours(UserScreenColours());
+}
 
 TerminalDisplay::~TerminalDisplay() {
-  Shutdown();
+  Close();
 }
 
 bool TerminalDisplay::FullScreen() const {
   return screen_ && !screen_->Left();
-}
-
-std::optional<terminal::ColourDepth> TerminalDisplay::UserScreenColours() {
-  // Read once, before ncurses takes the terminal (its terminfo entry is
-  // current then).
-  if (!userScreenColours_) {
-    userScreenColours_.emplace();
-    if (isatty(STDOUT_FILENO) == 1) {
-      // Colour sequences only for a terminal known to understand them: a
-      // dumb one would print them as they are.
-      const terminal::TerminfoFacts facts = terminal::ReadTerminfo(STDOUT_FILENO);
-      if (facts.known && facts.fullScreen) *userScreenColours_ = facts.colours;
-    }
-  }
-  return *userScreenColours_;
 }
 
 void TerminalDisplay::EnterFullScreen() {
@@ -67,19 +79,19 @@ void TerminalDisplay::EnterFullScreen() {
     consoleSession_->TakeOver();
   }
   if (!screen_) {
-    UserScreenColours();
     // Ours before ncurses starts, so that ncurses leaves these signals alone.
     signals_.Install();
     jobControl_.Install();
     screen_ = std::make_unique<CursesScreen>();
     if (consoleFontLoaded_) screen_->UseLoadedConsoleFont();
     StartGraphics();
-    pictureClock_ = std::chrono::steady_clock::now();
     if (!screen_->Fits() && !PictureFits()) screen_->AskToGrow();
   } else {
     screen_->Return();
     if (picture_) picture_->Forget();
   }
+  // The user's screen is behind the full screen now: page 0's text waits.
+  UserScreen().Hide(true);
   StartPointer();
 }
 
@@ -87,16 +99,13 @@ void TerminalDisplay::LeaveFullScreen() {
   if (!FullScreen()) return;
   if (picture_) picture_->Forget();
   // The terminal's own mouse (selection, its menus) back first.
-  if (pointer_) terminal::WriteAll(screen_->OutputFd(), pointer_->StopBytes());
+  if (pointer_) WriteAll(screen_->OutputFd(), pointer_->StopBytes());
   screen_->Leave();
   if (consoleSession_) {
     consoleSession_->GiveBack();
     consoleFontGivenBack_ = true;
   }
-  if (!heldUserText_.empty()) {
-    terminal::WriteAll(STDOUT_FILENO, heldUserText_);
-    heldUserText_.clear();
-  }
+  UserScreen().Hide(false);
 }
 
 void TerminalDisplay::ThrowIfTerminated() const {
@@ -104,7 +113,7 @@ void TerminalDisplay::ThrowIfTerminated() const {
   if (int signal = TerminationSignals::Pending()) throw machine::Terminated{signal};
 }
 
-void TerminalDisplay::Present(const machine::Pc& pc) {
+void TerminalDisplay::Show(const machine::Pc& pc, BlinkPhase blink) {
   if (pc.VisiblePage() == 0) {
     LeaveFullScreen();
     return;
@@ -114,46 +123,45 @@ void TerminalDisplay::Present(const machine::Pc& pc) {
     consoleFontGivenBack_ = false;
     LoadConsoleFont(pc);
   }
-  if (FullScreen() && !ShowPicture(pc)) screen_->Show(terminal::CaptureVisiblePage(pc));
+  if (FullScreen() && !ShowPicture(pc, blink)) screen_->Show(terminal::CaptureVisiblePage(pc));
 }
 
 bool TerminalDisplay::PictureFits() const {
   return picture_ && picture_->Fits(screen_->Columns(), screen_->Lines());
 }
 
-bool TerminalDisplay::ShowPicture(const machine::Pc& pc) {
+bool TerminalDisplay::ShowPicture(const machine::Pc& pc, BlinkPhase blink) {
   if (!picture_) return false;
   if (!PictureFits()) {
     if (picture_->Shown()) {
       // Text takes over while the terminal is too small for the picture.
-      terminal::WriteAll(screen_->OutputFd(), picture_->RemoveAll());
+      WriteAll(screen_->OutputFd(), picture_->RemoveAll());
       screen_->Resized();
     }
     return false;
   }
   if (!picture_->Shown()) screen_->ClearForPicture();
-  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - pictureClock_);
-  terminal::WriteAll(screen_->OutputFd(),
-                     picture_->Show(CaptureScreen(pc), BlinkPhaseAt(elapsed.count()),
-                                    screen_->Columns(), screen_->Lines()));
+  WriteAll(screen_->OutputFd(),
+           picture_->Show(CaptureScreen(pc), blink, screen_->Columns(), screen_->Lines()));
   return true;
 }
 
-void TerminalDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
+void TerminalDisplay::ReadInput(machine::Pc& pc, Deadline deadline) {
   ThrowIfTerminated();
   if (!FullScreen()) {
     // The user's own screen has no keyboard of the program's: only pace the
     // wait, and stop at once when asked to (there is no screen to give back).
     if (JobControl::Pending()) jobControl_.Stop();
-    if (programWaits) terminal::SleepSeconds(kInputWaitMs / 1000.0);
+    SleepUntil(deadline);
     ThrowIfTerminated();
     return;
   }
   InputEvents events;
-  bool waitForInput = programWaits && pending_.Empty();
-  for (const terminal::TerminalInput& input :
-       screen_->Keyboard().Read(waitForInput ? kInputWaitMs : 0)) {
+  const bool programWaits = ProgramWaitsForInput();
+  // What is held for the program goes in at once when it waits for input;
+  // otherwise the wait is for the terminal.
+  int waitMs = programWaits && !pending_.Empty() ? 0 : MillisecondsUntil(deadline);
+  for (const terminal::TerminalInput& input : screen_->Keyboard().Read(waitMs)) {
     TakeInput(input, events);
   }
   pending_.Deliver(pc, programWaits);
@@ -189,8 +197,7 @@ void TerminalDisplay::TakeInput(const terminal::TerminalInput& input, InputEvent
   } else if (input.kind == terminal::TerminalInput::Kind::kAnswer) {
     events.answered = true;
   } else if (input.kind == terminal::TerminalInput::Kind::kMode) {
-    terminal::WriteAll(screen_->OutputFd(),
-                       pointer_->ModeAnswer(input.mode.mode, input.mode.state));
+    WriteAll(screen_->OutputFd(), pointer_->ModeAnswer(input.mode.mode, input.mode.state));
   } else if (input.kind == terminal::TerminalInput::Kind::kPointer) {
     TakePointerReport(input.pointer);
   } else if (screen_->Fits() || PictureFits()) {
@@ -221,9 +228,9 @@ void TerminalDisplay::StartPointer() {
   if (!pointer_) {
     pointer_.emplace(MouseWanted() && !terminal::IsLinuxConsole(STDIN_FILENO));
   }
-  terminal::WriteAll(screen_->OutputFd(),
-                     pointer_->StartBytes(picture_ != nullptr, terminal::FirstPixelOfReports(
-                                                                   screen_->Keyboard().Answers())));
+  WriteAll(screen_->OutputFd(),
+           pointer_->StartBytes(picture_ != nullptr,
+                                terminal::FirstPixelOfReports(screen_->Keyboard().Answers())));
 }
 
 void TerminalDisplay::Suspend(machine::Pc& pc) {
@@ -235,53 +242,19 @@ void TerminalDisplay::Suspend(machine::Pc& pc) {
   Present(pc);
 }
 
-std::uint32_t TerminalDisplay::Ticks(bool sameAsLast) {
-  ThrowIfTerminated();
-  double now = terminal::SecondsSinceLocalMidnight();
-  std::uint32_t tick = terminal::TickAt(now);
-  if (!sameAsLast) return tick;
-  // Sleep to the start of the next tick; an interrupting signal (a resize)
-  // only shortens one round. A tick is about 55 ms.
-  constexpr double kTickSeconds = 1 / terminal::kTicksPerSecond;
-  for (int round = 0; round < 4; ++round) {
-    double wait = terminal::TickStart(tick + 1) - now;
-    terminal::SleepSeconds(wait > kTickSeconds ? kTickSeconds : wait + 0.0002);
-    ThrowIfTerminated();
-    now = terminal::SecondsSinceLocalMidnight();
-    std::uint32_t next = terminal::TickAt(now);
-    if (next != tick) return next;
-  }
-  return terminal::TickAt(now);
-}
-
 void TerminalDisplay::Tone(int hertz, int /*ticks*/) {
   if (hertz < kLowestBellHertz) return;
   if (FullScreen()) {
     screen_->Bell();
   } else if (isatty(STDOUT_FILENO)) {
-    terminal::WriteAll(STDOUT_FILENO, "\a");
+    WriteAll(STDOUT_FILENO, "\a");
   }
 }
 
-void TerminalDisplay::StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) {
-  if (FullScreen()) {
-    // The text belongs on the user's screen, which is hidden behind the full
-    // screen now: it appears there when the full screen goes.
-    heldUserText_ +=
-        terminal::FormatUserScreenText(cp852, attribute, lineBreak, UserScreenColours());
-    return;
-  }
-  // The usage text and the install message are the whole answer of their
-  // roads: one that cannot be written is a failed run.
-  if (!terminal::WriteAll(STDOUT_FILENO, terminal::FormatUserScreenText(cp852, attribute, lineBreak,
-                                                                        UserScreenColours()))) {
-    throw machine::FatalError(std::string("standard output: ") + std::strerror(errno));
-  }
-}
-
-void TerminalDisplay::FontChanged(const machine::Pc& pc) {
-  if (!loadingStartupFont_) programFontLoaded_ = true;
-  if (LoadConsoleFont(pc) && consoleSession_ && !loadingStartupFont_) consoleSession_->Installed();
+void TerminalDisplay::FontChanged(const machine::Pc& pc, FontOrigin origin) {
+  // A font the program installed stays in the console at the end.
+  if (LoadConsoleFont(pc) && consoleSession_ && origin == FontOrigin::kProgram)
+    consoleSession_->Installed();
 }
 
 bool TerminalDisplay::LoadConsoleFont(const machine::Pc& pc) {
@@ -294,7 +267,7 @@ bool TerminalDisplay::LoadConsoleFont(const machine::Pc& pc) {
   return true;
 }
 
-void TerminalDisplay::VisiblePageChanged(machine::Pc& pc, int page) {
+void TerminalDisplay::PageChanged(machine::Pc& pc, int page) {
   if (page == 0) {
     LeaveFullScreen();
     return;
@@ -308,32 +281,26 @@ void TerminalDisplay::LoadStartupFont(machine::Pc& pc) {
   // The picture shows the adapter's font memory, so it starts with the
   // adapter's own font, as the window does, and so does a Linux console,
   // which shows that memory once it is loaded; other text terminals have no
-  // use for it.
-  // A picture that starts late, once the terminal's answers come, finds the
-  // font the program loaded meanwhile.
-  if ((!picture_ && !consoleSession_ && !answersAwaited_) || startupFontLoaded_ ||
-      programFontLoaded_) {
-    return;
-  }
+  // use for it. A picture that starts late, once the terminal's answers
+  // come, finds the font the program loaded meanwhile.
+  if (!picture_ && !consoleSession_ && !answersAwaited_) return;
+  bool loaded = false;
   try {
     // A font that a pipe delivers may keep the start waiting: a termination
     // signal still ends it.
-    std::string glyphs =
-        BuildStartupFont(StartupFontSources::FromEnvironment(), [this] { ThrowIfTerminated(); });
-    startupFontLoaded_ = true;
-    loadingStartupFont_ = true;
-    pc.LoadFont(0, glyphs);
-    loadingStartupFont_ = false;
+    loaded = pc.LoadStartupFont([this] { ThrowIfTerminated(); });
   } catch (const machine::FatalError&) {
+    loaded = false;
+  }
+  if (!loaded) {
     // Without that font the picture would show no characters: text instead;
     // a console goes on with the user's own font.
-    loadingStartupFont_ = false;
     picture_.reset();
     noPictureFont_ = true;
   }
 }
 
-void TerminalDisplay::Shutdown() {
+void TerminalDisplay::Close() {
   LeaveFullScreen();
   screen_.reset();
   jobControl_.Restore();

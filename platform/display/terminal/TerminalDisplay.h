@@ -1,20 +1,21 @@
 // The display on the user's terminal (ncursesw).
 //
-// Page 0 is the user's own terminal: text streamed while it is the active page
+// Page 0 is the user's own terminal: text written while it is the active page
 // goes to standard output at the terminal's cursor, in its colours (see
-// UserScreenText.h; bright ones in bold where the terminfo entry has only
+// UserScreenStream.h; bright ones in bold where the terminfo entry has only
 // eight), and nothing else is touched, so "/?" and "/I" leave only their lines
-// behind. The full-screen terminal (CursesScreen) is started when
-// page 1 or 2 first becomes visible; those pages are drawn on the alternate
-// screen, and showing page 0 again gives the user's screen back unchanged.
+// behind; while the full screen is up it waits for the user's screen. The full-screen terminal
+// (CursesScreen) is started when page 1 or 2 first becomes visible; those pages are drawn on the
+// alternate screen, and showing page 0 again gives the user's screen back unchanged.
 //
-// Input and the clock: PumpInput turns terminal input into BIOS keys in the
-// Pc's ring and mouse reports into the Pc's mouse driver (TerminalPointer.h;
-// reporting is on while the full screen is up), in order, and, when the program waits, blocks for
-// up to 10 ms so that waiting costs no CPU. Ticks reads the real clock. While the terminal has the
-// full screen, SIGTERM, SIGHUP, SIGINT and SIGQUIT make the next PumpInput or Ticks
-// throw platform::machine::Terminated (and every one after it, so the program cannot
-// lose the request); so does a terminal that vanished without the signal.
+// Input: ReadInput turns terminal input into BIOS keys in the Pc's ring and
+// mouse reports into the Pc's mouse driver (TerminalPointer.h; reporting is
+// on while the full screen is up), in order, and waits for the terminal
+// (poll) until the deadline, so that waiting costs no CPU. While the terminal
+// has the full screen, SIGTERM, SIGHUP, SIGINT and SIGQUIT make the next
+// ReadInput throw platform::machine::Terminated (and every one after it, so
+// the program cannot lose the request); so does a terminal that vanished
+// without the signal.
 //
 // Ctrl+Z, and SIGTSTP from outside, suspend the editor as job control does
 // (JobControl.h) where SIGTSTP is not ignored: the terminal is given back as
@@ -30,7 +31,7 @@
 // the full screen starts; see graphics/GraphicsMode.h and PictureScreen.h)
 // the full screen is the emulated VGA picture instead of text, drawn from the
 // adapter's font memory, which then starts with the adapter's own font
-// (StartupFont.h); while the terminal is too small for the picture at its own
+// (Pc::LoadStartupFont); while the terminal is too small for the picture at its own
 // size, text stands in. The first screen waits for the terminal's device
 // attributes at most 100 ms; answers that come later (a slow line) are taken
 // by the keyboard, never as keys, and the picture starts when they come. A
@@ -40,13 +41,13 @@
 // On a Linux virtual console (on standard output, error or input) FontChanged
 // loads the adapter's font into the console; elsewhere the font has no
 // visible effect. There the full screen first loads the adapter's start-up
-// font (StartupFont.h), so that the editor reads as in the window, and gives
+// font (Pc::LoadStartupFont), so that the editor reads as in the window, and gives
 // the user's font, map and screen back when it goes (LinuxConsoleSession.h);
 // a font installed meanwhile stays.
 //
 // Ownership and call order: the entry point creates the display (cheaply: the
-// terminal is not touched until needed), then the Pc on it, and calls
-// Shutdown at the end of every run; the destructor shuts down too.
+// terminal is not touched until needed), then the Pc on it, and calls End at
+// the end of every run; the destructor closes it too.
 #pragma once
 
 #include <chrono>
@@ -56,12 +57,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display/AttributeColours.h"
 #include "platform/display/Display.h"
 #include "platform/display/PointerInput.h"
 #include "platform/display/TerminationSignals.h"
 #include "platform/display/graphics/CapabilityProbe.h"
 #include "platform/display/graphics/GraphicsMode.h"
-#include "platform/display/terminal/AttributeColours.h"
 #include "platform/display/terminal/CursesKeyboard.h"
 #include "platform/display/terminal/JobControl.h"
 #include "platform/display/terminal/LinuxConsoleSession.h"
@@ -75,8 +76,6 @@ class PictureScreen;
 
 class TerminalDisplay : public Display {
  public:
-  // How long PumpInput may block when the program waits for a key.
-  static constexpr int kInputWaitMs = 10;
   // How long after the queries pieces of an answer are still waited for.
   static constexpr std::chrono::seconds kLateAnswers{5};
 
@@ -85,14 +84,13 @@ class TerminalDisplay : public Display {
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
-  void PumpInput(machine::Pc& pc, bool programWaits) override;
-  void Present(const machine::Pc& pc) override;
-  std::uint32_t Ticks(bool sameAsLast) override;
+ protected:
+  void Show(const machine::Pc& pc, BlinkPhase blink) override;
+  void ReadInput(machine::Pc& pc, Deadline deadline) override;
   void Tone(int hertz, int ticks) override;
-  void StreamText(std::string_view cp852, std::uint8_t attribute, bool lineBreak) override;
-  void FontChanged(const machine::Pc& pc) override;
-  void VisiblePageChanged(machine::Pc& pc, int page) override;
-  void Shutdown() override;
+  void FontChanged(const machine::Pc& pc, FontOrigin origin) override;
+  void PageChanged(machine::Pc& pc, int page) override;
+  void Close() override;
 
  private:
   bool FullScreen() const;
@@ -106,8 +104,8 @@ class TerminalDisplay : public Display {
   void Suspend(machine::Pc& pc);
   // Draws the emulated screen as a picture when the terminal has one and it
   // fits; false when the text screen shows it instead.
-  bool ShowPicture(const machine::Pc& pc);
-  // What a round of PumpInput met besides keys, handled once it is read.
+  bool ShowPicture(const machine::Pc& pc, BlinkPhase blink);
+  // What a round of ReadInput met besides keys, handled once it is read.
   struct InputEvents {
     bool suspend = false;
     bool answered = false;
@@ -137,9 +135,6 @@ class TerminalDisplay : public Display {
   // Loads the adapter's font into the Linux console and redraws every cell
   // with it; true when the console took it.
   bool LoadConsoleFont(const machine::Pc& pc);
-  // The colours of the terminal on standard output, or nothing when that is a
-  // file or a pipe.
-  std::optional<terminal::ColourDepth> UserScreenColours();
 
   std::unique_ptr<terminal::CursesScreen> screen_;
   // The full screen as the VGA picture, on terminals that show pixels.
@@ -149,17 +144,10 @@ class TerminalDisplay : public Display {
   bool answersAwaited_ = false;
   // The window's pixel size when the picture was last laid out.
   graphics::WindowPixels windowPixels_;
-  // Time 0 of the picture's cursor and character blink.
-  std::chrono::steady_clock::time_point pictureClock_;
-  bool startupFontLoaded_ = false;
-  // The program loaded glyphs itself: a picture that starts later shows them.
-  bool programFontLoaded_ = false;
-  // The start-up font could not be built: no picture.
+  // The start-up font could not be had: no picture.
   bool noPictureFont_ = false;
   TerminationSignals signals_;
   terminal::JobControl jobControl_;
-  // Page-0 text written while the full screen is up, for the user's screen.
-  std::string heldUserText_;
   // The Linux virtual console's descriptor (-1: none), once looked for.
   std::optional<int> linuxConsole_;
   // The adapter's font has been loaded into that console.
@@ -168,9 +156,6 @@ class TerminalDisplay : public Display {
   std::optional<terminal::LinuxConsoleSession> consoleSession_;
   // The full screen came back to a console that holds the user's font.
   bool consoleFontGivenBack_ = false;
-  // The font being loaded is the start-up font, no installed one.
-  bool loadingStartupFont_ = false;
-  std::optional<std::optional<terminal::ColourDepth>> userScreenColours_;
   // The mouse, once the full screen has started, and the input held back
   // for the program (PointerInput.h).
   std::optional<terminal::TerminalPointer> pointer_;

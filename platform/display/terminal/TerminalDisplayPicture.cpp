@@ -5,12 +5,12 @@
 
 #include <chrono>
 
+#include "platform/display/UserScreenStream.h"
 #include "platform/display/graphics/CapabilityProbe.h"
 #include "platform/display/terminal/CursesScreen.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
 #include "platform/display/terminal/PictureScreen.h"
 #include "platform/display/terminal/TerminalDisplay.h"
-#include "platform/display/terminal/UserScreenText.h"
 #include "platform/machine/Pc.h"
 
 namespace platform::display::terminal {
@@ -54,7 +54,7 @@ void TerminalDisplay::AnswersCame(machine::Pc& pc) {
     StartPointer();  // pixels for the mouse, now that a picture shows
   } else if (graphics::CellPixels cell = graphics::CellSize(answers, screen_->OutputFd());
              cell != picture_->Cell()) {
-    terminal::WriteAll(screen_->OutputFd(), picture_->Resized(cell));
+    WriteAll(screen_->OutputFd(), picture_->Resized(cell));
   }
   Present(pc);
 }
@@ -74,11 +74,11 @@ void TerminalDisplay::PictureResized() {
   const int out = screen_->OutputFd();
   windowPixels_ = graphics::PixelsOfWindow(out);
   graphics::CellPixels cell = graphics::CellSize({}, out);
-  terminal::WriteAll(out, picture_->Resized(cell));
+  WriteAll(out, picture_->Resized(cell));
   // Without the window's pixels only the terminal can tell its new cells:
   // asked again, it answers through the keyboard (AnswersCame).
   if (cell.width == 0 && screen_->Keyboard().Answers().cellWidth > 0) {
-    terminal::WriteAll(out, graphics::CellSizeQuery());
+    WriteAll(out, graphics::CellSizeQuery());
   }
 }
 

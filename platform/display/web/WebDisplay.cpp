@@ -1,9 +1,7 @@
 #include "platform/display/web/WebDisplay.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,7 +16,6 @@
 #include "platform/display/web/BrowserPage.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
-#include "platform/text/TextCodec.h"
 
 namespace platform::display::web {
 
@@ -75,10 +72,6 @@ std::optional<PointerEvent> PointerOf(const BrowserInput& input) {
 }  // namespace
 
 struct WebDisplay::Impl {
-  explicit Impl(StartupFontSources sources) : fontSources(std::move(sources)) {}
-
-  StartupFontSources fontSources;
-  bool fontLoaded = false;
   bool shutDown = false;
   bool leaving = false;  // the page is hidden or closed
   bool mouse = MouseWanted();
@@ -92,24 +85,10 @@ struct WebDisplay::Impl {
       std::vector<std::uint8_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
   std::vector<std::uint8_t> rgba =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4);
-  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
-  std::int64_t ElapsedMilliseconds() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 started)
-        .count();
-  }
-
-  void Attach(machine::Pc& pc) {
-    if (fontLoaded) return;
-    std::string glyphs = BuildStartupFont(fontSources);
-    fontLoaded = true;
-    pc.LoadFont(0, glyphs);
-  }
-
-  void DrawIfChanged() {
+  void DrawIfChanged(BlinkPhase blink) {
     if (!shown) return;
-    BlinkPhase phase = screen.Visible(BlinkPhaseAt(ElapsedMilliseconds()));
+    BlinkPhase phase = screen.Visible(blink);
     if (drawnScreen && *drawnScreen == screen && drawnPhase == phase) return;
     RenderScreen(screen, phase, numbers);
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -124,90 +103,66 @@ struct WebDisplay::Impl {
     drawnPhase = phase;
   }
 
-  void Present(const machine::Pc& pc) {
+  void Show(const machine::Pc& pc, BlinkPhase blink) {
     if (shutDown) return;
     shown = pc.VisiblePage() != 0;
     if (!shown) return;
     screen = CaptureScreen(pc);
-    DrawIfChanged();
+    DrawIfChanged(blink);
   }
 
   void ThrowIfLeaving() const {
     if (leaving && !shutDown) throw machine::Terminated{SIGTERM};
   }
 
-  // Moves what the page queued into the pending input.
-  void TakeQueued() {
-    for (BrowserInput input = TakeInput(); input.kind != BrowserInput::Kind::kNone;
-         input = TakeInput()) {
-      if (input.kind == BrowserInput::Kind::kLeave) {
+  // Moves what the page queued into the pending input; whether it was input.
+  bool TakeQueued() {
+    bool input = false;
+    for (BrowserInput next = TakeInput(); next.kind != BrowserInput::Kind::kNone;
+         next = TakeInput()) {
+      if (next.kind == BrowserInput::Kind::kLeave) {
         leaving = true;
-      } else if (input.kind == BrowserInput::Kind::kKey) {
-        for (keys::BiosKey key : KeysOf(input)) pending.Add(key);
-      } else if (std::optional<PointerEvent> pointer = PointerOf(input); pointer && mouse) {
+      } else if (next.kind == BrowserInput::Kind::kKey) {
+        for (keys::BiosKey key : KeysOf(next)) pending.Add(key);
+        input = true;
+      } else if (std::optional<PointerEvent> pointer = PointerOf(next); pointer && mouse) {
         pending.Add(*pointer);
+        input = true;
       }
     }
+    return input;
   }
 
-  // Hands control to the browser for at most milliseconds, after writing
-  // the files through: a waiting program has finished what it was writing.
-  void Wait(int milliseconds, bool forKey) {
-    WriteThroughFiles();
-    WaitForInput(milliseconds, forKey);
-  }
-
-  void PumpInput(machine::Pc& pc, bool programWaits) {
+  void ReadInput(machine::Pc& pc, Deadline deadline, bool programWaits) {
     if (shutDown) return;
     ThrowIfLeaving();
-    TakeQueued();
-    if (programWaits && pending.Empty() && !leaving) {
-      std::int64_t now = ElapsedMilliseconds();
-      Wait(static_cast<int>(std::min(MillisecondsToNextBlink(now),
-                                     MillisecondsToNextTick(MillisecondsSinceMidnight()))),
-           true);
-      TakeQueued();
-    }
+    bool arrived = TakeQueued();
     pending.Deliver(pc, programWaits);
-    DrawIfChanged();
-    ThrowIfLeaving();
-  }
-
-  std::uint32_t Ticks(bool sameAsLast) {
-    ThrowIfLeaving();
-    std::int64_t now = MillisecondsSinceMidnight();
-    std::uint32_t ticks = TicksAt(now);
-    if (!sameAsLast || shutDown) return ticks;
-    // The program waits for the count to move on: the browser has the time.
-    for (int round = 0; round < 3 && TicksAt(now) == ticks; ++round) {
-      Wait(static_cast<int>(MillisecondsToNextTick(now)), false);
-      TakeQueued();
-      DrawIfChanged();
-      now = MillisecondsSinceMidnight();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (!arrived && !(programWaits && !pending.Empty()) && !leaving && left.count() > 0) {
+      // The browser has the time, after the files are written through: a
+      // waiting program has finished what it was writing.
+      WriteThroughFiles();
+      WaitForInput(static_cast<int>(left.count()), programWaits);
+      if (TakeQueued()) pending.Deliver(pc, programWaits);
     }
     ThrowIfLeaving();
-    return TicksAt(now);
   }
 };
 
-WebDisplay::WebDisplay(StartupFontSources fontSources)
-    : impl_(std::make_unique<Impl>(std::move(fontSources))) {}
+WebDisplay::WebDisplay() : impl_(std::make_unique<Impl>()) {}
 
 WebDisplay::~WebDisplay() {
-  Shutdown();
+  Close();
 }
 
-void WebDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
-  impl_->Attach(pc);
-  impl_->PumpInput(pc, programWaits);
+void WebDisplay::Show(const machine::Pc& pc, BlinkPhase blink) {
+  impl_->Show(pc, blink);
 }
 
-void WebDisplay::Present(const machine::Pc& pc) {
-  impl_->Present(pc);
-}
-
-std::uint32_t WebDisplay::Ticks(bool sameAsLast) {
-  return impl_->Ticks(sameAsLast);
+void WebDisplay::ReadInput(machine::Pc& pc, Deadline deadline) {
+  impl_->ReadInput(pc, deadline, ProgramWaitsForInput());
 }
 
 void WebDisplay::Tone(int hertz, int ticks) {
@@ -215,27 +170,20 @@ void WebDisplay::Tone(int hertz, int ticks) {
     PlayTone(hertz, static_cast<int>(ticks * kMillisecondsPerDay / kTicksPerDay));
 }
 
-void WebDisplay::StreamText(std::string_view cp852, std::uint8_t, bool lineBreak) {
-  // The browser's console is the program's standard output.
-  std::string utf8 = text::Cp852ToUtf8(cp852);
-  if (lineBreak) utf8 += '\n';
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  if (lineBreak) std::fflush(stdout);
+void WebDisplay::FontChanged(const machine::Pc& pc, FontOrigin /*origin*/) {
+  if (impl_->shown) impl_->Show(pc, impl_->drawnPhase);
 }
 
-void WebDisplay::FontChanged(const machine::Pc& pc) {
-  impl_->Present(pc);
+void WebDisplay::PageChanged(machine::Pc& pc, int page) {
+  // The page shows the adapter's font memory, so it starts with the
+  // adapter's own font.
+  if (page != 0 && !impl_->shutDown) pc.LoadStartupFont();
+  Present(pc);
 }
 
-void WebDisplay::VisiblePageChanged(machine::Pc& pc, int page) {
-  if (page != 0) impl_->Attach(pc);
-  impl_->Present(pc);
-}
-
-void WebDisplay::Shutdown() {
+void WebDisplay::Close() {
   if (impl_->shutDown) return;
   impl_->shutDown = true;
-  std::fflush(stdout);
   WriteThroughFiles();
 }
 

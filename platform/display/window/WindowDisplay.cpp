@@ -22,16 +22,16 @@
 #include "platform/display/window/SdlWindow.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
-#include "platform/text/TextCodec.h"
 
 namespace platform::display::window {
 
 namespace {
 
-// How long a waiting program's poll may block for input.
-constexpr int kInputWaitMilliseconds = 10;
-// How often a clock read looks at the window's own events.
-constexpr std::int64_t kWindowLookMilliseconds = 5;
+std::int64_t MillisecondsUntil(Display::Deadline deadline) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                               std::chrono::steady_clock::now())
+      .count();
+}
 
 // The Latin letter SDL's key code names (the user's layout), or 0.
 char LayoutLetter(SDL_Keycode layoutKey) {
@@ -48,10 +48,6 @@ KeyModifiers ModifiersOf(std::uint16_t sdlModifiers) {
 }  // namespace
 
 struct WindowDisplay::Impl {
-  explicit Impl(StartupFontSources sources) : fontSources(std::move(sources)) {}
-
-  StartupFontSources fontSources;
-  bool fontLoaded = false;
   bool shutDown = false;
   bool closed = false;  // the user closed the window
   TerminationSignals signals;
@@ -70,7 +66,6 @@ struct WindowDisplay::Impl {
   std::vector<std::uint32_t> picture =
       std::vector<std::uint32_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
   std::uint64_t frames = 0;
-  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
   // The key press handled last, while the event after it may still be the
   // text that press typed: SDL sends a key's text as the very next event.
@@ -82,17 +77,9 @@ struct WindowDisplay::Impl {
   };
   std::optional<KeyPress> lastPress;
 
-  std::int64_t lastWindowLook = -kWindowLookMilliseconds;
-
   // Keys and pointer events on their way to the program (PointerInput.h).
   PendingInput pending;
   bool mouse = MouseWanted();
-
-  std::int64_t ElapsedMilliseconds() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 started)
-        .count();
-  }
 
   bool Shown() const { return window && window->Shown(); }
 
@@ -122,10 +109,10 @@ struct WindowDisplay::Impl {
   }
 
   // Draws a frame when the screen, or the blink as far as it shows, differs
-  // from the last frame.
-  void DrawIfChanged() {
+  // from the last frame, or when the window system lost the picture.
+  void DrawIfChanged(BlinkPhase blink) {
     if (!Shown()) return;
-    BlinkPhase phase = screen.Visible(BlinkPhaseAt(ElapsedMilliseconds()));
+    BlinkPhase phase = screen.Visible(blink);
     if (!exposed && drawnScreen && *drawnScreen == screen && drawnPhase == phase) return;
     RenderScreen(screen, phase, numbers);
     ApplyVgaPalette(numbers, picture);
@@ -136,12 +123,12 @@ struct WindowDisplay::Impl {
     ++frames;
   }
 
-  void Present(const machine::Pc& pc) {
+  void Show(const machine::Pc& pc, BlinkPhase blink) {
     if (shutDown) return;
     FollowVisiblePage(pc);
     if (!Shown()) return;
     screen = CaptureScreen(pc);
-    DrawIfChanged();
+    DrawIfChanged(blink);
   }
 
   void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -234,66 +221,36 @@ struct WindowDisplay::Impl {
     }
   }
 
-  void PumpInput(machine::Pc& pc, bool programWaits) {
+  // Every event SDL has; whether one was input for the program.
+  bool TakeEvents() {
+    bool input = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) input = Handle(event) || input;
+    return input;
+  }
+
+  void ReadInput(machine::Pc& pc, Deadline deadline, bool programWaits) {
     if (shutDown) return;
     ThrowIfClosed();
     if (!window) {
       // Page 0 is the terminal: no input reaches the program there, but a
       // polling loop still must not spin.
-      if (programWaits)
-        std::this_thread::sleep_for(std::chrono::milliseconds(kInputWaitMilliseconds));
+      std::int64_t wait = MillisecondsUntil(deadline);
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
       return;
     }
-    bool waiting = programWaits && pending.Empty() && !closed;
-    bool arrived = false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      Handle(event);
-      arrived = true;
-    }
-    // A program that waits and got nothing waits here for the window system
-    // until the next blink or clock tick (SDL's queue is empty now:
-    // InputWait.h).
-    if (waiting && !arrived)
-      window->WaitForInput(std::min(MillisecondsToNextBlink(ElapsedMilliseconds()),
-                                    MillisecondsToNextTick(MillisecondsSinceMidnight())));
+    bool arrived = TakeEvents();
     pending.Deliver(pc, programWaits);
-    DrawIfChanged();
-    ThrowIfClosed();
-  }
-
-  // Takes only the window's own events (closing, exposing) out of SDL's
-  // queue, leaving the keys for the next PumpInput.
-  void PumpWindowEvents() {
-    if (!window) return;
-    // A program reads the clock far more often than a window is exposed or
-    // closed: a look every few milliseconds is soon enough.
-    std::int64_t now = ElapsedMilliseconds();
-    if (now - lastWindowLook >= 0 && now - lastWindowLook < kWindowLookMilliseconds) return;
-    lastWindowLook = now;
-    SDL_PumpEvents();
-    SDL_Event events[16];
-    int n;
-    while ((n = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_QUIT, SDL_QUIT)) > 0) closed = true;
-    while ((n = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0) {
-      for (int i = 0; i < n; ++i) HandleWindowEvent(events[i].window);
+    // What waits for a look of the program's is not what it waits for: the
+    // wait is for the window system, until the deadline (SDL's queue is empty
+    // now: InputWait.h).
+    bool deliverable = programWaits && !pending.Empty();
+    if (!arrived && !deliverable && !closed && MillisecondsUntil(deadline) > 0) {
+      window->WaitForInput(MillisecondsUntil(deadline));
+      if (TakeEvents()) pending.Deliver(pc, programWaits);
     }
-    DrawIfChanged();
-  }
-
-  std::uint32_t Ticks(bool sameAsLast) {
-    if (!shutDown) PumpWindowEvents();
+    DrawIfChanged(drawnPhase);
     ThrowIfClosed();
-    std::int64_t now = MillisecondsSinceMidnight();
-    std::uint32_t ticks = TicksAt(now);
-    if (!sameAsLast) return ticks;
-    // The program waits for the count to move on: sleep until it does (one
-    // more round should the sleep end a little early).
-    for (int round = 0; round < 3 && TicksAt(now) == ticks; ++round) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(MillisecondsToNextTick(now)));
-      now = MillisecondsSinceMidnight();
-    }
-    return TicksAt(now);
   }
 
   void Shutdown() {
@@ -307,64 +264,38 @@ struct WindowDisplay::Impl {
   }
 };
 
-WindowDisplay::WindowDisplay() : WindowDisplay(StartupFontSources::FromEnvironment()) {}
-
-WindowDisplay::WindowDisplay(StartupFontSources fontSources)
-    : impl_(std::make_unique<Impl>(std::move(fontSources))) {}
+WindowDisplay::WindowDisplay() : impl_(std::make_unique<Impl>()) {}
 
 WindowDisplay::~WindowDisplay() {
   impl_->Shutdown();
 }
 
-void WindowDisplay::Attach(machine::Pc& pc) {
-  if (impl_->fontLoaded) return;
-  std::string glyphs = BuildStartupFont(impl_->fontSources);
-  impl_->fontLoaded = true;
-  pc.LoadFont(0, glyphs);
+void WindowDisplay::Show(const machine::Pc& pc, BlinkPhase blink) {
+  impl_->Show(pc, blink);
 }
 
-void WindowDisplay::PumpInput(machine::Pc& pc, bool programWaits) {
-  Attach(pc);
-  impl_->PumpInput(pc, programWaits);
-}
-
-void WindowDisplay::Present(const machine::Pc& pc) {
-  impl_->Present(pc);
-}
-
-std::uint32_t WindowDisplay::Ticks(bool sameAsLast) {
-  return impl_->Ticks(sameAsLast);
+void WindowDisplay::ReadInput(machine::Pc& pc, Deadline deadline) {
+  impl_->ReadInput(pc, deadline, ProgramWaitsForInput());
 }
 
 void WindowDisplay::Tone(int hertz, int ticks) {
   if (!impl_->shutDown) impl_->audio.Tone(hertz, ticks);
 }
 
-void WindowDisplay::StreamText(std::string_view cp852, std::uint8_t, bool lineBreak) {
-  // The terminal keeps its own colours: the text goes out plain.
-  std::string utf8 = text::Cp852ToUtf8(cp852);
-  if (lineBreak) utf8 += '\n';
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  if (lineBreak) std::fflush(stdout);
-  // The usage text and the install message are the whole answer of their
-  // roads: one that cannot be written is a failed run.
-  if (std::ferror(stdout)) {
-    throw machine::FatalError(std::string("standard output: ") + std::strerror(errno));
-  }
+void WindowDisplay::FontChanged(const machine::Pc& pc, FontOrigin /*origin*/) {
+  // Every cell shows the new glyph of its code at once.
+  if (impl_->Shown()) impl_->Show(pc, impl_->drawnPhase);
 }
 
-void WindowDisplay::FontChanged(const machine::Pc& pc) {
-  impl_->Present(pc);
+void WindowDisplay::PageChanged(machine::Pc& pc, int page) {
+  // The window shows the adapter's font memory, so it starts with the
+  // adapter's own font; the usage and install roads, which never show it,
+  // never build that font (and never fail for lack of it).
+  if (page != 0 && !impl_->shutDown) pc.LoadStartupFont();
+  Present(pc);
 }
 
-void WindowDisplay::VisiblePageChanged(machine::Pc& pc, int page) {
-  // The adapter's own font is needed only once the window shows, so the
-  // usage and install roads never build it (and never fail for lack of it).
-  if (page != 0) Attach(pc);
-  impl_->Present(pc);
-}
-
-void WindowDisplay::Shutdown() {
+void WindowDisplay::Close() {
   impl_->Shutdown();
 }
 

@@ -276,7 +276,9 @@ TEST(Ports, CmosRegister10hGivesTheDisketteTypes) {
 TEST(Clock, TimerReadsStoreTicksInTheBiosDataAreaAndAWaitSeesTheNextTick) {
   TestWorld w;
   auto& con = w.pc.GetConsole();
+  // The third read of one value is the wait (see below).
   std::uint32_t a = con.Timer();
+  con.Timer();
   std::uint32_t b = con.Timer();
   EXPECT_NE(a, b);
   EXPECT_EQ(w.pc.RawMemory().Word(0x46C), b & 0xFFFF);
@@ -286,7 +288,6 @@ TEST(Clock, OnlyASecondRepeatOfOneValueWaitsForTheNextTick) {
   // A wait for the next tick reads the clock to remember it, then until it
   // changes: one tick per wait, however often the program waits in a row.
   TestWorld w;
-  w.display.StopClockBetweenWaits();
   auto& con = w.pc.GetConsole();
   std::vector<std::uint32_t> reads;
   reads.reserve(7);
@@ -296,10 +297,10 @@ TEST(Clock, OnlyASecondRepeatOfOneValueWaitsForTheNextTick) {
 
 TEST(HeadlessDisplay, LongRunsCountTonesWithoutKeepingThem) {
   platform::display::HeadlessDisplay display;
-  display.Tone(5000, 1);
+  display.Sound(5000, 1);
   display.KeepTones(false);
-  display.Tone(50, 1);
-  display.Tone(50, 1);
+  display.Sound(50, 1);
+  display.Sound(50, 1);
   EXPECT_EQ(display.ToneCount(), 3u);
   ASSERT_EQ(display.Tones().size(), 1u);
   EXPECT_EQ(display.Tones()[0].hertz, 5000);

@@ -5,8 +5,8 @@
 #include <clocale>
 #include <string>
 
+#include "platform/display/UserScreenStream.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
-#include "platform/display/terminal/UserScreenText.h"
 #include "platform/text/Cp852.h"
 
 namespace platform::display::terminal {

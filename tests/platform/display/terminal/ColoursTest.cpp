@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/display/terminal/AttributeColours.h"
+#include "platform/display/AttributeColours.h"
 
 namespace platform::display::terminal {
 namespace {

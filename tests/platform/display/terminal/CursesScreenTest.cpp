@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/display/UserScreenStream.h"
 #include "platform/display/terminal/CursesScreen.h"
 #include "platform/display/terminal/TerminfoString.h"
-#include "platform/display/terminal/UserScreenText.h"
 #include "tests/support/ProgramOnPty.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/WaitFor.h"

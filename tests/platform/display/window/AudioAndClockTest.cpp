@@ -1,5 +1,4 @@
-// Tones as square waves through SDL's audio queue, and the clock and blink
-// arithmetic.
+// Tones as square waves through SDL's audio queue, and the blink arithmetic.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,25 +77,6 @@ TEST(WindowDisplayTones, PlayThroughTheDummyDevice) {
   w.pc.GetConsole().Sound(50, 1);
   EXPECT_TRUE(w.display.AudioOpen());
   EXPECT_GT(w.display.QueuedAudioBytes(), 0u);
-}
-
-TEST(BiosClock, CountsTicksSinceMidnight) {
-  struct Case {
-    std::int64_t milliseconds;
-    std::uint32_t ticks;
-  };
-  for (Case c : {Case{0, 0}, Case{54, 0}, Case{55, 1}, Case{1000, 18}, Case{3'600'000, 65543},
-                 Case{86'399'999, 0x1800AF}}) {
-    EXPECT_EQ(TicksAt(c.milliseconds), c.ticks) << c.milliseconds;
-  }
-  for (std::int64_t ms : {0LL, 54LL, 55LL, 12'345'678LL, 86'399'990LL}) {
-    std::int64_t wait = MillisecondsToNextTick(ms);
-    EXPECT_GT(wait, 0);
-    EXPECT_EQ(TicksAt(ms + wait - 1), TicksAt(ms)) << ms;
-    if (ms + wait < kMillisecondsPerDay) {
-      EXPECT_EQ(TicksAt(ms + wait), TicksAt(ms) + 1) << ms;
-    }
-  }
 }
 
 TEST(VgaTiming, CursorBlinksTwiceAsFastAsText) {

@@ -18,12 +18,13 @@ namespace {
 // The window display with a user at the keyboard: Space when the editor first
 // waits for a key, then the way out (the close button, a signal) when it waits
 // again. A program that goes on waiting after that ends the script.
-class UserAtTheWindow : public platform::display::Display {
+class UserAtTheWindow : public platform::display::window::WindowDisplay {
  public:
-  UserAtTheWindow(platform::display::window::WindowDisplay& window, std::function<void()> leave)
-      : window_(window), leave_(std::move(leave)) {}
+  explicit UserAtTheWindow(std::function<void()> leave) : leave_(std::move(leave)) {}
 
-  void PumpInput(platform::machine::Pc& pc, bool programWaits) override {
+ protected:
+  void ReadInput(platform::machine::Pc& pc, Deadline deadline) override {
+    const bool programWaits = ProgramWaitsForInput();
     if (programWaits) ++waits_;
     if (programWaits && waits_ <= 2) {
       SDL_Event event{};
@@ -41,23 +42,11 @@ class UserAtTheWindow : public platform::display::Display {
       }
     }
     if (waits_ > kWaitsAfterClose) throw platform::machine::ScriptEnded{};
-    window_.PumpInput(pc, programWaits);
+    WindowDisplay::ReadInput(pc, deadline);
   }
-  void Present(const platform::machine::Pc& pc) override { window_.Present(pc); }
-  std::uint32_t Ticks(bool sameAsLast) override { return window_.Ticks(sameAsLast); }
-  void Tone(int hertz, int ticks) override { window_.Tone(hertz, ticks); }
-  void StreamText(std::string_view text, std::uint8_t attribute, bool lineBreak) override {
-    window_.StreamText(text, attribute, lineBreak);
-  }
-  void FontChanged(const platform::machine::Pc& pc) override { window_.FontChanged(pc); }
-  void VisiblePageChanged(platform::machine::Pc& pc, int page) override {
-    window_.VisiblePageChanged(pc, page);
-  }
-  void Shutdown() override { window_.Shutdown(); }
 
  private:
   static constexpr int kWaitsAfterClose = 100;
-  platform::display::window::WindowDisplay& window_;
   std::function<void()> leave_;
   int waits_ = 0;
 };
@@ -75,12 +64,12 @@ TEST_P(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
   const std::string font = window_test::DistinctFont();
   testing_support::WriteHostFile(folder.Path() / "T.FON", font);
   testing_support::WriteHostFile(folder.Path() / "rom.fon", font);
-  platform::display::window::WindowDisplay window(
-      {.romFontPath = (folder.Path() / "rom.fon").string(), .fontFolders = {}});
-  UserAtTheWindow user(window, GetParam().leave);
+  UserAtTheWindow user(GetParam().leave);
   const std::string drives = "C=" + folder.Path().string();
-  platform::machine::Pc pc(user, {.drives = drives.c_str(), .hostCwd = folder.Path().string()});
-  window.Attach(pc);
+  platform::machine::Pc pc(
+      user, {.drives = drives.c_str(),
+             .hostCwd = folder.Path().string(),
+             .startupFont = window_test::StartupFontFrom((folder.Path() / "rom.fon").string())});
   textui::Toolkit ui{pc, "", ""};
   app::EditorState ed{ui};
   ed.font.Open(pc, "T.FON");

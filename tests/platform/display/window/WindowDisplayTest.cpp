@@ -81,7 +81,7 @@ TEST_F(WindowDisplayTest, PageZeroStaysTheTerminalAndOpensNoWindow) {
   w.pc.GetConsole().Write("Font A.FON instalován."_cp);
   w.pc.GetConsole().WriteLine();
   w.display.Present(w.pc);
-  w.display.PumpInput(w.pc, false);
+  w.display.LetInputIn(w.pc, false);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "Použití: ZNAKOPIS /?\nFont A.FON instalován.\n");
   EXPECT_FALSE(w.display.WindowShown());
@@ -207,7 +207,7 @@ TEST_F(WindowDisplayTest, ResizedWindowStillShowsThePicture) {
   ASSERT_NE(window, nullptr);
   for (auto [width, height] : {std::pair{1500, 900}, {2200, 1250}, {800, 1000}}) {
     SDL_SetWindowSize(window, width, height);
-    w.display.PumpInput(w.pc, false);
+    w.display.LetInputIn(w.pc, false);
     EXPECT_EQ(w.display.ReadBackPicture(), picture) << width << "x" << height;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     ASSERT_NE(surface, nullptr);
@@ -239,11 +239,11 @@ TEST_F(WindowDisplayTest, FramesAreDrawnOnlyWhenSomethingChanges) {
   w.pc.GetConsole().SelectPages(1, 1);
   w.pc.GetConsole().Locate(1, 1, false);
   w.display.Present(w.pc);
-  w.display.PumpInput(w.pc, false);  // the window's own first events redraw it
+  w.display.LetInputIn(w.pc, false);  // the window's own first events redraw it
   std::uint64_t frames = w.display.FramesDrawn();
   for (int i = 0; i < 20; ++i) {
     w.display.Present(w.pc);
-    w.display.PumpInput(w.pc, false);
+    w.display.LetInputIn(w.pc, false);
   }
   EXPECT_EQ(w.display.FramesDrawn(), frames);
   w.pc.PokeByte(0xB800, 4096 + 2, 'x');  // a direct video write on the shown page
@@ -397,12 +397,12 @@ TEST_F(WindowDisplayTest, ClosingTheWindowEndsTheProgramFromInputAndClock) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     if (fromClock) {
-      EXPECT_THROW(w.display.Ticks(false), machine::Terminated);
+      EXPECT_THROW(w.display.WaitForNextTick(w.pc), machine::Terminated);
     } else {
-      EXPECT_THROW(w.display.PumpInput(w.pc, true), machine::Terminated);
+      EXPECT_THROW(w.display.LetInputIn(w.pc, true), machine::Terminated);
     }
     // The end holds: the program cannot go on reading keys.
-    EXPECT_THROW(w.display.PumpInput(w.pc, false), machine::Terminated);
+    EXPECT_THROW(w.display.LetInputIn(w.pc, false), machine::Terminated);
   }
 }
 
@@ -410,7 +410,7 @@ TEST_F(WindowDisplayTest, KeysTypedBeforeTheClockReadWaitForTheNextInputPump) {
   WindowWorld w;
   w.pc.GetConsole().SelectPages(1, 1);
   PushKey(SDL_SCANCODE_F9, KMOD_NONE);
-  w.display.Ticks(false);
+  w.display.ClockTicks();
   std::vector<keys::BiosKey> expected = {{0x00, 67}};
   EXPECT_EQ(TakeAll(w.pc), expected);
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "platform/display/StartupFont.h"
 #include "platform/display/window/WindowDisplay.h"
 #include "platform/machine/Pc.h"
 #include "tests/support/TestWorld.h"
@@ -21,25 +23,34 @@ inline void UseDummyDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// The start-up font of a Pc: the raw font file at path.
+inline platform::machine::PcSettings::StartupFont StartupFontFrom(const std::string& path) {
+  return [path](const std::function<void()>& whileWaiting) {
+    return platform::display::BuildStartupFont({.romFontPath = path, .fontFolders = {}},
+                                               whileWaiting);
+  };
+}
+
 // A Pc on a WindowDisplay whose start-up font is DistinctFont(), given as a
-// raw font file.
+// raw font file, and already in the font memory.
 class WindowWorld {
  public:
   WindowWorld()
       : drives_("C=" + folder.Path().string()),
-        display(Sources(folder)),
         pc(display, platform::machine::PcSettings{.drives = drives_.c_str(),
-                                                  .hostCwd = folder.Path().string()}) {
-    display.Attach(pc);
+                                                  .hostCwd = folder.Path().string(),
+                                                  .startupFont = RomFont(folder)}) {
+    pc.LoadStartupFont();
   }
 
   testing_support::TempFolder folder;
 
  private:
-  static platform::display::StartupFontSources Sources(const testing_support::TempFolder& folder) {
+  static platform::machine::PcSettings::StartupFont RomFont(
+      const testing_support::TempFolder& folder) {
     std::string path = (folder.Path() / "rom.fon").string();
     testing_support::WriteHostFile(path, DistinctFont());
-    return {.romFontPath = path, .fontFolders = {}};
+    return StartupFontFrom(path);
   }
   std::string drives_;
 

@@ -1,11 +1,11 @@
 // Kept apart from the other terminal code: <term.h> defines a macro for every
 // terminfo capability name.
+#include "platform/display/terminal/TerminfoFacts.h"
+
 #include <curses.h>
 #include <term.h>
 
 #include <cstdint>
-
-#include "platform/display/terminal/UserScreenText.h"
 
 namespace platform::display::terminal {
 

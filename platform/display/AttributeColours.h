@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::display::terminal {
+namespace platform::display {
 
 // ANSI colour number of each VGA colour 0..7 (black, blue, green, cyan, red,
 // magenta, brown, light grey); 8..15 are these plus 8.
@@ -69,4 +69,4 @@ inline constexpr int kColourPairsUsed = 129;  // pairs 0..128 at most
 // text sits on the user's screen as other programs' does.
 std::string SgrForAttribute(std::uint8_t attribute, ColourDepth depth);
 
-}  // namespace platform::display::terminal
+}  // namespace platform::display

@@ -1,6 +1,6 @@
-#include "platform/display/terminal/AttributeColours.h"
+#include "platform/display/AttributeColours.h"
 
-namespace platform::display::terminal {
+namespace platform::display {
 
 std::string SgrForAttribute(std::uint8_t attribute, ColourDepth depth) {
   // Every terminal that takes colours at all has the eight and bold.
@@ -16,4 +16,4 @@ std::string SgrForAttribute(std::uint8_t attribute, ColourDepth depth) {
   return sgr;
 }
 
-}  // namespace platform::display::terminal
+}  // namespace platform::display

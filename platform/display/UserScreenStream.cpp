@@ -1,12 +1,14 @@
-#include "platform/display/terminal/UserScreenText.h"
+#include "platform/display/UserScreenStream.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "platform/machine/Errors.h"
 #include "platform/text/TextCodec.h"
 
-namespace platform::display::terminal {
+namespace platform::display {
 
 std::string FormatUserScreenText(std::string_view cp852, std::uint8_t attribute, bool lineBreak,
                                  std::optional<ColourDepth> terminal) {
@@ -31,4 +33,25 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-}  // namespace platform::display::terminal
+void UserScreenStream::Write(std::string_view cp852, std::uint8_t attribute, bool lineBreak) {
+  if (recorder_) {
+    recorder_(cp852, attribute, lineBreak);
+    return;
+  }
+  std::string text = FormatUserScreenText(cp852, attribute, lineBreak, colours_);
+  if (hidden_) {
+    held_ += text;
+    return;
+  }
+  if (!WriteAll(STDOUT_FILENO, text))
+    throw machine::FatalError(std::string("standard output: ") + std::strerror(errno));
+}
+
+void UserScreenStream::Hide(bool hidden) {
+  hidden_ = hidden;
+  if (hidden_ || held_.empty()) return;
+  WriteAll(STDOUT_FILENO, held_);
+  held_.clear();
+}
+
+}  // namespace platform::display
