@@ -1,9 +1,8 @@
-// The entry point: picks a display, builds the emulated PC on it and runs the
-// program. Every road ends here: an orderly end with its status, a fatal error
-// with a one-line report and status 1, the window closed with status 0, a
-// termination signal with status 1.
-// The display always gives the terminal back first.
-#include <unistd.h>
+// The entry point: makes the display the table of displays chooses
+// (DisplayChoice.h), builds the emulated PC on it and runs the program. Every road ends here: an
+// orderly end with its status, a fatal error with a one-line report and status 1, the window closed
+// with status 0, a termination signal with status 1. The display always gives the terminal back
+// first.
 
 #include <algorithm>
 #include <cerrno>
@@ -21,26 +20,12 @@
 #include "platform/display/Display.h"
 #include "platform/display/PointerInput.h"
 #include "platform/display/StartupFont.h"
-#include "platform/display/WindowModule.h"
-#include "platform/display/terminal/TerminalDisplay.h"
+#include "platform/display/choice/DisplayChoice.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
 #include "platform/text/TextCodec.h"
 
 namespace {
-
-bool WindowAskedFor() {
-  const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
-  return choice && std::string(choice) == "window";
-}
-
-bool WantsWindow() {
-  const char* choice = std::getenv("ZNAKOPIS_DISPLAY");
-  if (WindowAskedFor()) return true;
-  if (choice && std::string(choice) == "terminal") return false;
-  if (isatty(STDIN_FILENO)) return false;
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
 
 std::string WorkingDirectory() {
   std::error_code error;
@@ -114,19 +99,12 @@ int main(int argc, char** argv) {
     case program_words::Road::kDos:
       break;
   }
-  if (WantsWindow()) {
-    std::string problem;
-    if (std::unique_ptr<platform::display::Display> window =
-            platform::display::LoadWindowDisplay(problem)) {
-      return Run(*window, words);
-    }
-    // Asked for by name, the window must come or the run ends; chosen only
-    // because a desktop is there, it gives way to the terminal.
-    if (WindowAskedFor()) {
-      std::fputs(("znakopis: " + problem + "\n").c_str(), stderr);
-      return 1;
-    }
+  std::string problem;
+  std::unique_ptr<platform::display::Display> display =
+      platform::display::MakeDisplay(platform::display::DisplayFacts::Read(), problem);
+  if (!display) {
+    std::fputs(("znakopis: " + problem + "\n").c_str(), stderr);
+    return 1;
   }
-  platform::display::terminal::TerminalDisplay display;
-  return Run(display, words);
+  return Run(*display, words);
 }

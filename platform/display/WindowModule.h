@@ -24,7 +24,7 @@
 namespace platform::display {
 
 extern "C" {
-// Makes a window display (start-up font from the environment); never null.
+// Makes a window display; never null.
 typedef Display* WindowDisplayFactory();
 }
 inline constexpr const char* kWindowModuleFactory = "znakopis_window_display_v1";

@@ -58,9 +58,12 @@ std::optional<ColourDepth> UserScreenColours() {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay() {
+TerminalDisplay::TerminalDisplay(graphics::GraphicsSetting graphics) : graphicsSetting_(graphics) {
   UserScreen().UseColours(UserScreenColours());
 }
+
+TerminalDisplay::TerminalDisplay()
+    : TerminalDisplay(graphics::GraphicsSetting::FromEnvironment(IsLinuxConsole(STDIN_FILENO))) {}
 
 TerminalDisplay::~TerminalDisplay() {
   Close();

@@ -79,6 +79,10 @@ class TerminalDisplay : public Display {
   // How long after the queries pieces of an answer are still waited for.
   static constexpr std::chrono::seconds kLateAnswers{5};
 
+  // graphics: what decides the full screen's picture (DisplayChoice.h reads
+  // it once at the start).
+  explicit TerminalDisplay(graphics::GraphicsSetting graphics);
+  // The setting read from the environment now (tests, benchmarks).
   TerminalDisplay();
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;

@@ -16,8 +16,6 @@
 namespace platform::display::terminal {
 
 void TerminalDisplay::StartGraphics() {
-  graphicsSetting_ =
-      graphics::GraphicsSetting::FromEnvironment(terminal::IsLinuxConsole(STDIN_FILENO));
   if (!graphicsSetting_.Ask()) return;
   graphics::ProbeResult probe =
       graphics::ProbeTerminal(STDIN_FILENO, screen_->OutputFd(), graphicsSetting_.AskKitty());
