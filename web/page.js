@@ -120,31 +120,108 @@
   }
 
   // --- drive C: in IndexedDB ----------------------------------------------
-  // Every change of the file system marks it changed; the program's next
-  // wait writes it through.
-  let changed = false;
+  // Every change of a path under drive C: is noted; the program's next wait
+  // writes those paths, and only those, through to IndexedDB. Writing the
+  // whole folder instead (IDBFS's own syncfs) would delete there what
+  // another tab has added since this one loaded.
+  const changedPaths = new Set();
+  function noteChange(path) {
+    if (typeof path !== "string") path = FS.getPath(path);  // a node
+    if (path.startsWith(`${kDriveFolder}/`)) changedPaths.add(path);
+  }
   function trackChanges() {
-    for (const name of ["write", "rename", "unlink", "mkdir", "rmdir", "truncate", "mknod",
-                        "symlink", "utime", "chmod"]) {
+    const byPath = { rename: [0, 1], unlink: [0], mkdir: [0], rmdir: [0], truncate: [0],
+                     mknod: [0], symlink: [1], utime: [0], chmod: [0] };
+    for (const [name, positions] of Object.entries(byPath)) {
       const original = FS[name];
       FS[name] = function (...args) {
-        changed = true;
-        return original.apply(this, args);
+        const result = original.apply(this, args);
+        for (const at of positions) noteChange(args[at]);
+        return result;
       };
     }
+    const write = FS.write;
+    FS.write = function (stream, ...rest) {
+      const written = write.call(this, stream, ...rest);
+      noteChange(stream.path || stream.node);
+      return written;
+    };
   }
-  function syncFiles(populate) {
+  function loadFiles() {
     return new Promise((resolve) => {
-      FS.syncfs(populate, (error) => {
-        if (error) showStatus(`The browser's storage failed: ${error}`);
+      FS.syncfs(true, (error) => {
+        if (error) showStatus(`The browser's storage cannot be read: ${error}`);
         resolve();
       });
     });
   }
+  function storeEntry(store, path) {
+    return new Promise((resolve, reject) => {
+      const done = (error) => (error ? reject(error) : resolve());
+      IDBFS.loadLocalEntry(path, (error, entry) => {
+        if (error) IDBFS.removeRemoteEntry(store, path, done);  // gone here: gone there
+        else IDBFS.storeRemoteEntry(store, path, entry, done);
+      });
+    });
+  }
   async function writeThroughFiles() {
-    if (!changed) return;
-    changed = false;
-    await syncFiles(false);
+    if (changedPaths.size === 0) return;
+    const paths = [...changedPaths];
+    changedPaths.clear();
+    try {
+      const db = await new Promise((resolve, reject) => {
+        IDBFS.getDB(kDriveFolder, (error, opened) => (error ? reject(error) : resolve(opened)));
+      });
+      const transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      const finished = new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+      });
+      const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      await Promise.all(paths.map((path) => storeEntry(store, path)));
+      await finished;
+    } catch (error) {
+      for (const path of paths) changedPaths.add(path);  // tried again at the next wait
+      showStatus(`The browser's storage failed: ${error}`);
+    }
+  }
+
+  // --- locks: one editor a font, across tabs --------------------------------
+  // The program locks the font it edits (flock on Linux); here the lock is a
+  // Web Lock named after the file, held until the descriptor closes, and
+  // dropped by the browser with the page.
+  const locksByDescriptor = new Map();
+  function lockName(path) {
+    return `znakopis ${path}`;
+  }
+  function lockFile(fd) {
+    const stream = FS.getStream(fd);
+    if (!stream || !navigator.locks) return Promise.resolve(0);
+    return new Promise((answer) => {
+      navigator.locks.request(lockName(stream.path), { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          answer(1);
+          return undefined;
+        }
+        answer(0);
+        return new Promise((release) => locksByDescriptor.set(fd, release));
+      });
+    });
+  }
+  function trackLocks() {
+    const close = FS.close;
+    FS.close = function (stream) {
+      const release = locksByDescriptor.get(stream.fd);
+      locksByDescriptor.delete(stream.fd);
+      const result = close.call(this, stream);
+      if (release) release();
+      return result;
+    };
+  }
+  // Whether another tab edits the file now (its lock is held elsewhere).
+  async function editedElsewhere(path) {
+    if (!navigator.locks) return false;
+    return navigator.locks.request(lockName(path), { ifAvailable: true }, (lock) => !lock);
   }
 
   // --- the runs of the program -------------------------------------------
@@ -163,8 +240,10 @@
       start();
     }
   }
+  // The font edited last: this tab's own across its reloads, else the one
+  // any tab edited last.
   function lastFont() {
-    const name = localStorage.getItem(kLastFontKey);
+    const name = sessionStorage.getItem(kLastFontKey) || localStorage.getItem(kLastFontKey);
     if (!name) return null;
     try {
       FS.stat(`${kDriveFolder}/${name}`);
@@ -194,8 +273,7 @@
       nextWords = null;
       return;
     }
-    showStatus(status === 0 ? "The editor ended. Open or drop a font to go on."
-                            : "The editor ended with an error (see the console).");
+    if (status === 0) showStatus("The editor ended. Open or drop a font to go on.");
   }
   function showStatus(text) {
     statusLine.textContent = text;
@@ -269,6 +347,11 @@
       const input = scratchPath(file.name);
       FS.writeFile(input, new Uint8Array(await file.arrayBuffer()));
       const name = dosName(file.name);
+      if (await editedElsewhere(`${kDriveFolder}/${name}`)) {
+        FS.unlink(input);
+        showStatus(`${name}: open in another editor`);
+        return null;
+      }
       const report = convert(input, `${kDriveFolder}/${name}`);
       FS.unlink(input);
       if (report) {
@@ -276,8 +359,8 @@
         return null;
       }
       showStatus("");
-      changed = true;
       await writeThroughFiles();
+      sessionStorage.setItem(kLastFontKey, name);
       localStorage.setItem(kLastFontKey, name);
       return [name];
     });
@@ -384,14 +467,20 @@
   let shownScreen = null;
   window.Module = {
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    // The program's one line of a failure shows on the bar, and stays on the
+    // console.
+    printErr: (text) => {
+      console.warn(text);
+      showStatus(text.replace(/^znakopis: /, ""));
+    },
     preRun: [() => {
       FS.mkdir(kDriveFolder);
       FS.mount(IDBFS, {}, kDriveFolder);
       addRunDependency("drive C:");
-      syncFiles(true).then(() => {
+      loadFiles().then(() => {
         trackChanges();
         trackOpenFonts();
+        trackLocks();
         const font = lastFont();
         wordsOfRun = font ? [font] : [];
         nextWords = wordsOfRun;
@@ -417,6 +506,7 @@
       },
       playTone,
       writeThroughFiles,
+      lockFile,
       programEnded,
       nextRunWords,
     },

@@ -2,7 +2,6 @@
 // written at explicit offsets. Every failure ends the program through Fatal
 // with the file's DOS name and the host's reason.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "platform/dos/HostFolder.h"
 #include "platform/machine/DosKernel.h"
 #include "platform/machine/Errors.h"
+#include "platform/machine/HostFileLock.h"
 
 namespace platform::machine {
 
@@ -196,16 +196,12 @@ std::optional<int> DosKernel::LockOpening(const OpenFileEntry& file) {
   int fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) fd = ::open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) Fatal(file.dosName, HostReason(errno));
-  int result;
-  do {
-    result = flock(fd, LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0 && errno == EWOULDBLOCK) {
+  if (lockHostFile_(fd) == HostLock::kHeldElsewhere) {
     ::close(fd);
     return std::nullopt;
   }
-  // Any other failure: the file system keeps no such locks (some network
-  // ones); editing goes on without.
+  // Held, or the file system keeps no such locks (some network ones):
+  // editing goes on without.
   return fd;
 }
 

@@ -9,8 +9,9 @@
 
 namespace platform::machine {
 
-DosKernel::DosKernel(Memory& memory, CpuState& cpu, const char* drives, const std::string& hostCwd)
-    : memory_(memory), cpu_(cpu), fileSystem_(drives, hostCwd) {}
+DosKernel::DosKernel(Memory& memory, CpuState& cpu, const char* drives, const std::string& hostCwd,
+                     HostFileLocker lockHostFile)
+    : memory_(memory), cpu_(cpu), fileSystem_(drives, hostCwd), lockHostFile_(lockHostFile) {}
 
 DosKernel::~DosKernel() {
   for (auto& [handle, file] : files_) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/dos/DosFileSystem.h"
+#include "platform/machine/HostFileLock.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/ProgramInterface.h"
 #include "platform/machine/RegisterBlock.h"
@@ -34,7 +35,8 @@ class DosKernel {
  public:
   // drives is the ZNAKOPIS_DRIVES text, hostCwd the process's working
   // directory (DosFileSystem).
-  DosKernel(Memory& memory, CpuState& cpu, const char* drives, const std::string& hostCwd);
+  DosKernel(Memory& memory, CpuState& cpu, const char* drives, const std::string& hostCwd,
+            HostFileLocker lockHostFile = FlockHostFile);
   ~DosKernel();
   DosKernel(const DosKernel&) = delete;
   DosKernel& operator=(const DosKernel&) = delete;
@@ -115,6 +117,7 @@ class DosKernel {
   std::map<int, OpenFileEntry> files_;
   int nextHandle_ = 5;
   std::map<int, int> locks_;  // lock number -> the descriptor that holds it
+  HostFileLocker lockHostFile_;
   int nextLock_ = 1;
   std::map<std::uint32_t, Search> searches_;  // by id kept in the DTA's reserved bytes
   std::uint32_t nextSearchId_ = 1;

@@ -46,7 +46,7 @@ MemoryBlock::~MemoryBlock() {
 Pc::Pc(display::Display& display, const PcSettings& settings)
     : display_(display),
       console_(*this),
-      dos_(memory_, cpu_, settings.drives, settings.hostCwd),
+      dos_(memory_, cpu_, settings.drives, settings.hostCwd, settings.lockHostFile),
       startupFont_(settings.startupFont) {
   video_.PowerOn(settings.monochrome);
   keyboard_.PowerOn();

@@ -86,6 +86,8 @@ struct PcSettings {
   // its power-on contents until the program loads a font.
   using StartupFont = std::function<std::string(const std::function<void()>& whileWaiting)>;
   StartupFont startupFont{};
+  // The lock that keeps a second editor off a font (HostFileLock.h).
+  HostFileLocker lockHostFile = FlockHostFile;
 };
 
 class Pc {

@@ -506,6 +506,40 @@ class Storage(PageTest):
         self.assert_no_console_errors()
 
 
+class Tabs(PageTest):
+    """Two pages on one font, side by side in two windows (a tab behind
+    another is hidden, and a hidden page ends its run): the second is refused
+    as a second editor is, and neither loses what the other wrote to drive
+    C:."""
+
+    def test_a_second_page_on_the_same_font_is_refused(self):
+        self.open_page()
+        self.drop("muj.fon", bytes(FONT_BYTES))
+        self.wait_for_font("MUJ.FON")
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window("window")
+        self.driver.get(self.server.address)  # opens the font edited last
+        self.wait_for("the refusal", lambda: self.page("ended()") and
+                      "MUJ.FON: open in another editor" in
+                      self.driver.find_element("id", "status").text)
+        # The second tab's own fonts are its own; the first goes on editing.
+        self.drop("jiny.fon", distinct_font())
+        self.wait_for_font("JINY.FON")
+        self.keys(" ")
+        self.quit_storing()
+        second_font = self.file("JINY.FON")
+        self.driver.switch_to.window(first)
+        self.keys(" ")
+        self.quit_storing()
+        self.assertEqual(sum(1 for b in self.file("MUJ.FON") if b), 1)
+        # Both fonts are in the browser's storage: a reload of either tab finds them.
+        self.driver.refresh()
+        self.wait_for_font("MUJ.FON")
+        self.assertEqual(sorted(self.page("fileNames()")), ["JINY.FON", "MUJ.FON"])
+        self.assertEqual(self.file("JINY.FON"), second_font)
+        self.assert_no_console_errors()
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit("usage: page_test.py CASE")

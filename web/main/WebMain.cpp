@@ -53,10 +53,12 @@ int Run(const std::vector<std::string>& words) {
   machine::PcSettings settings{.drives = kDrives,
                                .hostCwd = kDriveFolder,
                                .mouse = display::MouseWanted(),
-                               .startupFont = [](const std::function<void()>& whileWaiting) {
-                                 return display::BuildStartupFont({.romFontPath = kStartupFont},
-                                                                  whileWaiting);
-                               }};
+                               .startupFont =
+                                   [](const std::function<void()>& whileWaiting) {
+                                     return display::BuildStartupFont({.romFontPath = kStartupFont},
+                                                                      whileWaiting);
+                                   },
+                               .lockHostFile = display::web::LockFileInPage};
   try {
     machine::Pc pc(screen, settings);
     int status = 0;

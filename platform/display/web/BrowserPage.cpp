@@ -39,6 +39,8 @@ EM_JS(void, znakopis_play_tone, (int hertz, int milliseconds),
 
 EM_ASYNC_JS(void, znakopis_write_through_files, (), { await Module.znakopis.writeThroughFiles(); });
 
+EM_ASYNC_JS(int, znakopis_lock_file, (int fd), { return await Module.znakopis.lockFile(fd); });
+
 EM_JS(void, znakopis_program_ended, (int status), { Module.znakopis.programEnded(status); });
 EM_ASYNC_JS(char*, znakopis_next_run_words, (), {
   const words = await Module.znakopis.nextRunWords();
@@ -82,6 +84,10 @@ void PlayTone(int hertz, int milliseconds) {
 
 void WriteThroughFiles() {
   znakopis_write_through_files();
+}
+
+machine::HostLock LockFileInPage(int fd) {
+  return znakopis_lock_file(fd) == 0 ? machine::HostLock::kHeld : machine::HostLock::kHeldElsewhere;
 }
 
 void ProgramEnded(int status) {

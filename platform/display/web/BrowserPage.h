@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/display/ScreenRenderer.h"
+#include "platform/machine/HostFileLock.h"
 
 namespace platform::display::web {
 
@@ -65,6 +66,10 @@ void PlayTone(int hertz, int milliseconds);
 // storage (IndexedDB), and waits until it is there; nothing when nothing
 // changed since the last time.
 void WriteThroughFiles();
+
+// The lock on a font under edit (HostFileLock.h): the page's Web Lock named
+// after the file the descriptor opened, held until it closes.
+machine::HostLock LockFileInPage(int fd);
 
 // Tells the page the program ended, with its exit status.
 void ProgramEnded(int status);
