@@ -35,16 +35,14 @@ inline constexpr std::size_t kFontBytes = 4096;
 // of zeros (every pixel clear).
 class FontFolder {
  public:
-  explicit FontFolder(bool noisy = true) {
+  explicit FontFolder(bool noisy = true)
+      : FontFolder(noisy ? Noise() : std::string(kFontBytes, '\0')) {}
+  // BENCH.FON holds these glyphs (kFontBytes of them).
+  explicit FontFolder(const std::string& glyphs) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "znakopis-tbench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return;
     path_ = pattern;
-    std::mt19937 noise(852);
-    std::string glyphs(kFontBytes, '\0');
-    if (noisy) {
-      for (char& byte : glyphs) byte = static_cast<char>(noise() & 0xFF);
-    }
     std::ofstream(path_ / "BENCH.FON", std::ios::binary) << glyphs;
   }
   ~FontFolder() {
@@ -58,6 +56,13 @@ class FontFolder {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
+  static std::string Noise() {
+    std::mt19937 noise(852);
+    std::string glyphs(kFontBytes, '\0');
+    for (char& byte : glyphs) byte = static_cast<char>(noise() & 0xFF);
+    return glyphs;
+  }
+
   std::filesystem::path path_;
 };
 

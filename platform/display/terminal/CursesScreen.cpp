@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/display/UserScreenStream.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
@@ -269,7 +271,7 @@ bool CursesScreen::DrawChangedCells(const ScreenImage& image) {
   if (full) werase(stdscr);
   if (!full && std::memcmp(shown_->data(), image.cells.data(), image.cells.size()) == 0)
     return false;
-  bool changed = full;
+  std::bitset<machine::kScreenRows> changedRows;
   for (int row = 1; row <= machine::kScreenRows; ++row) {
     for (int column = 1; column <= machine::kScreenColumns; ++column) {
       std::size_t at = ScreenImage::Index(row, column);
@@ -277,11 +279,74 @@ bool CursesScreen::DrawChangedCells(const ScreenImage& image) {
         continue;
       }
       DrawCell(row, column, image.cells[at], image.cells[at + 1]);
-      changed = true;
+      changedRows.set(row - 1);
     }
   }
   shown_ = image.cells;
-  return changed;
+  if (!full && changedRows.count() > 1 && ChangedRowLooksMoved(changedRows)) {
+    RefreshRowByRow(changedRows);
+  }
+  return full || changedRows.any();
+}
+
+namespace {
+
+// The characters of a window's row, as ncurses tells rows apart when it looks
+// for rows that moved (it leaves the colours out).
+std::wstring RowCharacters(WINDOW* window, int row, int width) {
+  std::vector<cchar_t> cells(static_cast<std::size_t>(width + 1));
+  mvwin_wchnstr(window, row, 0, cells.data(), width);
+  std::wstring characters;
+  for (int column = 0; column < width; ++column) {
+    wchar_t text[CCHARW_MAX + 1] = {};
+    attr_t attributes = 0;
+    short pair = 0;
+    getcchar(&cells[static_cast<std::size_t>(column)], text, &attributes, &pair, nullptr);
+    characters += text[0];
+  }
+  return characters;
+}
+
+}  // namespace
+
+bool CursesScreen::ChangedRowLooksMoved(const std::bitset<machine::kScreenRows>& changed) const {
+  // ncurses pairs a new row with an old one when their characters occur
+  // once among the old rows (curscr, as the terminal shows them) and once
+  // among the new (stdscr) and at different rows; from such a pair it grows
+  // the region it scrolls.
+  std::vector<std::wstring> shown;
+  std::vector<std::wstring> drawn;
+  for (int row = 0; row < machine::kScreenRows; ++row) {
+    shown.push_back(RowCharacters(curscr, row, COLS));
+    drawn.push_back(RowCharacters(stdscr, row, COLS));
+  }
+  for (int row = 0; row < machine::kScreenRows; ++row) {
+    if (!changed.test(static_cast<std::size_t>(row))) continue;
+    const std::wstring& characters = drawn[static_cast<std::size_t>(row)];
+    if (std::count(drawn.begin(), drawn.end(), characters) != 1) continue;
+    auto old = std::find(shown.begin(), shown.end(), characters);
+    if (old != shown.end() && old - shown.begin() != row &&
+        std::count(shown.begin(), shown.end(), characters) == 1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void CursesScreen::RefreshRowByRow(const std::bitset<machine::kScreenRows>& changed) {
+  std::vector<int> rows;
+  for (int row = 0; row < machine::kScreenRows; ++row)
+    if (changed.test(static_cast<std::size_t>(row))) rows.push_back(row);
+  for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
+    // Only row k goes now: the later ones are held back (untouched) and
+    // given back whole (touched) after; ncurses sends only their cells that
+    // differ from the terminal's.
+    for (std::size_t later = k + 1; later < rows.size(); ++later)
+      wtouchln(stdscr, rows[later], 1, 0);
+    wrefresh(stdscr);
+    for (std::size_t later = k + 1; later < rows.size(); ++later)
+      wtouchln(stdscr, rows[later], 1, 1);
+  }
 }
 
 void CursesScreen::ShowNotice() {

@@ -95,6 +95,17 @@ class CursesScreen {
   // Draws the cells that differ from those shown (all of them on a cleared
   // screen) and keeps the image as shown; true when a cell was drawn.
   bool DrawChangedCells(const ScreenImage& image);
+  // Whether a row drawn anew now holds what another row of the terminal
+  // shows. ncurses then takes the row for one that moved: it scrolls a
+  // region of the terminal and repaints what the scroll brought along, many
+  // times the cost of the few cells that changed (the rows of the glyph
+  // boxes often look alike in a real font, and a grid cursor stepping down
+  // one makes two of them trade places).
+  bool ChangedRowLooksMoved(const std::bitset<machine::kScreenRows>& changed) const;
+  // Sends the changed rows but the last one refresh each: in a refresh that
+  // changes one row ncurses sees no row moved, since every other row is
+  // still where it was. The last goes with the next refresh.
+  void RefreshRowByRow(const std::bitset<machine::kScreenRows>& changed);
   void DrawCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
   int PairFor(const CellLook& look);
   // Shows, hides and shapes the cursor; returns the DECSCUSR parameter to send

@@ -113,6 +113,33 @@ TEST(TonesOnTerminal, TheRefusalRingsTheBellTheClickIsSilent) {
   EXPECT_EQ(SendAndWaitForEnd(run, "a"), 0);
 }
 
+// The grid's rows look alike to ncurses, which tells rows apart by their
+// characters alone: the cursor's row is the one with its two blocks. A
+// cursor stepping down one row makes two rows trade places, which ncurses
+// took for rows that moved: it scrolled a region of the terminal and painted
+// it again, some twenty times the cost of the two cells.
+TEST(GridOnTerminal, ACursorSteppingDownScrollsNoRegion) {
+  ZNAKOPIS_NEEDS(std::filesystem::exists(ZNAKOPIS_BINARY), "the program is missing");
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "ROWS.FON", std::string(4096, '\0'));
+  ProgramOnPty run({"rows"}, OnTerminal(folder.Path(), "xterm-256color"));
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(run.SendAndWaitFor("", "F1 = Pomoc"));
+  const std::size_t before = run.Output().size();
+  for (int step = 0; step < 15; ++step) {
+    ASSERT_TRUE(run.Send("\x1b[B"));  // Down
+    ASSERT_TRUE(run.WaitUntilIdle());
+  }
+  const std::string steps = run.Output().substr(before);
+  // A scroll region (CSI top ; bottom r), or a line scrolled in (ESC M, ESC D).
+  EXPECT_FALSE(std::regex_search(steps, std::regex("\x1b\\[[0-9]+;[0-9]+r|\x1b"
+                                                   "M|\x1b"
+                                                   "D")));
+  EXPECT_LT(steps.size(), 15u * 100u) << "bytes for 15 steps down";
+  ASSERT_TRUE(run.SendAndWaitFor("\x1b", "opravdu"));
+  EXPECT_EQ(SendAndWaitForEnd(run, "a"), 0);
+}
+
 TEST(SizeOnTerminal, ASmallTerminalIsAskedOnceToGrowAndGetsItsSizeBack) {
   ZNAKOPIS_NEEDS(std::filesystem::exists(ZNAKOPIS_BINARY), "the program is missing");
   const struct {
