@@ -50,35 +50,25 @@
 // the end of every run; the destructor closes it too.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 
-#include "platform/display/AttributeColours.h"
 #include "platform/display/Display.h"
 #include "platform/display/PointerInput.h"
 #include "platform/display/TerminationSignals.h"
-#include "platform/display/graphics/CapabilityProbe.h"
 #include "platform/display/graphics/GraphicsMode.h"
 #include "platform/display/terminal/CursesKeyboard.h"
 #include "platform/display/terminal/JobControl.h"
-#include "platform/display/terminal/LinuxConsoleSession.h"
-#include "platform/display/terminal/PointerReports.h"
+#include "platform/display/terminal/TerminalConsole.h"
+#include "platform/display/terminal/TerminalPicture.h"
 #include "platform/display/terminal/TerminalPointer.h"
 
 namespace platform::display::terminal {
 
 class CursesScreen;
-class PictureScreen;
 
 class TerminalDisplay : public Display {
  public:
-  // How long after the queries pieces of an answer are still waited for.
-  static constexpr std::chrono::seconds kLateAnswers{5};
-
   // graphics: what decides the full screen's picture (DisplayChoice.h reads
   // it once at the start).
   explicit TerminalDisplay(graphics::GraphicsSetting graphics);
@@ -90,6 +80,7 @@ class TerminalDisplay : public Display {
 
  protected:
   void Show(const machine::Pc& pc, BlinkPhase blink) override;
+  // In TerminalDisplayInput.cpp, with the rest of the input.
   void ReadInput(machine::Pc& pc, Deadline deadline) override;
   void Tone(int hertz, int ticks) override;
   void FontChanged(const machine::Pc& pc, FontOrigin origin) override;
@@ -101,70 +92,49 @@ class TerminalDisplay : public Display {
   void EnterFullScreen();
   void LeaveFullScreen();
   void ThrowIfTerminated() const;
-  // Ctrl+Z or SIGTSTP: gives the terminal back, stops until the shell's "fg",
-  // takes the terminal again and redraws (JobControl.h). Whatever the full
-  // screen does on leaving and entering (LeaveFullScreen, EnterFullScreen)
-  // is done here too.
-  void Suspend(machine::Pc& pc);
-  // Draws the emulated screen as a picture when the terminal has one and it
-  // fits; false when the text screen shows it instead.
-  bool ShowPicture(const machine::Pc& pc, BlinkPhase blink);
+  // The page fits the terminal as text or as the picture: keys and the
+  // pointer act on it (otherwise the notice hides it).
+  bool PageFits() const;
+  // The adapter's start-up font, when the picture or the console wants it;
+  // without it, no picture.
+  void LoadStartupFont(machine::Pc& pc);
+  // Mouse reporting on (TerminalPointer.h), whenever the full screen starts
+  // or returns.
+  void StartPointer();
+
+  // --- input (TerminalDisplayInput.cpp) ---
   // What a round of ReadInput met besides keys, handled once it is read.
   struct InputEvents {
     bool suspend = false;
     bool answered = false;
     bool resized = false;
   };
-  // Asks the terminal (when the setting lets it) and starts the picture
-  // when the answers ask for one.
-  void StartGraphics();
-  // Starts the picture when the answers ask for one and there is none yet.
-  bool TakeAnswers(const graphics::TerminalAnswers& answers);
-  // The keyboard took more answers.
-  void AnswersCame(machine::Pc& pc);
-  void FollowWindowPixels(machine::Pc& pc);
-  void AfterInput(machine::Pc& pc, InputEvents events);
-  // The terminal's size changed: the picture is laid out for its new cells.
-  void PictureResized();
-  bool PictureFits() const;
-  void LoadStartupFont(machine::Pc& pc);
-  // Mouse reporting on (TerminalPointer.h), whenever the full screen starts
-  // or returns.
-  void StartPointer();
   // One piece of terminal input: a key or a report into the pending input;
   // a suspend or a resize noted for after the read.
-  void TakeInput(const terminal::TerminalInput& input, InputEvents& events);
+  void TakeInput(const TerminalInput& input, InputEvents& events);
   // A mouse report into the pending input, as events on the emulated screen.
-  void TakePointerReport(const terminal::PointerReport& report);
-  // Loads the adapter's font into the Linux console and redraws every cell
-  // with it; true when the console took it.
-  bool LoadConsoleFont(const machine::Pc& pc);
+  void TakePointerReport(const PointerReport& report);
+  void AfterInput(machine::Pc& pc, InputEvents events);
+  // The keyboard took more answers of the terminal's.
+  void AnswersCame(machine::Pc& pc);
+  // Ctrl+Z or SIGTSTP: gives the terminal back, stops until the shell's "fg",
+  // takes the terminal again and redraws (JobControl.h). Whatever the full
+  // screen does on leaving and entering (LeaveFullScreen, EnterFullScreen)
+  // is done here too.
+  void Suspend(machine::Pc& pc);
 
-  std::unique_ptr<terminal::CursesScreen> screen_;
-  // The full screen as the VGA picture, on terminals that show pixels.
-  std::unique_ptr<terminal::PictureScreen> picture_;
-  graphics::GraphicsSetting graphicsSetting_;
-  // The device attributes have not come yet: a picture may still start.
-  bool answersAwaited_ = false;
-  // The window's pixel size when the picture was last laid out.
-  graphics::WindowPixels windowPixels_;
-  // The start-up font could not be had: no picture.
-  bool noPictureFont_ = false;
+  // The shared pieces.
+  std::unique_ptr<CursesScreen> screen_;
   TerminationSignals signals_;
-  terminal::JobControl jobControl_;
-  // The Linux virtual console's descriptor (-1: none), once looked for.
-  std::optional<int> linuxConsole_;
-  // The adapter's font has been loaded into that console.
-  bool consoleFontLoaded_ = false;
-  // The user's console while the full screen is on it.
-  std::optional<terminal::LinuxConsoleSession> consoleSession_;
-  // The full screen came back to a console that holds the user's font.
-  bool consoleFontGivenBack_ = false;
+  JobControl jobControl_;
   // The mouse, once the full screen has started, and the input held back
   // for the program (PointerInput.h).
-  std::optional<terminal::TerminalPointer> pointer_;
+  std::optional<TerminalPointer> pointer_;
   PendingInput pending_;
-  bool shutDown_ = false;
+  // The parts beside the text.
+  TerminalPicture picture_;
+  TerminalConsole console_;
+  bool closed_ = false;
 };
 
 }  // namespace platform::display::terminal
