@@ -53,9 +53,10 @@ std::vector<textui::ClickArea> OtherElements(int focus) {
 }
 
 // The element under a click that ended the one with the keyboard.
-int ClickedElement(const textui::Cell& click, int focus) {
+int ClickedElement(platform::machine::ScreenCell click, int focus) {
   for (int e = 0; e < kElementCount; ++e)
-    if (click.column >= kElementCells[e].left && click.column <= kElementCells[e].right) return e;
+    if (click.Column1() >= kElementCells[e].left && click.Column1() <= kElementCells[e].right)
+      return e;
   return focus;
 }
 

@@ -255,11 +255,11 @@ BrowseInput WaitForFreshInput(EditorState& ed) {
   for (;;) {
     std::string key = console.PollKey();
     if (!key.empty()) return {.key = std::move(key), .clickedCode = std::nullopt};
-    const std::optional<services::PointerEvent> event = ed.ui.mouse.Poll(ed.pc);
-    if (!event || event->action != services::PointerAction::kPress ||
-        event->button != services::PointerButton::kLeft)
+    const std::optional<platform::machine::PointerEvent> event = ed.ui.mouse.Poll(ed.pc);
+    if (!event || event->action != platform::machine::PointerAction::kPress ||
+        event->button != platform::machine::MouseButton::kLeft)
       continue;
-    if (std::optional<int> code = StripCodeAt(event->row, event->column)) {
+    if (std::optional<int> code = StripCodeAt(event->cell.Row1(), event->cell.Column1())) {
       ed.ui.mouse.ClaimClick();  // the pick ends the browse: the rest of the click is done
       return {.key = "", .clickedCode = code};
     }

@@ -10,9 +10,9 @@ namespace app {
 namespace {
 
 namespace scan = platform::keys::scan;
-using services::PointerAction;
-using services::PointerButton;
-using services::PointerEvent;
+using platform::machine::MouseButton;
+using platform::machine::PointerAction;
+using platform::machine::PointerEvent;
 
 constexpr int kGridRows = 16;
 constexpr int kGridColumns = 8;
@@ -131,17 +131,19 @@ bool Click(EditorState& ed, int row, int column) {
 
 // Acts on one pointer event; true when it planted a key.
 bool Act(EditorState& ed, const PointerEvent& event) {
-  const std::optional<GridPoint> cell = GridPointAt(event.row, event.column);
+  const int row = event.cell.Row1();
+  const int column = event.cell.Column1();
+  const std::optional<GridPoint> cell = GridPointAt(row, column);
   switch (event.action) {
     case PointerAction::kPress:
       if (cell) {
         ed.stroke = EditorState::GridStroke{};
-        ed.stroke->value = event.button == PointerButton::kLeft ? 1 : 0;
+        ed.stroke->value = event.button == MouseButton::kLeft ? 1 : 0;
         PaintTo(ed, *cell);
         return false;
       }
-      return event.button == PointerButton::kLeft && Click(ed, event.row, event.column);
-    case PointerAction::kDrag:
+      return event.button == MouseButton::kLeft && Click(ed, row, column);
+    case PointerAction::kMove:  // with the button held
       if (!ed.stroke) return false;
       if (cell) {
         PaintTo(ed, *cell);

@@ -21,11 +21,9 @@ platform::machine::RegisterBlock Call(platform::machine::Pc& pc, int33::Function
   return r;
 }
 
-int RowOf(std::uint16_t y) {
-  return y / platform::machine::kMouseUnitsPerCell + 1;
-}
-int ColumnOf(std::uint16_t x) {
-  return x / platform::machine::kMouseUnitsPerCell + 1;
+platform::machine::ScreenCell CellOf(std::uint16_t x, std::uint16_t y) {
+  return {.column0 = x / platform::machine::kMouseUnitsPerCell,
+          .row0 = y / platform::machine::kMouseUnitsPerCell};
 }
 
 }  // namespace
@@ -36,13 +34,17 @@ void MouseReader::Start(platform::machine::Pc& pc) {
   if (present_) Call(pc, int33::kWheelSupport);
 }
 
-MouseReader::ButtonCounts MouseReader::ReadCounts(platform::machine::Pc& pc, PointerButton button) {
-  const auto number = static_cast<std::uint16_t>(button == PointerButton::kLeft ? 0 : 1);
+MouseReader::ButtonCounts MouseReader::ReadCounts(platform::machine::Pc& pc, MouseButton button) {
+  const auto number = static_cast<std::uint16_t>(button);
   const auto press = Call(pc, int33::kPressData, number);
   const auto release = Call(pc, int33::kReleaseData, number);
-  return {press.bx > 0, release.bx > 0,
-          PointerEvent{PointerAction::kPress, button, RowOf(press.dx), ColumnOf(press.cx)},
-          PointerEvent{PointerAction::kRelease, button, RowOf(release.dx), ColumnOf(release.cx)}};
+  return {
+      press.bx > 0, release.bx > 0,
+      PointerEvent{
+          .action = PointerAction::kPress, .button = button, .cell = CellOf(press.cx, press.dx)},
+      PointerEvent{.action = PointerAction::kRelease,
+                   .button = button,
+                   .cell = CellOf(release.cx, release.dx)}};
 }
 
 void MouseReader::QueueButton(const ButtonCounts& counts, bool downNow) {
@@ -79,9 +81,8 @@ bool MouseReader::Claimed(platform::machine::Pc& pc, const PointerEvent& event) 
     if (event.action != PointerAction::kPress) return false;
     const std::uint32_t now = pc.GetConsole().Timer();
     // A count below the release's passed midnight: that long ago, the click is new.
-    const bool second = event.button == claim.press.button && event.row == claim.press.row &&
-                        event.column == claim.press.column && now >= claim.releasedAt &&
-                        now - claim.releasedAt <= kDoubleClickTicks;
+    const bool second = event.button == claim.press.button && event.cell == claim.press.cell &&
+                        now >= claim.releasedAt && now - claim.releasedAt <= kDoubleClickTicks;
     if (!second) {
       claim_.reset();
       return false;
@@ -108,24 +109,23 @@ std::optional<PointerEvent> MouseReader::NextEvent(platform::machine::Pc& pc) {
   if (pending_.empty()) {
     // The counts first: the position read after them (function 3) then
     // belongs to the same moment, and it marks what the driver gave as read.
-    const ButtonCounts left = ReadCounts(pc, PointerButton::kLeft);
-    const ButtonCounts right = ReadCounts(pc, PointerButton::kRight);
+    const ButtonCounts left = ReadCounts(pc, MouseButton::kLeft);
+    const ButtonCounts right = ReadCounts(pc, MouseButton::kRight);
     const auto state = Call(pc, int33::kReadPosition);
     const bool leftDown = (state.bx & 1) != 0;
     const bool rightDown = (state.bx & 2) != 0;
     QueueButton(left, leftDown);
     QueueButton(right, rightDown);
-    const int row = RowOf(state.dx);
-    const int column = ColumnOf(state.cx);
-    const bool moved = row != row_ || column != column_;
-    row_ = row;
-    column_ = column;
+    const platform::machine::ScreenCell cell = CellOf(state.cx, state.dx);
+    const bool moved = cell != cell_;
+    cell_ = cell;
     if (moved && (leftDown || rightDown))
-      pending_.push_back({PointerAction::kDrag,
-                          leftDown ? PointerButton::kLeft : PointerButton::kRight, row, column});
+      pending_.push_back({.action = PointerAction::kMove,
+                          .button = leftDown ? MouseButton::kLeft : MouseButton::kRight,
+                          .cell = cell});
     const auto wheel = static_cast<std::int8_t>(platform::machine::High(state.bx));
     if (wheel != 0)
-      pending_.push_back({PointerAction::kWheel, PointerButton::kLeft, row, column, wheel});
+      pending_.push_back({.action = PointerAction::kWheel, .cell = cell, .steps = wheel});
   }
   if (pending_.empty()) return std::nullopt;
   const PointerEvent next = pending_.front();

@@ -10,8 +10,7 @@
 // Each Poll reads the press and release counts of both buttons (functions 5
 // and 6), so that a click shorter than one poll is still seen, and then the
 // position, the buttons and the wheel (function 3). Moves without a button
-// held are not reported. Rows and columns are the
-// screen's, 1-based.
+// held are not reported.
 //
 // A press that makes a choice (it ends a menu, a dialog or a question, or
 // opens one) is claimed by whoever acted on it (ClaimClick): the rest of its
@@ -28,25 +27,16 @@
 #include <optional>
 
 #include "platform/machine/Pc.h"
+#include "platform/machine/PointerEvent.h"
 
 namespace services {
 
-enum class PointerButton { kLeft, kRight };
-
-enum class PointerAction {
-  kPress,    // a button went down at (row, column)
-  kRelease,  // a button went up at (row, column)
-  kDrag,     // the pointer moved to (row, column) with the button held
-  kWheel,    // the wheel turned by steps (positive: towards the user)
-};
-
-struct PointerEvent {
-  PointerAction action = PointerAction::kPress;
-  PointerButton button = PointerButton::kLeft;
-  int row = 1;
-  int column = 1;
-  int steps = 0;
-};
+// What the pointer did, in the machine's vocabulary (PointerEvent.h): a
+// move is always one with a button held (a drag), and its button is that
+// one.
+using platform::machine::MouseButton;
+using platform::machine::PointerAction;
+using platform::machine::PointerEvent;
 
 // The clock ticks (about 55 ms each) within which a second click on the
 // same cell belongs to the first: a double click.
@@ -81,14 +71,13 @@ class MouseReader {
     bool released = false;
     PointerEvent press, release;  // the last of each
   };
-  ButtonCounts ReadCounts(platform::machine::Pc& pc, PointerButton button);
+  ButtonCounts ReadCounts(platform::machine::Pc& pc, MouseButton button);
   // Queues the button's events since the last poll, in the order they happened.
   void QueueButton(const ButtonCounts& counts, bool downNow);
 
   bool started_ = false;
   bool present_ = false;
-  int row_ = 0;
-  int column_ = 0;
+  platform::machine::ScreenCell cell_{.column0 = -1, .row0 = -1};  // none read yet
   std::deque<PointerEvent> pending_;
   std::optional<PointerEvent> lastPress_;
   std::optional<Claim> claim_;

@@ -5,27 +5,30 @@
 
 namespace textui::choice_menu {
 
-std::string Session::PointerStep(const services::PointerEvent& event) {
-  using services::PointerAction;
+std::string Session::PointerStep(const platform::machine::PointerEvent& event) {
+  using platform::machine::PointerAction;
+  const int row = event.cell.Row1();
+  const int column = event.cell.Column1();
   if (event.action == PointerAction::kWheel) {
     if (Scrolls()) ScrollBy(event.steps);
     return {};
   }
-  if (event.action != PointerAction::kPress || event.button != services::PointerButton::kLeft)
+  if (event.action != PointerAction::kPress ||
+      event.button != platform::machine::MouseButton::kLeft)
     return {};
 
-  const int item = ItemAt(event.row, event.column);
+  const int item = ItemAt(row, column);
   if (item >= 0) {
     ClickItem(item);
     if (!ended_) return {};
     ui_.mouse.ClaimClick();  // chosen: the rest of the click (a double click's second) is done
     return std::string(platform::keys::kEnterKey);
   }
-  if (Scrolls() && event.row == menu_.firstRow && event.column == UpArrowColumn()) {
+  if (Scrolls() && row == menu_.firstRow && column == UpArrowColumn()) {
     ScrollBy(-1);
     return {};
   }
-  if (Scrolls() && event.row == DownArrowRow() && event.column == DownArrowColumn()) {
+  if (Scrolls() && row == DownArrowRow() && column == DownArrowColumn()) {
     ScrollBy(+1);
     return {};
   }

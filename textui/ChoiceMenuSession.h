@@ -102,7 +102,7 @@ class Session {
 
   // --- the pointer (ChoiceMenuPointer.cpp) ---
   // Acts on what the pointer did; gives the key the menu ends with, or "".
-  std::string PointerStep(const services::PointerEvent& event);
+  std::string PointerStep(const platform::machine::PointerEvent& event);
   // The item in the slot under (row, column), or -1.
   int ItemAt(int row, int column) const;
   void ClickItem(int item);

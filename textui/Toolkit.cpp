@@ -17,14 +17,14 @@ bool IsExitKey(const std::string& key, const std::string& exitKeys) {
   return at == 0 || exitKeys[at - 1] != '\0';
 }
 
-const ClickArea* ClickedArea(Toolkit& ui, const services::PointerEvent& event,
+const ClickArea* ClickedArea(Toolkit& ui, const platform::machine::PointerEvent& event,
                              const std::vector<ClickArea>& areas) {
-  if (event.action != services::PointerAction::kPress ||
-      event.button != services::PointerButton::kLeft)
+  if (event.action != platform::machine::PointerAction::kPress ||
+      event.button != platform::machine::MouseButton::kLeft)
     return nullptr;
   for (const ClickArea& area : areas) {
-    if (!area.Contains(event.row, event.column)) continue;
-    ui.exitClick = Cell{event.row, event.column};
+    if (!area.Contains(event.cell)) continue;
+    ui.exitClick = event.cell;
     // A click that ends the routine as a key would is a choice; one without
     // a key only moves within the caller's dialog.
     if (!area.key.empty()) ui.mouse.ClaimClick();
@@ -34,7 +34,7 @@ const ClickArea* ClickedArea(Toolkit& ui, const services::PointerEvent& event,
 }
 
 const ClickArea* PollClickAreas(Toolkit& ui, const std::vector<ClickArea>& areas) {
-  const std::optional<services::PointerEvent> event = ui.mouse.Poll(ui.pc);
+  const std::optional<platform::machine::PointerEvent> event = ui.mouse.Poll(ui.pc);
   return event ? ClickedArea(ui, *event, areas) : nullptr;
 }
 

@@ -19,21 +19,17 @@
 
 namespace textui {
 
-// A screen cell, 1-based.
-struct Cell {
-  int row = 1;
-  int column = 1;
-};
-
-// A rectangle of the screen where a left click ends a menu or a field as the
+// A rectangle of the screen (1-based rows and columns, as the toolkit
+// places everything) where a left click ends a menu or a field as the
 // key would, a choice whose click does nothing after it (MouseReader); the
 // key may be empty: the click then only moves within the caller's dialog,
 // which looks at exitClick.
 struct ClickArea {
   int top = 1, left = 1, bottom = 1, right = 1;
   std::string key;
-  bool Contains(int row, int column) const {
-    return row >= top && row <= bottom && column >= left && column <= right;
+  bool Contains(platform::machine::ScreenCell cell) const {
+    return cell.Row1() >= top && cell.Row1() <= bottom && cell.Column1() >= left &&
+           cell.Column1() <= right;
   }
 };
 
@@ -45,7 +41,7 @@ struct Toolkit {
   std::string KnownDrives;
   // NOLINTEND(readability-identifier-naming)
   services::MouseReader mouse{};
-  std::optional<Cell> exitClick{};
+  std::optional<platform::machine::ScreenCell> exitClick{};
 };
 
 // Whether a key ends a menu or a field: the key, upper-cased in both bytes,
@@ -57,7 +53,7 @@ bool IsExitKey(const std::string& key, const std::string& exitKeys);
 
 // The click area a left press lands in, or nullptr; where a hit was is kept
 // in exitClick. Every other pointer event lands in none.
-const ClickArea* ClickedArea(Toolkit& ui, const services::PointerEvent& event,
+const ClickArea* ClickedArea(Toolkit& ui, const platform::machine::PointerEvent& event,
                              const std::vector<ClickArea>& areas);
 
 // Reads the pointer once: the click area a left press landed in, or nullptr.

@@ -33,50 +33,53 @@ int CellOfUnits(int units) {
   return units < 0 && units % machine::kMouseUnitsPerCell != 0 ? cell - 1 : cell;
 }
 
-PointerEvent Unplaced(PointerEvent::Kind kind, machine::MouseButton button, int steps = 0) {
-  return {.kind = kind, .button = button, .steps = steps, .placed = false};
+PointerEvent Unplaced(PointerAction action, machine::MouseButton button, int steps = 0) {
+  return {.action = action, .button = button, .steps = steps, .placed = false};
 }
 
 }  // namespace
 
-void HeadlessDisplay::AddMouseMove(int row, int column) {
-  script_.emplace_back(
-      PointerEvent{.kind = PointerEvent::Kind::kMove, .column = column - 1, .row = row - 1});
+void HeadlessDisplay::AddMouseMove(int row1, int column1) {
+  script_.emplace_back(PointerEvent{.action = PointerAction::kMove,
+                                    .cell = machine::ScreenCell::FromRow1Column1(row1, column1)});
 }
 
 void HeadlessDisplay::AddMouseMoveUnits(int x, int y) {
-  AddMouseMove(CellOfUnits(y) + 1, CellOfUnits(x) + 1);
+  script_.emplace_back(PointerEvent{.action = PointerAction::kMove,
+                                    .cell = {.column0 = CellOfUnits(x), .row0 = CellOfUnits(y)}});
 }
 
 void HeadlessDisplay::AddMousePress(MouseButton button) {
-  script_.emplace_back(Unplaced(PointerEvent::Kind::kPress, button));
+  script_.emplace_back(Unplaced(PointerAction::kPress, button));
 }
 
-void HeadlessDisplay::AddMousePressAt(int row, int column, MouseButton button) {
-  script_.emplace_back(PointerEvent{
-      .kind = PointerEvent::Kind::kPress, .column = column - 1, .row = row - 1, .button = button});
+void HeadlessDisplay::AddMousePressAt(int row1, int column1, MouseButton button) {
+  script_.emplace_back(PointerEvent{.action = PointerAction::kPress,
+                                    .button = button,
+                                    .cell = machine::ScreenCell::FromRow1Column1(row1, column1)});
 }
 
 void HeadlessDisplay::AddMouseRelease(MouseButton button) {
-  script_.emplace_back(Unplaced(PointerEvent::Kind::kRelease, button));
+  script_.emplace_back(Unplaced(PointerAction::kRelease, button));
 }
 
-void HeadlessDisplay::AddClick(int row, int column, MouseButton button) {
-  AddMouseMove(row, column);
+void HeadlessDisplay::AddClick(int row1, int column1, MouseButton button) {
+  AddMouseMove(row1, column1);
   AddMousePress(button);
   AddMouseRelease(button);
 }
 
-void HeadlessDisplay::AddDrag(const std::vector<Cell>& path, MouseButton button) {
+void HeadlessDisplay::AddDrag(const std::vector<machine::ScreenCell>& path, MouseButton button) {
   if (path.empty()) return;
-  AddMouseMove(path.front().row, path.front().column);
-  AddMousePress(button);
-  for (std::size_t i = 1; i < path.size(); ++i) AddMouseMove(path[i].row, path[i].column);
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    script_.emplace_back(PointerEvent{.action = PointerAction::kMove, .cell = path[i]});
+    if (i == 0) AddMousePress(button);
+  }
   AddMouseRelease(button);
 }
 
 void HeadlessDisplay::AddWheel(int steps) {
-  script_.emplace_back(Unplaced(PointerEvent::Kind::kWheel, MouseButton::kLeft, steps));
+  script_.emplace_back(Unplaced(PointerAction::kWheel, MouseButton::kLeft, steps));
 }
 
 void HeadlessDisplay::Deliver(machine::Pc& pc, const ScriptItem& item) {

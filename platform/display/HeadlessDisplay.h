@@ -46,28 +46,26 @@ class HeadlessDisplay : public Display {
   void AddBurst(std::vector<keys::BiosKey> burst) { script_.emplace_back(std::move(burst)); }
   // Queues the characters of a CP852 text, one key each (scan byte 0).
   void AddText(std::string_view cp852);
-  // Pointer events. Cells are 1-based (row 1..25, column 1..80), as the
-  // screen's rows and columns are everywhere in the tests; units are the
-  // driver's (8 to a cell, 0-based).
+  // Pointer events. Rows and columns are the toolkit's (row1 1..25,
+  // column1 1..80), as the tests place everything on the screen; a path is
+  // of cells (machine::ScreenCell, e.g. ScreenCell::FromRow1Column1); units
+  // are the driver's (8 to a cell, from 0).
   using MouseButton = machine::MouseButton;
-  struct Cell {
-    int row;
-    int column;
-  };
-  void AddMouseMove(int row, int column);
+  void AddMouseMove(int row1, int column1);
   // (The driver keeps the pointer on whole cells: units within one cell are
   // that cell.)
   void AddMouseMoveUnits(int x, int y);
   void AddMousePress(MouseButton button = MouseButton::kLeft);
   // A press reported with its place, as terminals and windows report one:
   // the move and the press are one event.
-  void AddMousePressAt(int row, int column, MouseButton button = MouseButton::kLeft);
+  void AddMousePressAt(int row1, int column1, MouseButton button = MouseButton::kLeft);
   void AddMouseRelease(MouseButton button = MouseButton::kLeft);
   // Moves onto the cell, presses and releases: three events.
-  void AddClick(int row, int column, MouseButton button = MouseButton::kLeft);
+  void AddClick(int row1, int column1, MouseButton button = MouseButton::kLeft);
   // Moves onto the first cell, presses, moves onto each further cell in
   // turn, releases.
-  void AddDrag(const std::vector<Cell>& path, MouseButton button = MouseButton::kLeft);
+  void AddDrag(const std::vector<machine::ScreenCell>& path,
+               MouseButton button = MouseButton::kLeft);
   // Positive steps turn the wheel toward the user (down), negative away.
   void AddWheel(int steps);
   // The clock moves on by ticks before the next scripted input, as a pause

@@ -20,11 +20,11 @@ int FloorDivide(int value, int divisor) {
 
 }  // namespace
 
-ScreenPoint PointAtCell(int column, int row) {
-  bool inside =
-      column >= 0 && column < machine::kScreenColumns && row >= 0 && row < machine::kScreenRows;
-  return {.column = std::clamp(column, 0, machine::kScreenColumns - 1),
-          .row = std::clamp(row, 0, machine::kScreenRows - 1),
+ScreenPoint PointAtCell(ScreenCell cell) {
+  bool inside = cell.column0 >= 0 && cell.column0 < machine::kScreenColumns && cell.row0 >= 0 &&
+                cell.row0 < machine::kScreenRows;
+  return {.cell = {.column0 = std::clamp(cell.column0, 0, machine::kScreenColumns - 1),
+                   .row0 = std::clamp(cell.row0, 0, machine::kScreenRows - 1)},
           .inside = inside};
 }
 
@@ -34,15 +34,15 @@ ScreenPoint PointInPicture(int x, int y, int scale, int left, int top) {
   // is no part of its first column), then in cells.
   int px = FloorDivide(x - left, scale);
   int py = FloorDivide(y - top, scale);
-  return PointAtCell(FloorDivide(px, kCellWidth), FloorDivide(py, kCellHeight));
+  return PointAtCell(
+      {.column0 = FloorDivide(px, kCellWidth), .row0 = FloorDivide(py, kCellHeight)});
 }
 
-std::optional<PointerEvent> EventAt(PointerEvent::Kind kind, const ScreenPoint& point,
+std::optional<PointerEvent> EventAt(PointerAction action, const ScreenPoint& point,
                                     machine::MouseButton button, int steps) {
-  bool needsScreen = kind == PointerEvent::Kind::kPress || kind == PointerEvent::Kind::kWheel;
+  bool needsScreen = action == PointerAction::kPress || action == PointerAction::kWheel;
   if (needsScreen && !point.inside) return std::nullopt;
-  return PointerEvent{
-      .kind = kind, .column = point.column, .row = point.row, .button = button, .steps = steps};
+  return PointerEvent{.action = action, .button = button, .cell = point.cell, .steps = steps};
 }
 
 bool MouseWanted() {
@@ -52,17 +52,17 @@ bool MouseWanted() {
 
 void ApplyPointerEvent(machine::Pc& pc, const PointerEvent& event) {
   machine::MouseDriver& mouse = pc.Mouse();
-  if (event.placed) mouse.MoveToCell(event.column, event.row);
-  switch (event.kind) {
-    case PointerEvent::Kind::kMove:
+  if (event.placed) mouse.MoveToCell(event.cell);
+  switch (event.action) {
+    case PointerAction::kMove:
       break;
-    case PointerEvent::Kind::kPress:
+    case PointerAction::kPress:
       mouse.Press(event.button);
       break;
-    case PointerEvent::Kind::kRelease:
+    case PointerAction::kRelease:
       mouse.Release(event.button);
       break;
-    case PointerEvent::Kind::kWheel:
+    case PointerAction::kWheel:
       mouse.Wheel(event.steps);
       break;
   }

@@ -24,6 +24,7 @@
 
 #include "platform/keys/BiosKey.h"
 #include "platform/machine/MouseDriver.h"
+#include "platform/machine/PointerEvent.h"
 
 namespace platform::machine {
 class Pc;
@@ -31,28 +32,21 @@ class Pc;
 
 namespace platform::display {
 
-// One thing the pointer did, at a cell of the emulated screen (0-based).
-struct PointerEvent {
-  enum class Kind : std::uint8_t { kMove, kPress, kRelease, kWheel };
-  Kind kind = Kind::kMove;
-  int column = 0;
-  int row = 0;
-  machine::MouseButton button = machine::MouseButton::kLeft;
-  int steps = 0;  // the wheel: positive toward the user (down)
-  // false: where the pointer already is (column and row are not used).
-  bool placed = true;
-};
+// What the pointer did is a machine::PointerEvent (PointerEvent.h), the one
+// vocabulary from here to the editor.
+using machine::PointerAction;
+using machine::PointerEvent;
+using machine::ScreenCell;
 
 // Where a point of the display falls on the emulated screen: its cell, held
 // to the screen, and whether it lay on the screen at all.
 struct ScreenPoint {
-  int column = 0;
-  int row = 0;
+  ScreenCell cell{};
   bool inside = false;
 };
 
-// A point given in cells of the emulated screen (0-based, maybe beyond it).
-ScreenPoint PointAtCell(int column, int row);
+// A point given as a cell of the emulated screen, maybe beyond it.
+ScreenPoint PointAtCell(ScreenCell cell);
 
 // A pixel of a picture of the emulated screen (720x400, cells of 9x16)
 // enlarged scale times and placed with its top left corner at (left, top).
@@ -62,7 +56,7 @@ ScreenPoint PointInPicture(int x, int y, int scale, int left, int top);
 // nothing: a press or a wheel step off the screen (in a margin) is ignored;
 // a move or a release there happens at the nearest cell, so that a drag
 // leaving the screen ends at its edge and no button stays down.
-std::optional<PointerEvent> EventAt(PointerEvent::Kind kind, const ScreenPoint& point,
+std::optional<PointerEvent> EventAt(PointerAction action, const ScreenPoint& point,
                                     machine::MouseButton button = machine::MouseButton::kLeft,
                                     int steps = 0);
 

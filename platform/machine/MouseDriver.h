@@ -19,12 +19,11 @@
 #include <cstdint>
 
 #include "platform/machine/Memory.h"
+#include "platform/machine/PointerEvent.h"
 #include "platform/machine/RegisterBlock.h"
 
 namespace platform::machine {
 
-// Buttons by their driver number (functions 5 and 6; bit n of the button mask).
-enum class MouseButton : std::uint8_t { kLeft = 0, kRight = 1 };
 inline constexpr int kMouseButtons = 2;
 
 // Driver units per text cell, both ways.
@@ -47,12 +46,12 @@ class MouseDriver {
   void Call(RegisterBlock& r);
 
   // --- fed by the display -------------------------------------------------
-  // The pointer is at driver units (x, y), or on a cell (0-based); both are
-  // held inside the ranges the program set and kept on whole cells, as a
+  // The pointer is at driver units (x, y), or on a cell; both are held
+  // inside the ranges the program set and kept on whole cells, as a
   // text-mode driver keeps them.
   void MoveTo(int x, int y);
-  void MoveToCell(int column, int row) {
-    MoveTo(column * kMouseUnitsPerCell, row * kMouseUnitsPerCell);
+  void MoveToCell(ScreenCell cell) {
+    MoveTo(cell.column0 * kMouseUnitsPerCell, cell.row0 * kMouseUnitsPerCell);
   }
   // A button went down or up where the pointer is. A press of a button
   // already down counts as its lost release and a new press; a release of
@@ -66,8 +65,9 @@ class MouseDriver {
   bool Unread() const;
   int X() const;
   int Y() const;
-  int Column() const { return X() / kMouseUnitsPerCell; }
-  int Row() const { return Y() / kMouseUnitsPerCell; }
+  ScreenCell Cell() const {
+    return {.column0 = X() / kMouseUnitsPerCell, .row0 = Y() / kMouseUnitsPerCell};
+  }
   bool ButtonDown(MouseButton button) const;
   // The driver's cursor counter is 0: the program shows its cursor. (The
   // host's own pointer stands for it; it is never drawn into the screen.)

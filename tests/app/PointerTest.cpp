@@ -13,6 +13,11 @@
 
 namespace {
 
+// The cell of a 1-based row and column, for a drag's path.
+platform::machine::ScreenCell At(int row, int column) {
+  return platform::machine::ScreenCell::FromRow1Column1(row, column);
+}
+
 using namespace editor_test;
 using platform::display::HeadlessDisplay;
 using Button = platform::machine::MouseButton;
@@ -65,143 +70,190 @@ TEST_P(MainScreenPointer, ClickAndEffect) {
                                                              : kCursorClearAttr & 0xF0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MainScreenPointer,
-    ::testing::Values(
-        MainScreenCase{"left sets the pixel and the cursor follows",
-                       [](auto& d) { d.AddClick(GridRow(3), GridColumn(5)); },
-                       Rows({{0, 0x80}, {3, 0x04}}), 0, 3, 5, true},
-        MainScreenCase{"the right half of a pixel's cell counts",
-                       [](auto& d) { d.AddClick(GridRow(3), GridColumn(5) + 1); },
-                       Rows({{0, 0x80}, {3, 0x04}}), 0, 3, 5, true},
-        MainScreenCase{"right clears the pixel",
-                       [](auto& d) { d.AddClick(GridRow(0), GridColumn(0), Button::kRight); },
-                       Rows({}), 0, 0, 0, true},
-        MainScreenCase{"a fast drag paints every pixel it crosses",
-                       [](auto& d) { d.AddDrag({{GridRow(2), GridColumn(0)}, {GridRow(2), GridColumn(7)}}); },
-                       Rows({{0, 0x80}, {2, 0xFF}}), 0, 2, 7, true},
-        MainScreenCase{"a diagonal drag has no gaps",
-                       [](auto& d) { d.AddDrag({{GridRow(4), GridColumn(0)}, {GridRow(7), GridColumn(3)}}); },
-                       Rows({{0, 0x80}, {4, 0x80}, {5, 0x40}, {6, 0x20}, {7, 0x10}}), 0, 7, 3, true},
-        MainScreenCase{"a right drag clears",
-                       [](auto& d) {
-                         d.AddDrag({{GridRow(1), GridColumn(0)}, {GridRow(1), GridColumn(3)}});
-                         d.AddDrag({{GridRow(1), GridColumn(1)}, {GridRow(1), GridColumn(2)}},
-                                   Button::kRight);
-                       },
-                       Rows({{0, 0x80}, {1, 0x90}}), 0, 1, 2, true},
-        MainScreenCase{"a press after a lost release starts a new stroke",
-                       [](auto& d) {
-                         d.AddMousePressAt(GridRow(1), GridColumn(0));
-                         d.AddMousePressAt(GridRow(15), GridColumn(7));
-                         d.AddMouseRelease();
-                       },
-                       Rows({{0, 0x80}, {1, 0x80}, {15, 0x01}}), 0, 15, 7, true},
-        MainScreenCase{"a drag begun off the grid paints nothing",
-                       [](auto& d) { d.AddDrag({{20, 70}, {GridRow(2), GridColumn(2)}}); },
-                       Rows({{0, 0x80}}), 0, 0, 0, false},
-        MainScreenCase{"a stray release and motion change nothing",
-                       [](auto& d) {
-                         d.AddMouseMove(GridRow(5), GridColumn(5));
-                         d.AddMouseRelease();
-                         d.AddMouseMove(GridRow(6), GridColumn(6));
-                         d.AddMouseRelease(Button::kRight);
-                       },
-                       Rows({{0, 0x80}}), 0, 0, 0, false},
-        MainScreenCase{"the box after the grid steps to the next code",
-                       [](auto& d) { d.AddClick(15, 50); }, Rows({}), 1, 0, 0, false},
-        MainScreenCase{"the box before the grid at code 0 refuses",
-                       [](auto& d) { d.AddClick(15, 10); }, Rows({{0, 0x80}}), 0, 0, 0, false},
-        MainScreenCase{"the wheel steps codes",
-                       [](auto& d) {
-                         d.AddMouseMove(3, 3);
-                         d.AddWheel(3);
-                         d.AddWheel(-1);
-                       },
-                       Rows({}), 2, 0, 0, false},
-        MainScreenCase{"a drawn glyph is stored when a click leaves it",
-                       [](auto& d) {
-                         d.AddClick(GridRow(1), GridColumn(1));
-                         d.AddClick(15, 50);
-                         d.AddClick(15, 10);
-                       },
-                       Rows({{0, 0x80}, {1, 0x40}}), 0, 1, 1, false},
-        MainScreenCase{"a click on the strip edits that code",
-                       [](auto& d) { d.AddClick(4, 7 + 1); }, Rows({}), 65, 0, 0, false},
-        MainScreenCase{"F9, then a click on the strip edits that code",
-                       [](auto& d) {
-                         d.AddKey(key::kF9);
-                         d.AddKey(kIdle);
-                         d.AddClick(4, 7 + 1);
-                       },
-                       Rows({}), 65, 0, 0, false},
-        MainScreenCase{"F9: a drawn glyph is stored before the clicked code is shown",
-                       [](auto& d) {
-                         d.AddClick(GridRow(1), GridColumn(1));
-                         d.AddKey(key::kF9);
-                         d.AddKey(kIdle);
-                         d.AddClick(3, 7 + 2);
-                         d.AddClick(15, 10);
-                         d.AddClick(15, 10);
-                       },
-                       Rows({{0, 0x80}, {1, 0x40}}), 0, 1, 1, false},
-        MainScreenCase{"F9: clicks off the strip change nothing, Esc goes back",
-                       [](auto& d) {
-                         d.AddKey(key::kF9);
-                         d.AddKey(kIdle);
-                         d.AddClick(GridRow(2), GridColumn(2));
-                         d.AddClick(15, 50);
-                         d.AddClick(3, 7 + 5, Button::kRight);
-                         d.AddKey(key::kEsc);
-                         d.AddClick(GridRow(0), GridColumn(1));
-                       },
-                       Rows({{0, 0xC0}}), 0, 0, 1, true},
-        MainScreenCase{"a click on Konec in the bar ends the editor",
-                       [](auto& d) { d.AddClick(1, 48); }, Rows({}), 0, 0, 0, false, true},
-        MainScreenCase{"the open bar: a click on Konec ends the editor",
-                       [](auto& d) {
-                         d.AddKey(key::kF10);
-                         d.AddClick(1, 49);
-                       },
-                       Rows({}), 0, 0, 0, false, true},
-        MainScreenCase{"the open bar: a click elsewhere closes it as Esc",
-                       [](auto& d) {
-                         d.AddKey(key::kF10);
-                         d.AddClick(20, 70);
-                         d.AddClick(GridRow(0), GridColumn(1));
-                       },
-                       Rows({{0, 0xC0}}), 0, 0, 1, true},
-        MainScreenCase{"Esc, then a click on Ano quits",
-                       [](auto& d) {
-                         d.AddKey(key::kEsc);
-                         d.AddClick(1, 29);
-                       },
-                       Rows({}), 0, 0, 0, false, true},
-        MainScreenCase{"Esc, then a click on Ne stays",
-                       [](auto& d) {
-                         d.AddKey(key::kEsc);
-                         d.AddClick(1, 38);
-                       },
-                       Rows({{0, 0x80}}), 0, 0, 0, false},
-        MainScreenCase{"help: a click on an entry carries it out",
-                       [](auto& d) {
-                         d.AddKey(key::kF1);
-                         d.AddClick(18, 20);  // entry 5, I+Ctrl: invert
-                       },
-                       [] {
-                         GlyphRows r;
-                         r.fill(0xFF);
-                         r[0] = 0x7F;
-                         return r;
-                       }(),
-                       0, 0, 0, true},
-        MainScreenCase{"help: a click on Esc = konec leaves it",
-                       [](auto& d) {
-                         d.AddKey(key::kF1);
-                         d.AddClick(23, 38);
-                         d.AddClick(GridRow(0), GridColumn(2));
-                       },
-                       Rows({{0, 0xA0}}), 0, 0, 2, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, MainScreenPointer,
+                         ::testing::Values(MainScreenCase{"left sets the pixel and the cursor "
+                                                          "follows",
+                                                          [](auto& d) {
+                                                            d.AddClick(GridRow(3), GridColumn(5));
+                                                          },
+                                                          Rows({{0, 0x80}, {3, 0x04}}), 0, 3, 5,
+                                                          true},
+                                           MainScreenCase{
+                                               "the right half of a pixel's cell counts",
+                                               [](auto& d) {
+                                                 d.AddClick(GridRow(3), GridColumn(5) + 1);
+                                               },
+                                               Rows({{0, 0x80}, {3, 0x04}}), 0, 3, 5, true},
+                                           MainScreenCase{"right clears the pixel",
+                                                          [](auto& d) {
+                                                            d.AddClick(GridRow(0), GridColumn(0),
+                                                                       Button::kRight);
+                                                          },
+                                                          Rows({}), 0, 0, 0, true},
+                                           MainScreenCase{
+                                               "a fast drag paints every pixel it crosses",
+                                               [](auto& d) {
+                                                 d.AddDrag({At(GridRow(2), GridColumn(0)),
+                                                            At(GridRow(2), GridColumn(7))});
+                                               },
+                                               Rows({{0, 0x80}, {2, 0xFF}}), 0, 2, 7, true},
+                                           MainScreenCase{"a diagonal drag has no gaps",
+                                                          [](auto& d) {
+                                                            d.AddDrag(
+                                                                {At(GridRow(4), GridColumn(0)),
+                                                                 At(GridRow(7), GridColumn(3))});
+                                                          },
+                                                          Rows({{0, 0x80},
+                                                                {4, 0x80},
+                                                                {5, 0x40},
+                                                                {6, 0x20},
+                                                                {7, 0x10}}),
+                                                          0, 7, 3, true},
+                                           MainScreenCase{
+                                               "a right drag clears",
+                                               [](auto& d) {
+                                                 d.AddDrag({At(GridRow(1), GridColumn(0)),
+                                                            At(GridRow(1), GridColumn(3))});
+                                                 d.AddDrag({At(GridRow(1), GridColumn(1)),
+                                                            At(GridRow(1), GridColumn(2))},
+                                                           Button::kRight);
+                                               },
+                                               Rows({{0, 0x80}, {1, 0x90}}), 0, 1, 2, true},
+                                           MainScreenCase{
+                                               "a press after a lost release starts a new stroke",
+                                               [](auto& d) {
+                                                 d.AddMousePressAt(GridRow(1), GridColumn(0));
+                                                 d.AddMousePressAt(GridRow(15), GridColumn(7));
+                                                 d.AddMouseRelease();
+                                               },
+                                               Rows({{0, 0x80}, {1, 0x80}, {15, 0x01}}), 0, 15, 7,
+                                               true},
+                                           MainScreenCase{
+                                               "a drag begun off the grid paints nothing",
+                                               [](auto& d) {
+                                                 d.AddDrag(
+                                                     {At(20, 70), At(GridRow(2), GridColumn(2))});
+                                               },
+                                               Rows({{0, 0x80}}), 0, 0, 0, false},
+                                           MainScreenCase{
+                                               "a stray release and motion change nothing",
+                                               [](auto& d) {
+                                                 d.AddMouseMove(GridRow(5), GridColumn(5));
+                                                 d.AddMouseRelease();
+                                                 d.AddMouseMove(GridRow(6), GridColumn(6));
+                                                 d.AddMouseRelease(Button::kRight);
+                                               },
+                                               Rows({{0, 0x80}}), 0, 0, 0, false},
+                                           MainScreenCase{
+                                               "the box after the grid steps to the next code",
+                                               [](auto& d) { d.AddClick(15, 50); }, Rows({}), 1, 0,
+                                               0, false},
+                                           MainScreenCase{
+                                               "the box before the grid at code 0 refuses",
+                                               [](auto& d) { d.AddClick(15, 10); },
+                                               Rows({{0, 0x80}}), 0, 0, 0, false},
+                                           MainScreenCase{"the wheel steps codes",
+                                                          [](auto& d) {
+                                                            d.AddMouseMove(3, 3);
+                                                            d.AddWheel(3);
+                                                            d.AddWheel(-1);
+                                                          },
+                                                          Rows({}), 2, 0, 0, false},
+                                           MainScreenCase{
+                                               "a drawn glyph is stored when a click leaves it",
+                                               [](auto& d) {
+                                                 d.AddClick(GridRow(1), GridColumn(1));
+                                                 d.AddClick(15, 50);
+                                                 d.AddClick(15, 10);
+                                               },
+                                               Rows({{0, 0x80}, {1, 0x40}}), 0, 1, 1, false},
+                                           MainScreenCase{
+                                               "a click on the strip edits that code",
+                                               [](auto& d) { d.AddClick(4, 7 + 1); },
+                                               Rows({}), 65, 0, 0, false},
+                                           MainScreenCase{
+                                               "F9, then a click on the strip edits that code",
+                                               [](auto& d) {
+                                                 d.AddKey(key::kF9);
+                                                 d.AddKey(kIdle);
+                                                 d.AddClick(4, 7 + 1);
+                                               },
+                                               Rows({}), 65, 0, 0, false},
+                                           MainScreenCase{"F9: a drawn glyph is stored before the "
+                                                          "clicked code is shown",
+                                                          [](auto& d) {
+                                                            d.AddClick(GridRow(1), GridColumn(1));
+                                                            d.AddKey(key::kF9);
+                                                            d.AddKey(kIdle);
+                                                            d.AddClick(3, 7 + 2);
+                                                            d.AddClick(15, 10);
+                                                            d.AddClick(15, 10);
+                                                          },
+                                                          Rows({{0, 0x80}, {1, 0x40}}), 0, 1, 1,
+                                                          false},
+                                           MainScreenCase{"F9: clicks off the strip change "
+                                                          "nothing, Esc goes back",
+                                                          [](auto& d) {
+                                                            d.AddKey(key::kF9);
+                                                            d.AddKey(kIdle);
+                                                            d.AddClick(GridRow(2), GridColumn(2));
+                                                            d.AddClick(15, 50);
+                                                            d.AddClick(3, 7 + 5, Button::kRight);
+                                                            d.AddKey(key::kEsc);
+                                                            d.AddClick(GridRow(0), GridColumn(1));
+                                                          },
+                                                          Rows({{0, 0xC0}}), 0, 0, 1, true},
+                                           MainScreenCase{
+                                               "a click on Konec in the bar ends the editor",
+                                               [](auto& d) { d.AddClick(1, 48); },
+                                               Rows({}), 0, 0, 0, false, true},
+                                           MainScreenCase{
+                                               "the open bar: a click on Konec ends the editor",
+                                               [](auto& d) {
+                                                 d.AddKey(key::kF10);
+                                                 d.AddClick(1, 49);
+                                               },
+                                               Rows({}), 0, 0, 0, false, true},
+                                           MainScreenCase{
+                                               "the open bar: a click elsewhere closes it as Esc",
+                                               [](auto& d) {
+                                                 d.AddKey(key::kF10);
+                                                 d.AddClick(20, 70);
+                                                 d.AddClick(GridRow(0), GridColumn(1));
+                                               },
+                                               Rows({{0, 0xC0}}), 0, 0, 1, true},
+                                           MainScreenCase{"Esc, then a click on Ano quits",
+                                                          [](auto& d) {
+                                                            d.AddKey(key::kEsc);
+                                                            d.AddClick(1, 29);
+                                                          },
+                                                          Rows({}), 0, 0, 0, false, true},
+                                           MainScreenCase{"Esc, then a click on Ne stays",
+                                                          [](auto& d) {
+                                                            d.AddKey(key::kEsc);
+                                                            d.AddClick(1, 38);
+                                                          },
+                                                          Rows({{0, 0x80}}), 0, 0, 0, false},
+                                           MainScreenCase{
+                                               "help: a click on an entry carries it out",
+                                               [](auto& d) {
+                                                 d.AddKey(key::kF1);
+                                                 d.AddClick(18, 20);  // entry 5, I+Ctrl: invert
+                                               },
+                                               [] {
+                                                 GlyphRows r;
+                                                 r.fill(0xFF);
+                                                 r[0] = 0x7F;
+                                                 return r;
+                                               }(),
+                                               0, 0, 0, true},
+                                           MainScreenCase{"help: a click on Esc = konec leaves it",
+                                                          [](auto& d) {
+                                                            d.AddKey(key::kF1);
+                                                            d.AddClick(23, 38);
+                                                            d.AddClick(GridRow(0), GridColumn(2));
+                                                          },
+                                                          Rows({{0, 0xA0}}), 0, 0, 2, true}));
 
 // Every way to another code shows it in the panel ("Ascii kód:") at once,
 // before the next key: the keys, the strip (with and without F9), the box

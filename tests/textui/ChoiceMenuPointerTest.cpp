@@ -14,6 +14,11 @@
 
 namespace {
 
+// The cell of a 1-based row and column, for a drag's path.
+platform::machine::ScreenCell At(int row, int column) {
+  return platform::machine::ScreenCell::FromRow1Column1(row, column);
+}
+
 using platform::display::HeadlessDisplay;
 using Button = platform::machine::MouseButton;
 
@@ -109,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](auto& d) {
                                     d.AddMouseMove(8, 11);
                                     d.AddMouseRelease();
-                                    d.AddDrag({{12, 1}, {13, 2}});
+                                    d.AddDrag({At(12, 1), At(13, 2)});
                                   },
                                   false, 0, "", 3, 'A'},
                       PointerCase{"the wheel moves the highlight down and scrolls", false,

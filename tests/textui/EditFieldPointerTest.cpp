@@ -39,12 +39,17 @@ textui::EditFieldArgs Field() {
                          {.top = 6, .left = 1, .bottom = 6, .right = 80, .key = ""}}};
 }
 
+// The cell of a 1-based row and column.
+platform::machine::ScreenCell At(int row, int column) {
+  return platform::machine::ScreenCell::FromRow1Column1(row, column);
+}
+
 struct FieldPointerCase {
   const char* what;
   std::function<void(HeadlessDisplay&)> script;
   bool ends;  // false: the script runs out with the field still open
   std::string wantKey;
-  std::optional<textui::Cell> wantClick;
+  std::optional<platform::machine::ScreenCell> wantClick;
   std::string wantText;
 };
 
@@ -59,7 +64,8 @@ TEST_P(EditFieldPointer, ClickAreasEndTheInput) {
   testing_support::TestWorld world;
   world.pc.GetConsole().SelectPages(kPage, kPage);
   textui::Toolkit ui{world.pc, "untouched", ""};
-  ui.exitClick = textui::Cell{25, 80};  // left from an earlier input
+  ui.exitClick =
+      platform::machine::ScreenCell::FromRow1Column1(25, 80);  // left from an earlier input
   textui::EditFieldArgs field = Field();
   c.script(world.display);
   if (!c.ends) {
@@ -72,8 +78,8 @@ TEST_P(EditFieldPointer, ClickAreasEndTheInput) {
   EXPECT_EQ(ui.MenuExitKey, c.wantKey);
   ASSERT_EQ(ui.exitClick.has_value(), c.wantClick.has_value());
   if (c.wantClick) {
-    EXPECT_EQ(ui.exitClick->row, c.wantClick->row);
-    EXPECT_EQ(ui.exitClick->column, c.wantClick->column);
+    EXPECT_EQ(ui.exitClick->Row1(), c.wantClick->Row1());
+    EXPECT_EQ(ui.exitClick->Column1(), c.wantClick->Column1());
   }
 }
 
@@ -81,15 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EditFieldPointer,
     ::testing::Values(
         FieldPointerCase{"a click in an area ends with its key", [](auto& d) { d.AddClick(4, 22); },
-                         true, kEsc, textui::Cell{4, 22}, "abc  "},
+                         true, kEsc, At(4, 22), "abc  "},
         FieldPointerCase{"an area without a key ends with none", [](auto& d) { d.AddClick(6, 3); },
-                         true, "", textui::Cell{6, 3}, "abc  "},
+                         true, "", At(6, 3), "abc  "},
         FieldPointerCase{"what was typed before the click is kept",
                          [](auto& d) {
                            d.AddKey(key::Char('x'));
                            d.AddClick(6, 3);
                          },
-                         true, "", textui::Cell{6, 3}, "xabc "},
+                         true, "", At(6, 3), "xabc "},
         FieldPointerCase{"a key still ends it as before", [](auto& d) { d.AddKey(key::kEnter); },
                          true, platform::keys::kEnterKey, std::nullopt, "abc  "},
         FieldPointerCase{"the right button does nothing",
@@ -104,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                          false, "", std::nullopt, ""},
         FieldPointerCase{"a drag into an area and a stray release do nothing",
                          [](auto& d) {
-                           d.AddDrag({{3, 22}, {4, 22}});
+                           d.AddDrag({At(3, 22), At(4, 22)});
                            d.AddMouseRelease();
                          },
                          false, "", std::nullopt, ""}));

@@ -82,9 +82,9 @@ ScreenPoint TerminalPointer::PointOf(const PointerReport& report, const PictureS
   }
   if (pixels) {
     if (cellWidth <= 0 || cellHeight <= 0 || x < 0 || y < 0) return {};
-    return PointAtCell(x / cellWidth, y / cellHeight);
+    return PointAtCell({.column0 = x / cellWidth, .row0 = y / cellHeight});
   }
-  return PointAtCell(report.x, report.y);
+  return PointAtCell({.column0 = report.x, .row0 = report.y});
 }
 
 std::vector<PointerEvent> TerminalPointer::EventsFor(const PointerReport& report,
@@ -95,27 +95,27 @@ std::vector<PointerEvent> TerminalPointer::EventsFor(const PointerReport& report
   if (!reporting_ || pixels_ == Pixels::kSwitching) return {};
   ScreenPoint point = PointOf(report, picture, columns, rows, cellWidth, cellHeight);
   std::vector<PointerEvent> events;
-  auto add = [&](PointerEvent::Kind kind, machine::MouseButton button, int steps) {
-    if (auto event = EventAt(kind, point, button, steps)) events.push_back(*event);
+  auto add = [&](PointerAction action, machine::MouseButton button, int steps) {
+    if (auto event = EventAt(action, point, button, steps)) events.push_back(*event);
   };
   using Action = PointerReport::Action;
   switch (report.action) {
     case Action::kMove:
-      add(PointerEvent::Kind::kMove, machine::MouseButton::kLeft, 0);
+      add(PointerAction::kMove, machine::MouseButton::kLeft, 0);
       break;
     case Action::kWheel:
-      add(PointerEvent::Kind::kWheel, machine::MouseButton::kLeft, report.steps);
+      add(PointerAction::kWheel, machine::MouseButton::kLeft, report.steps);
       break;
     case Action::kPress:
-      if (auto button = DriverButton(report.button)) add(PointerEvent::Kind::kPress, *button, 0);
+      if (auto button = DriverButton(report.button)) add(PointerAction::kPress, *button, 0);
       break;
     case Action::kRelease:
       if (report.button == kNoButton) {
         // The legacy form names no button: whichever was down is up.
-        add(PointerEvent::Kind::kRelease, machine::MouseButton::kLeft, 0);
-        add(PointerEvent::Kind::kRelease, machine::MouseButton::kRight, 0);
+        add(PointerAction::kRelease, machine::MouseButton::kLeft, 0);
+        add(PointerAction::kRelease, machine::MouseButton::kRight, 0);
       } else if (auto button = DriverButton(report.button)) {
-        add(PointerEvent::Kind::kRelease, *button, 0);
+        add(PointerAction::kRelease, *button, 0);
       }
       break;
   }

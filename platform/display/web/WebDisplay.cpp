@@ -49,7 +49,7 @@ std::vector<keys::BiosKey> KeysOf(const BrowserInput& input) {
 }
 
 std::optional<PointerEvent> PointerOf(const BrowserInput& input) {
-  using Kind = PointerEvent::Kind;
+  using Kind = PointerAction;
   ScreenPoint point = PointInPicture(input.x, input.y, input.scale, 0, 0);
   auto button = input.button == 2 ? machine::MouseButton::kRight : machine::MouseButton::kLeft;
   switch (input.kind) {

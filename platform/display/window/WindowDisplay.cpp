@@ -150,7 +150,7 @@ struct WindowDisplay::Impl {
   // A pointer event of SDL's into the pending input; gives whether it was one.
   // (It leaves the key press before it alone: a key's text may still follow.)
   bool HandlePointer(const SDL_Event& event) {
-    using Kind = PointerEvent::Kind;
+    using Kind = PointerAction;
     std::optional<PointerEvent> pointer;
     switch (event.type) {
       case SDL_MOUSEMOTION:

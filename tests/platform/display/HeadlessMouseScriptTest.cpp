@@ -16,6 +16,11 @@ using testing_support::TestWorld;
 
 namespace {
 
+// The cell of a 1-based row and column, for a drag's path.
+platform::machine::ScreenCell At(int row, int column) {
+  return platform::machine::ScreenCell::FromRow1Column1(row, column);
+}
+
 // Polls as an event loop does until the script ends; writes down every key
 // and every change of the pointer's cell (1-based), buttons and wheel.
 std::vector<std::string> Observe(TestWorld& w) {
@@ -49,7 +54,7 @@ TEST(HeadlessMouseScript, DeliversEveryPointerEventInOrderWithTheKeys) {
   w.display.AddKey({'a', 0x1E});
   w.display.AddClick(3, 10);
   w.display.AddKey({'b', 0x30});
-  w.display.AddDrag({{5, 5}, {5, 6}, {6, 7}, {25, 80}}, MouseButton::kRight);
+  w.display.AddDrag({At(5, 5), At(5, 6), At(6, 7), At(25, 80)}, MouseButton::kRight);
   w.display.AddWheel(-2);
   w.display.AddMouseMoveUnits(17, 9);  // within cell 2,3
   w.display.AddText("c");
@@ -86,6 +91,6 @@ TEST(HeadlessMouseScript, AProgramThatReadsOnlyKeysStillGetsThemAll) {
   } catch (const platform::machine::ScriptEnded&) {
   }
   EXPECT_EQ(typed, "xyz");
-  EXPECT_EQ(w.pc.Mouse().Row(), 3);
-  EXPECT_EQ(w.pc.Mouse().Column(), 3);
+  EXPECT_EQ(w.pc.Mouse().Cell().row0, 3);
+  EXPECT_EQ(w.pc.Mouse().Cell().column0, 3);
 }

@@ -22,7 +22,8 @@ using testing_support::TestWorld;
 namespace {
 
 std::string Describe(const ScreenPoint& p) {
-  return std::to_string(p.column) + "," + std::to_string(p.row) + (p.inside ? "" : " outside");
+  return std::to_string(p.cell.column0) + "," + std::to_string(p.cell.row0) +
+         (p.inside ? "" : " outside");
 }
 
 }  // namespace
@@ -45,24 +46,24 @@ TEST(PointerInput, PointsFallOnTheScreenThroughTheScaleAndPlace) {
       {"below it", PointInPicture(100, 30 + 800, 2, 40, 30), "3,24 outside"},
       {"far off", PointInPicture(-100000, 100000, 2, 40, 30), "0,24 outside"},
       {"no scale", PointInPicture(50, 50, 0, 0, 0), "0,0 outside"},
-      {"a cell", PointAtCell(12, 7), "12,7"},
-      {"beyond 80 columns", PointAtCell(80, 7), "79,7 outside"},
-      {"beyond 25 rows", PointAtCell(3, 25), "3,24 outside"},
+      {"a cell", PointAtCell({.column0 = 12, .row0 = 7}), "12,7"},
+      {"beyond 80 columns", PointAtCell({.column0 = 80, .row0 = 7}), "79,7 outside"},
+      {"beyond 25 rows", PointAtCell({.column0 = 3, .row0 = 25}), "3,24 outside"},
   };
   for (const Case& c : cases) EXPECT_EQ(Describe(c.point), c.expected) << c.what;
 }
 
 TEST(PointerInput, OffTheScreenOnlyMovesAndReleasesCount) {
-  using Kind = PointerEvent::Kind;
-  ScreenPoint outside{.column = 79, .row = 3, .inside = false};
-  ScreenPoint inside{.column = 5, .row = 3, .inside = true};
+  using Kind = platform::machine::PointerAction;
+  ScreenPoint outside{.cell = {.column0 = 79, .row0 = 3}, .inside = false};
+  ScreenPoint inside{.cell = {.column0 = 5, .row0 = 3}, .inside = true};
   for (Kind kind : {Kind::kMove, Kind::kPress, Kind::kRelease, Kind::kWheel}) {
     EXPECT_TRUE(EventAt(kind, inside)) << static_cast<int>(kind);
     bool counts = kind == Kind::kMove || kind == Kind::kRelease;
     auto event = EventAt(kind, outside);
     ASSERT_EQ(event.has_value(), counts) << static_cast<int>(kind);
     if (event) {
-      EXPECT_EQ(event->column, 79);
+      EXPECT_EQ(event->cell.column0, 79);
     }
   }
 }
@@ -70,7 +71,8 @@ TEST(PointerInput, OffTheScreenOnlyMovesAndReleasesCount) {
 namespace {
 
 PointerEvent Move(int column, int row) {
-  return {.kind = PointerEvent::Kind::kMove, .column = column, .row = row};
+  return {.action = platform::machine::PointerAction::kMove,
+          .cell = {.column0 = column, .row0 = row}};
 }
 
 // A program's look: function 3; gives the cell it sees.
@@ -89,7 +91,8 @@ TEST(PointerInput, EveryChangeWaitsUntilTheProgramHasSeenTheOneBefore) {
   pending.Add(Move(1, 1));
   pending.Add(Move(1, 1));  // the same cell: no change to wait for
   pending.Add(Move(2, 1));
-  pending.Add({.kind = PointerEvent::Kind::kPress, .column = 3, .row = 1});
+  pending.Add(PointerEvent{.action = platform::machine::PointerAction::kPress,
+                           .cell = {.column0 = 3, .row0 = 1}});
   pending.Add(platform::keys::BiosKey{'a', 0x1E});
   pending.Add(Move(4, 2));
   std::vector<std::string> seen;
@@ -115,10 +118,10 @@ TEST(PointerInput, AProgramThatDoesNotLookIsPassedOnceAWait) {
   pending.Deliver(w.pc, false);
   EXPECT_EQ(pending.Size(), 3u);
   pending.Deliver(w.pc, true);  // the program waits: one change is passed over
-  EXPECT_EQ(w.pc.Mouse().Column(), 2);
+  EXPECT_EQ(w.pc.Mouse().Cell().column0, 2);
   EXPECT_EQ(pending.Size(), 2u);
   pending.Deliver(w.pc, true);  // then the key comes, and the next change
-  EXPECT_EQ(w.pc.Mouse().Column(), 3);
+  EXPECT_EQ(w.pc.Mouse().Cell().column0, 3);
   EXPECT_TRUE(pending.Empty());
   EXPECT_EQ(w.pc.Keyboard().Take()->character, 'a');
 }
@@ -128,8 +131,10 @@ TEST(PointerInput, AFloodBeyondTheBoundGoesInAtOnceAndKeepsEveryButton) {
   PendingInput pending;
   const std::size_t flood = PendingInput::kLimit * 2;
   for (std::size_t i = 0; i < flood; ++i) {
-    auto kind = i % 2 == 0 ? PointerEvent::Kind::kPress : PointerEvent::Kind::kRelease;
-    pending.Add({.kind = kind, .column = static_cast<int>(i % 80), .row = 0});
+    auto action = i % 2 == 0 ? platform::machine::PointerAction::kPress
+                             : platform::machine::PointerAction::kRelease;
+    pending.Add(
+        PointerEvent{.action = action, .cell = {.column0 = static_cast<int>(i % 80), .row0 = 0}});
   }
   pending.Deliver(w.pc, false);
   EXPECT_LE(pending.Size(), PendingInput::kLimit);

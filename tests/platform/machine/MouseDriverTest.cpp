@@ -62,8 +62,9 @@ TEST(MouseDriver, ResetPositionAndButtons) {
   RunCalls({
       {"reset: installed, two buttons", nullptr, 0, 0, 0, 0, 0xFFFF, 2, -1, -1},
       {"after reset the pointer is in the middle", nullptr, 3, 0, 0, 0, -1, 0, 320, 96},
-      {"a cell is 8 units both ways", [](MouseDriver& m) { m.MoveToCell(79, 24); }, 3, 0, 0, 0, -1,
-       0, 632, 192},
+      {"a cell is 8 units both ways",
+       [](MouseDriver& m) { m.MoveToCell({.column0 = 79, .row0 = 24}); }, 3, 0, 0, 0, -1, 0, 632,
+       192},
       {"units are kept on whole cells", [](MouseDriver& m) { m.MoveTo(13, 15); }, 3, 0, 0, 0, -1, 0,
        8, 8},
       {"left down", [](MouseDriver& m) { m.Press(kLeft); }, 3, 0, 0, 0, -1, 1, 8, 8},
@@ -86,17 +87,17 @@ TEST(MouseDriver, PressAndReleaseCounts) {
       {"no presses yet", nullptr, 5, 0, 0, 0, 0, 0, 0, 0},
       {"two left clicks, the last at 3,2",
        [](MouseDriver& m) {
-         m.MoveToCell(1, 1);
+         m.MoveToCell({.column0 = 1, .row0 = 1});
          m.Press(kLeft);
          m.Release(kLeft);
-         m.MoveToCell(3, 2);
+         m.MoveToCell({.column0 = 3, .row0 = 2});
          m.Press(kLeft);
        },
        5, 0, 0, 0, 1, 2, 24, 16},
       {"the count went back to zero", nullptr, 5, 0, 0, 0, 1, 0, 24, 16},
       {"a press of a held button is a new press: its release was lost",
        [](MouseDriver& m) {
-         m.MoveToCell(4, 3);
+         m.MoveToCell({.column0 = 4, .row0 = 3});
          m.Press(kLeft);
        },
        5, 0, 0, 0, 1, 1, 32, 24},
@@ -105,7 +106,7 @@ TEST(MouseDriver, PressAndReleaseCounts) {
       {"no more releases", nullptr, 6, 0, 0, 0, 1, 0, 32, 24},
       {"release at 5,5",
        [](MouseDriver& m) {
-         m.MoveToCell(5, 5);
+         m.MoveToCell({.column0 = 5, .row0 = 5});
          m.Release(kLeft);
        },
        6, 0, 0, 0, 0, 1, 40, 40},
@@ -134,12 +135,13 @@ TEST(MouseDriver, RangesHoldThePointer) {
       {"horizontal range 80..160 (given high first)", nullptr, 7, 0, 160, 80, -1, -1, -1, -1},
       {"vertical range 16..40", nullptr, 8, 0, 16, 40, -1, -1, -1, -1},
       {"the middle was outside: held at the nearest edge", nullptr, 3, 0, 0, 0, -1, 0, 160, 40},
-      {"held to the low edges", [](MouseDriver& m) { m.MoveToCell(0, 0); }, 3, 0, 0, 0, -1, 0, 80,
-       16},
+      {"held to the low edges", [](MouseDriver& m) { m.MoveToCell({.column0 = 0, .row0 = 0}); }, 3,
+       0, 0, 0, -1, 0, 80, 16},
       {"set position too", nullptr, 4, 0, 600, 100, -1, -1, -1, -1},
       {"held to the high edges", nullptr, 3, 0, 0, 0, -1, 0, 160, 40},
       {"reset gives the whole screen", nullptr, 0, 0, 0, 0, 0xFFFF, -1, -1, -1},
-      {"whole screen", [](MouseDriver& m) { m.MoveToCell(79, 24); }, 3, 0, 0, 0, -1, 0, 632, 192},
+      {"whole screen", [](MouseDriver& m) { m.MoveToCell({.column0 = 79, .row0 = 24}); }, 3, 0, 0,
+       0, -1, 0, 632, 192},
   });
 }
 
@@ -188,7 +190,7 @@ TEST(MouseDriver, CursorCounterAndTheDriversData) {
   // position lives there, where a program that pokes it finds it.
   const auto& memory = w.pc.RawMemory();
   EXPECT_EQ(memory.Word(0x33 * 4 + 2), platform::machine::kMouseDriverSegment);
-  mouse.MoveToCell(10, 5);
+  mouse.MoveToCell({.column0 = 10, .row0 = 5});
   std::uint32_t base = platform::machine::Linear(platform::machine::kMouseDriverSegment, 0);
   EXPECT_EQ(memory.Word(base + 4), 80);
   EXPECT_EQ(memory.Word(base + 6), 40);
@@ -207,7 +209,8 @@ TEST(MouseDriver, UnreadUntilTheProgramAsksForThePosition) {
     bool unread;
   };
   for (const Feed& feed : std::vector<Feed>{
-           {"a move to another cell", [](MouseDriver& m) { m.MoveToCell(2, 2); }, true},
+           {"a move to another cell",
+            [](MouseDriver& m) { m.MoveToCell({.column0 = 2, .row0 = 2}); }, true},
            {"a move within the same cell", [](MouseDriver& m) { m.MoveTo(17, 23); }, false},
            {"a press", [](MouseDriver& m) { m.Press(kLeft); }, true},
            {"a press of a held button (its release was lost)",
@@ -237,7 +240,7 @@ TEST(MouseDriver, AMachineWithoutAMouseHasNoDriver) {
   for (std::uint16_t function : {0, 3, 5, 0x11}) {
     RegisterBlock r{
         .ax = function, .bx = 0x1234, .cx = 0x5678, .dx = 0x9ABC, .ds = 0xFFFF, .es = 0xFFFF};
-    pc.Mouse().MoveToCell(3, 3);
+    pc.Mouse().MoveToCell({.column0 = 3, .row0 = 3});
     pc.Mouse().Press(kLeft);
     pc.Interrupt(0x33, r);
     EXPECT_EQ(r.ax, function) << function;  // AX=0 after function 0: no driver

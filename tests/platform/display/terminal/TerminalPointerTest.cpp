@@ -12,18 +12,18 @@ namespace platform::display::terminal {
 namespace {
 
 using Action = PointerReport::Action;
-using Kind = PointerEvent::Kind;
+using Kind = PointerAction;
 
 std::string Describe(const std::vector<PointerEvent>& events) {
   std::string text;
   for (const PointerEvent& e : events) {
     const char* kinds[] = {"move", "press", "release", "wheel"};
-    text += std::string(kinds[static_cast<int>(e.kind)]) + " " + std::to_string(e.column) + "," +
-            std::to_string(e.row);
-    if (e.kind == Kind::kPress || e.kind == Kind::kRelease) {
+    text += std::string(kinds[static_cast<int>(e.action)]) + " " + std::to_string(e.cell.column0) +
+            "," + std::to_string(e.cell.row0);
+    if (e.action == Kind::kPress || e.action == Kind::kRelease) {
       text += e.button == machine::MouseButton::kLeft ? " left" : " right";
     }
-    if (e.kind == Kind::kWheel) text += " " + std::to_string(e.steps);
+    if (e.action == Kind::kWheel) text += " " + std::to_string(e.steps);
     text += ";";
   }
   return text;
