@@ -49,6 +49,7 @@
     if (browserKeys.has(event.code) || event.metaKey) return;
     event.preventDefault();
     startAudio();
+    if (keyPressedAt === null) keyPressedAt = event.timeStamp;
     const characters = [...event.key];
     push({
       kind: 1,
@@ -465,6 +466,9 @@
   let firstFrameAt = null;
   let waitingForKey = false;
   let shownScreen = null;
+  // For the benchmark: from a key's event to the frame drawn after it.
+  let keyPressedAt = null;
+  const keyToFrame = [];
   window.Module = {
     print: (text) => console.log(text),
     // The program's one line of a failure shows on the bar, and stays on the
@@ -498,11 +502,19 @@
           wake = () => { clearTimeout(timer); done(); };
         });
       },
-      drawPicture: (rgba, screen) => {
-        picture.data.set(rgba);
-        context.putImageData(picture, 0, 0);
+      drawPicture: (rgba, [x, y, width, height], screen) => {
+        // Only the rows of the rectangle that changed are copied and drawn.
+        for (let row = y; row < y + height; ++row) {
+          const start = (row * kWidth + x) * 4;
+          picture.data.set(rgba.subarray(start, start + width * 4), start);
+        }
+        context.putImageData(picture, 0, 0, x, y, width, height);
         shownScreen = screen;
         if (frames++ === 0) firstFrameAt = performance.now();
+        if (keyPressedAt !== null) {
+          keyToFrame.push(performance.now() - keyPressedAt);
+          keyPressedAt = null;
+        }
       },
       playTone,
       writeThroughFiles,
@@ -522,6 +534,7 @@
   window.znakopisPage = {
     frames: () => frames,
     firstFrameAt: () => firstFrameAt,
+    keyToFrame: () => keyToFrame,
     running: () => running,
     // The program waits for a key and has taken everything queued.
     idle: () => running && waitingForKey && queue.length === 0,

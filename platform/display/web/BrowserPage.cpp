@@ -24,14 +24,18 @@ EM_ASYNC_JS(void, znakopis_wait_for_input, (int milliseconds, int forKey),
             { await Module.znakopis.waitForInput(milliseconds, forKey != 0); });
 
 EM_JS(void, znakopis_draw_picture,
-      (const void* rgba, int length, const void* cells, int cellBytes, const void* glyphs,
-       int glyphBytes, int cursorRow, int cursorColumn, int cursorStart, int cursorStop),
+      (const void* rgba, int x, int y, int width, int height, const void* cells, int cellBytes,
+       const void* glyphs, int glyphBytes, int cursorRow, int cursorColumn, int cursorStart,
+       int cursorStop),
       {
-        Module.znakopis.drawPicture(HEAPU8.subarray(rgba, rgba + length), {
-          cells : HEAPU8.slice(cells, cells + cellBytes),
-          glyphs : HEAPU8.slice(glyphs, glyphs + glyphBytes),
-          cursor : cursorRow < 0 ? null : [ cursorRow, cursorColumn, cursorStart, cursorStop ],
-        });
+        Module.znakopis.drawPicture(
+            HEAPU8.subarray(rgba, rgba + 720 * 400 * 4), [x, y, width, height], {
+              cells:
+                HEAPU8.slice(cells, cells + cellBytes),
+                    glyphs : HEAPU8.slice(glyphs, glyphs + glyphBytes),
+                    cursor : cursorRow < 0 ? null
+                                           : [ cursorRow, cursorColumn, cursorStart, cursorStop ],
+            });
       });
 
 EM_JS(void, znakopis_play_tone, (int hertz, int milliseconds),
@@ -70,10 +74,11 @@ void WaitForInput(int milliseconds, bool forKey) {
   znakopis_wait_for_input(milliseconds, forKey ? 1 : 0);
 }
 
-void DrawPicture(std::span<const std::uint8_t> rgba, const ScreenState& screen) {
-  znakopis_draw_picture(rgba.data(), static_cast<int>(rgba.size()), screen.cells.data(),
-                        static_cast<int>(screen.cells.size()), screen.glyphs.data(),
-                        static_cast<int>(screen.glyphs.size()),
+void DrawPicture(std::span<const std::uint8_t> rgba, const PictureRect& changed,
+                 const ScreenState& screen) {
+  znakopis_draw_picture(rgba.data(), changed.x, changed.y, changed.width, changed.height,
+                        screen.cells.data(), static_cast<int>(screen.cells.size()),
+                        screen.glyphs.data(), static_cast<int>(screen.glyphs.size()),
                         screen.cursorShown ? screen.cursorRow : -1, screen.cursorColumn,
                         screen.cursorStart, screen.cursorStop);
 }

@@ -55,9 +55,19 @@ BrowserInput TakeInput();
 // forKey tells that the program waits for a key (and not for the clock).
 void WaitForInput(int milliseconds, bool forKey);
 
-// Shows a 720x400 picture of RGBA bytes on the page's canvas; the page keeps
-// a copy of the screen it shows (cells, glyphs, cursor) for its tests.
-void DrawPicture(std::span<const std::uint8_t> rgba, const ScreenState& screen);
+// A rectangle of the picture, in its pixels.
+struct PictureRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Shows the part `changed` of a 720x400 picture of RGBA bytes on the page's
+// canvas; the page keeps a copy of the screen it shows (cells, glyphs,
+// cursor) for its tests.
+void DrawPicture(std::span<const std::uint8_t> rgba, const PictureRect& changed,
+                 const ScreenState& screen);
 
 // A square-wave tone, queued after the one playing.
 void PlayTone(int hertz, int milliseconds);

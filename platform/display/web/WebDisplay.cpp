@@ -1,5 +1,6 @@
 #include "platform/display/web/WebDisplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <optional>
@@ -69,6 +70,31 @@ std::optional<PointerEvent> PointerOf(const BrowserInput& input) {
   }
 }
 
+// The smallest rectangle of pixels in which two pictures (colour numbers,
+// row by row) differ; nothing when they are alike.
+std::optional<PictureRect> ChangedRect(const std::vector<std::uint8_t>& before,
+                                       const std::vector<std::uint8_t>& after) {
+  int top = kPictureHeight;
+  int bottom = -1;
+  int left = kPictureWidth;
+  int right = -1;
+  for (int y = 0; y < kPictureHeight; ++y) {
+    const std::uint8_t* was = before.data() + static_cast<std::size_t>(y) * kPictureWidth;
+    const std::uint8_t* is = after.data() + static_cast<std::size_t>(y) * kPictureWidth;
+    if (std::equal(was, was + kPictureWidth, is)) continue;
+    top = std::min(top, y);
+    bottom = y;
+    int first = 0;
+    while (was[first] == is[first]) ++first;
+    int last = kPictureWidth - 1;
+    while (was[last] == is[last]) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (bottom < 0) return std::nullopt;
+  return PictureRect{.x = left, .y = top, .width = right - left + 1, .height = bottom - top + 1};
+}
+
 }  // namespace
 
 struct WebDisplay::Impl {
@@ -83,6 +109,8 @@ struct WebDisplay::Impl {
   BlinkPhase drawnPhase;
   std::vector<std::uint8_t> numbers =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
+  // The colour numbers the canvas shows, for what changed since.
+  std::vector<std::uint8_t> drawnNumbers;
   std::vector<std::uint8_t> rgba =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4);
 
@@ -91,16 +119,27 @@ struct WebDisplay::Impl {
     BlinkPhase phase = screen.Visible(blink);
     if (drawnScreen && *drawnScreen == screen && drawnPhase == phase) return;
     RenderScreen(screen, phase, numbers);
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-      std::uint32_t pixel = kVgaPalette[numbers[i] & 0x0F];
-      rgba[i * 4] = static_cast<std::uint8_t>(pixel >> 16);
-      rgba[i * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
-      rgba[i * 4 + 2] = static_cast<std::uint8_t>(pixel);
-      rgba[i * 4 + 3] = 0xFF;
-    }
-    DrawPicture(rgba, screen);
+    // Only the pixels that changed go to the canvas (a blink of the cursor
+    // is a few lines of one cell), so that the browser redraws little.
+    std::optional<PictureRect> changed =
+        drawnNumbers.empty()
+            ? PictureRect{.x = 0, .y = 0, .width = kPictureWidth, .height = kPictureHeight}
+            : ChangedRect(drawnNumbers, numbers);
     drawnScreen = screen;
     drawnPhase = phase;
+    if (!changed) return;
+    for (int y = changed->y; y < changed->y + changed->height; ++y) {
+      for (int x = changed->x; x < changed->x + changed->width; ++x) {
+        std::size_t i = static_cast<std::size_t>(y) * kPictureWidth + x;
+        std::uint32_t pixel = kVgaPalette[numbers[i] & 0x0F];
+        rgba[i * 4] = static_cast<std::uint8_t>(pixel >> 16);
+        rgba[i * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
+        rgba[i * 4 + 2] = static_cast<std::uint8_t>(pixel);
+        rgba[i * 4 + 3] = 0xFF;
+      }
+    }
+    DrawPicture(rgba, *changed, screen);
+    drawnNumbers = numbers;
   }
 
   void Show(const machine::Pc& pc, BlinkPhase blink) {
