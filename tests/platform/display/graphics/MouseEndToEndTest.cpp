@@ -3,9 +3,10 @@
 // program's own window. xdotool moves and clicks the pointer: it picks a
 // code from the strip, draws on the grid with a drag, runs Zaveď from the
 // menu bar and quits with a click on Ano; the stored font then holds exactly
-// the drawn pixels. A second run double-clicks in Otevři's list with
-// xdotool's double click: each choice is made once. One X server serves
-// every case.
+// the drawn pixels. Other runs double-click in Otevři's list with xdotool's
+// double click (each choice is made once), click the strip (the panel shows
+// the code at once) and turn the wheel at the picture's edges in the
+// terminals that report pixels. One X server serves every case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -313,6 +314,27 @@ TEST_P(MousePointer, ADoubleClickChoosesOnce) {
   EXPECT_EQ(QuitWithAno(*window, folder.Path()), "0\n");
   EXPECT_EQ(Glyphs(folder.Path() / "D.FON"), "0: 0 0 0 0 0 0 0 0 0 0 0 0 4 0 0 0\n");
   EXPECT_EQ(Glyphs(folder.Path() / "SUB" / "M.FON"), "nothing drawn");
+  child_->Stop();
+}
+
+// A click on "Z" in the strip shows the screen that the keys show for that
+// code, the panel's "Ascii kód:  90" included, at once: the screen after the
+// click is the one after Ctrl+Left and Ctrl+Right back to it.
+TEST_P(MousePointer, AStripClickShowsItsCodeAtOnce) {
+  XServer& x = *server_;
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "M.FON", std::string(4096, '\0'));
+  const std::optional<std::string> window = StartEditor(folder.Path(), ".");
+  ASSERT_TRUE(window) << "no window showing the editor";
+  // "Z" (5Ah) on the strip's row 4, from column 7.
+  ASSERT_TRUE(MoveTo(*window, 4, 7 + 26));
+  ASSERT_TRUE(Answered(*window, "click 1")) << "the strip";
+  const Screenshot clicked = x.Settled(*window);
+  ASSERT_TRUE(x.Keys(*window, {"ctrl+Left", "ctrl+Right"}));
+  const Screenshot keyed = x.Settled(*window);
+  EXPECT_TRUE(clicked == keyed) << "the click's screen differs from the keys'"
+                                << Saved(clicked, "clicked") << Saved(keyed, "keyed");
+  EXPECT_EQ(QuitWithAno(*window, folder.Path()), "0\n");
   child_->Stop();
 }
 
