@@ -4,6 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -22,16 +26,73 @@ struct DirCloser {
 // Regular file, directory, or neither (devices, sockets, broken links).
 enum class Kind { kFile, kDirectory, kOther };
 
-Kind KindOf(const std::string& folder, const dirent& entry) {
-  if (entry.d_type == DT_REG) return Kind::kFile;
-  if (entry.d_type == DT_DIR) return Kind::kDirectory;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return Kind::kOther;
+Kind KindOf(const std::string& folder, const std::string& name, unsigned char type) {
+  if (type == DT_REG) return Kind::kFile;
+  if (type == DT_DIR) return Kind::kDirectory;
+  if (type != DT_LNK && type != DT_UNKNOWN) return Kind::kOther;
   struct stat status {};
-  if (stat(JoinHostPath(folder, entry.d_name).c_str(), &status) != 0) return Kind::kOther;
+  if (stat(JoinHostPath(folder, name).c_str(), &status) != 0) return Kind::kOther;
   if (S_ISREG(status.st_mode)) return Kind::kFile;
   if (S_ISDIR(status.st_mode)) return Kind::kDirectory;
   return Kind::kOther;
 }
+
+// A folder's entry as the host names it, with its type where the host gives
+// it (DT_UNKNOWN where not).
+struct NamedEntry {
+  std::string name;
+  unsigned char type = DT_UNKNOWN;
+};
+
+#if defined(__EMSCRIPTEN__)
+// The web build's file systems list a folder through emscripten's own list of
+// names: its readdir ends early, and silently, when an entry goes away while
+// the folder is read (its getdents looks every entry up, and the C library
+// takes the ENOENT of a vanished one for the end of the folder).
+EM_JS(int, znakopis_folder_names, (const char* path, char* out, int size), {
+  let names;
+  try {
+    names = FS.readdir(UTF8ToString(path));
+  } catch (error) {
+    return -1;
+  }
+  const joined = names.join("/");
+  const length = lengthBytesUTF8(joined);
+  if (length < size) stringToUTF8(joined, out, size);
+  return length;
+});
+
+std::optional<std::vector<NamedEntry>> ReadFolderNames(const std::string& folder) {
+  // The names come joined by '/', which no name holds; a folder that grew
+  // between two looks is looked at again with room to spare.
+  std::string joined(4096, '\0');
+  int length = -1;
+  for (;;) {
+    length = znakopis_folder_names(folder.c_str(), joined.data(), static_cast<int>(joined.size()));
+    if (length < 0) return std::nullopt;
+    if (static_cast<std::size_t>(length) < joined.size()) break;
+    joined.assign(static_cast<std::size_t>(length) * 2, '\0');
+  }
+  joined.resize(static_cast<std::size_t>(length));
+  std::vector<NamedEntry> names;
+  for (std::size_t at = 0; at <= joined.size();) {
+    std::size_t end = std::min(joined.find('/', at), joined.size());
+    if (end > at) names.push_back({.name = joined.substr(at, end - at)});
+    at = end + 1;
+  }
+  return names;
+}
+#else
+std::optional<std::vector<NamedEntry>> ReadFolderNames(const std::string& folder) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+  if (!dir) return std::nullopt;
+  std::vector<NamedEntry> names;
+  while (const dirent* entry = readdir(dir.get())) {
+    names.push_back({.name = entry->d_name, .type = entry->d_type});
+  }
+  return names;
+}
+#endif
 
 // The groups this process belongs to besides its effective group.
 std::vector<gid_t> SupplementaryGroups() {
@@ -60,14 +121,14 @@ std::string JoinHostPath(const std::string& folder, const std::string& name) {
 
 std::optional<std::vector<HostEntry>> ListHostFolder(const std::string& folder,
                                                      dosname::AliasMemory& aliases) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-  if (!dir) return std::nullopt;
+  std::optional<std::vector<NamedEntry>> names = ReadFolderNames(folder);
+  if (!names) return std::nullopt;
   std::vector<HostEntry> entries;
-  while (const dirent* entry = readdir(dir.get())) {
-    std::string_view name = entry->d_name;
+  for (const NamedEntry& named : *names) {
+    const std::string& name = named.name;
     if (name == "." || name == "..") continue;
-    Kind kind = KindOf(folder, *entry);
-    entries.push_back({.hostName = std::string(name),
+    Kind kind = KindOf(folder, name, named.type);
+    entries.push_back({.hostName = name,
                        .dosName = {},
                        .directory = kind == Kind::kDirectory,
                        .special = kind == Kind::kOther,
