@@ -289,6 +289,12 @@ int BrowseTarget(int code, const std::string& key) {
   }
 }
 
+// The browse ended from outside: the grid's code is the saved one again.
+void PutBack(EditorState& ed, int savedCode) {
+  ed.GridCode = savedCode;
+  ed.CurrentCode = savedCode;
+}
+
 }  // namespace
 
 void BrowseCharTable(EditorState& ed) {
@@ -323,20 +329,29 @@ void BrowseCharTable(EditorState& ed) {
       }
     }
   } catch (const platform::machine::Terminated&) {
-    ed.GridCode = savedCode;
-    ed.CurrentCode = savedCode;
+    PutBack(ed, savedCode);
+    throw;
+  } catch (const platform::machine::DisplayFailure&) {
+    PutBack(ed, savedCode);
     throw;
   }
 }
 
 void RunEditor(EditorState& ed) {
   SetUpEditor(ed);
+  // Ended from outside, or by a display that cannot go on: the change under
+  // edit is kept before the run ends (the font file itself is sound).
+  auto keepTheChange = [&ed] {
+    if (ed.font.IsOpen()) StoreGlyphIfModified(ed);
+  };
   try {
     while (RunOnePass(ed) == Pass::kGoOn) {
     }
   } catch (const platform::machine::Terminated&) {
-    // Ended from outside: keep the change under edit before the run ends.
-    if (ed.font.IsOpen()) StoreGlyphIfModified(ed);
+    keepTheChange();
+    throw;
+  } catch (const platform::machine::DisplayFailure&) {
+    keepTheChange();
     throw;
   }
 }

@@ -17,6 +17,16 @@ class FatalError : public std::runtime_error {
   explicit FatalError(const std::string& report) : std::runtime_error(report) {}
 };
 
+// A library of the display failed while the program runs (the picture's
+// encoders libsixel and zlib, SDL, the Linux console's font calls): the
+// display cannot go on. The editor stores the glyph under edit on its way
+// out, as after a termination, and the run ends as after any fatal error:
+// the one-line report naming what failed and why, status 1.
+class DisplayFailure : public FatalError {
+ public:
+  using FatalError::FatalError;
+};
+
 // Ends the program with the report "what: why".
 [[noreturn]] inline void Fatal(const std::string& what, const std::string& why) {
   throw FatalError(what + ": " + why);

@@ -1,5 +1,6 @@
-// Ending the program from outside (a signal, a closed window) while a change
-// is pending: the editor stores the glyph on its way out.
+// Ending the program from outside (a signal, a closed window), or by a
+// display whose library failed, while a change is pending: the editor stores
+// the glyph on its way out, and the end goes on to the entry point.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,11 +19,21 @@ namespace {
 
 using platform::keys::BiosKey;
 
-// A headless display whose user ends the program when the script runs out.
+// How the run ends once the script has run out.
+enum class WayOut { kSignal, kDisplayFailure };
+
+// A headless display whose user ends the program when the script runs out,
+// or whose screen then fails as a display library's failure would end it.
 class TerminatingDisplay : public platform::display::HeadlessDisplay {
+ public:
+  WayOut wayOut = WayOut::kSignal;
+
  protected:
   void ReadInput(platform::machine::Pc& pc, Deadline deadline) override {
-    if (ProgramWaitsForInput() && ScriptUsedUp()) throw platform::machine::Terminated{15};
+    if (ProgramWaitsForInput() && ScriptUsedUp()) {
+      if (wayOut == WayOut::kSignal) throw platform::machine::Terminated{15};
+      throw platform::machine::DisplayFailure("window display: cannot draw into the window");
+    }
     HeadlessDisplay::ReadInput(pc, deadline);
   }
 };
@@ -44,7 +55,11 @@ struct TerminatedRun {
     ed.FontFileName = "T.FON";
     pc.GetConsole().SelectPages(1, 1);
     for (const auto& k : keys) display.AddKey(k);
-    EXPECT_THROW(app::RunEditor(ed), platform::machine::Terminated);
+    if (display.wayOut == WayOut::kSignal) {
+      EXPECT_THROW(app::RunEditor(ed), platform::machine::Terminated);
+    } else {
+      EXPECT_THROW(app::RunEditor(ed), platform::machine::DisplayFailure);
+    }
     return testing_support::ReadHostFile(folder.Path() / "T.FON");
   }
 };
@@ -62,12 +77,16 @@ TEST(Termination, PendingChangeIsStoredAtItsCode) {
       {"in the quit question", {key::kSpace, key::kEsc}, 0},
       {"undone before", {key::kSpace, key::Ctrl('U')}, -1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TerminatedRun run;
-    std::string expected = EmptyFont();
-    if (c.changedCode >= 0) expected[16 * c.changedCode] = '\x80';
-    EXPECT_EQ(run.Run(EmptyFont(), c.keys), expected);
+  for (WayOut wayOut : {WayOut::kSignal, WayOut::kDisplayFailure}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) +
+                   (wayOut == WayOut::kSignal ? ", a signal" : ", a display failure"));
+      TerminatedRun run;
+      run.display.wayOut = wayOut;
+      std::string expected = EmptyFont();
+      if (c.changedCode >= 0) expected[16 * c.changedCode] = '\x80';
+      EXPECT_EQ(run.Run(EmptyFont(), c.keys), expected);
+    }
   }
 }
 

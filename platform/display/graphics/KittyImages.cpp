@@ -3,10 +3,11 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/display/graphics/Base64.h"
+#include "platform/machine/Errors.h"
 
 namespace platform::display::graphics {
 
@@ -14,16 +15,6 @@ namespace {
 
 constexpr std::string_view kStart = "\x1b_G";
 constexpr std::string_view kEnd = "\x1b\\";
-
-std::vector<unsigned char> Compress(const std::vector<unsigned char>& raw) {
-  uLongf size = compressBound(raw.size());
-  std::vector<unsigned char> out(size);
-  if (compress2(out.data(), &size, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION) != Z_OK) {
-    throw std::runtime_error("zlib could not compress an image");
-  }
-  out.resize(size);
-  return out;
-}
 
 // One command whose payload is split into chunks: the keys go with the
 // first, m=1 marks every chunk but the last.
@@ -51,6 +42,16 @@ std::string Chunked(const std::string& keys, const std::string& payload) {
 
 }  // namespace
 
+std::vector<unsigned char> CompressImage(const std::vector<unsigned char>& raw, int level) {
+  uLongf size = compressBound(raw.size());
+  std::vector<unsigned char> out(size);
+  if (int result = compress2(out.data(), &size, raw.data(), raw.size(), level); result != Z_OK) {
+    throw machine::DisplayFailure(std::string("zlib: cannot compress an image: ") + zError(result));
+  }
+  out.resize(size);
+  return out;
+}
+
 std::string KittyShowImage(const IndexedPicture& picture, const Palette& palette, std::uint32_t id,
                            int offsetX, int offsetY) {
   std::vector<unsigned char> rgb(picture.pixels.size() * 3);
@@ -63,7 +64,7 @@ std::string KittyShowImage(const IndexedPicture& picture, const Palette& palette
   char keys[160];
   std::snprintf(keys, sizeof keys, "a=T,q=2,C=1,f=24,o=z,i=%u,p=1,s=%d,v=%d,X=%d,Y=%d", id,
                 picture.width, picture.height, offsetX, offsetY);
-  return Chunked(keys, Base64(Compress(rgb)));
+  return Chunked(keys, Base64(CompressImage(rgb)));
 }
 
 std::string KittyShowBackdrop(std::uint32_t id, int columns, int rows) {

@@ -9,10 +9,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/display/graphics/IndexedPicture.h"
 
 namespace platform::display::graphics {
+
+// An image's pixels compressed with zlib at the given level (zlib's own
+// default unless a test asks for another); machine::DisplayFailure, with
+// zlib's reason, when zlib fails.
+std::vector<unsigned char> CompressImage(const std::vector<unsigned char>& raw, int level = -1);
 
 // The longest base64 piece one command may carry.
 inline constexpr std::size_t kKittyChunk = 4096;

@@ -3,8 +3,10 @@
 #include <sixel.h>
 
 #include <array>
-#include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "platform/machine/Errors.h"
 
 namespace platform::display::graphics {
 
@@ -24,6 +26,12 @@ struct Owned {
   }
 };
 
+// libsixel's failure, what it was doing and its own reason.
+[[noreturn]] void Failed(const char* what, SIXELSTATUS status) {
+  throw machine::DisplayFailure(std::string("libsixel: ") + what + ": " +
+                                sixel_helper_format_error(status));
+}
+
 }  // namespace
 
 std::string EncodeSixel(const IndexedPicture& picture, const Palette& palette) {
@@ -34,9 +42,8 @@ std::string EncodeSixel(const IndexedPicture& picture, const Palette& palette) {
     registers[index * 3 + 2] = static_cast<unsigned char>(palette[index]);
   }
   Owned<sixel_dither_t, sixel_dither_unref> dither;
-  if (SIXEL_FAILED(sixel_dither_new(&dither.object, 16, nullptr))) {
-    throw std::runtime_error("libsixel could not start an image");
-  }
+  if (SIXELSTATUS status = sixel_dither_new(&dither.object, 16, nullptr); SIXEL_FAILED(status))
+    Failed("cannot start an image", status);
   // The picture's own indexes into the 16 registers, as they are: no colour
   // search, no dithering.
   sixel_dither_set_palette(dither.object, registers.data());
@@ -44,15 +51,15 @@ std::string EncodeSixel(const IndexedPicture& picture, const Palette& palette) {
   sixel_dither_set_diffusion_type(dither.object, SIXEL_DIFFUSE_NONE);
   std::string out;
   Owned<sixel_output_t, sixel_output_unref> output;
-  if (SIXEL_FAILED(sixel_output_new(&output.object, Append, &out, nullptr))) {
-    throw std::runtime_error("libsixel could not start an image");
-  }
+  if (SIXELSTATUS status = sixel_output_new(&output.object, Append, &out, nullptr);
+      SIXEL_FAILED(status))
+    Failed("cannot start an image", status);
   std::vector<unsigned char> pixels(picture.pixels.begin(), picture.pixels.end());
   for (unsigned char& pixel : pixels) pixel &= 0x0F;
-  if (SIXEL_FAILED(sixel_encode(pixels.data(), picture.width, picture.height, 1, dither.object,
-                                output.object))) {
-    throw std::runtime_error("libsixel could not encode an image");
-  }
+  if (SIXELSTATUS status = sixel_encode(pixels.data(), picture.width, picture.height, 1,
+                                        dither.object, output.object);
+      SIXEL_FAILED(status))
+    Failed("cannot encode an image", status);
   return out;
 }
 

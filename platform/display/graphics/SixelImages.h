@@ -11,6 +11,7 @@
 namespace platform::display::graphics {
 
 // The image drawn with its top left corner at the cursor's cell.
+// machine::DisplayFailure, with libsixel's reason, when libsixel fails.
 std::string EncodeSixel(const IndexedPicture& picture, const Palette& palette);
 
 }  // namespace platform::display::graphics

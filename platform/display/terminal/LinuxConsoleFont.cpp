@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/text/Cp852.h"
 
@@ -58,16 +60,29 @@ int LinuxConsoleDescriptor() {
   return -1;
 }
 
-bool LoadLinuxConsoleFont(int fd, const AdapterFont& adapterFont) {
+namespace {
+
+// The outcome of a call that did not take, by the kernel's reason.
+ConsoleFontLoad NotTaken(const char* call) {
+  if (errno == EPERM || errno == EACCES)
+    return {.outcome = ConsoleFontLoad::Outcome::kRefused, .failure = {}};
+  return {.outcome = ConsoleFontLoad::Outcome::kFailed,
+          .failure = std::string(call) + ": " + std::strerror(errno)};
+}
+
+}  // namespace
+
+ConsoleFontLoad LoadLinuxConsoleFont(int fd, const AdapterFont& adapterFont) {
   ConsoleFontData data = ConsoleFontFromAdapter(adapterFont);
   console_font_op request = FontSetRequest(data);
-  if (ioctl(fd, KDFONTOP, &request) != 0) return false;  // the console keeps its font
+  if (ioctl(fd, KDFONTOP, &request) != 0) return NotTaken("KDFONTOP");
 
   std::vector<unipair> map = Cp852UnicodeMap();
   unimapinit reset{};
-  if (ioctl(fd, PIO_UNIMAPCLR, &reset) != 0) return false;
+  if (ioctl(fd, PIO_UNIMAPCLR, &reset) != 0) return NotTaken("PIO_UNIMAPCLR");
   unimapdesc mapRequest = UnicodeMapRequest(map);
-  return ioctl(fd, PIO_UNIMAP, &mapRequest) == 0;
+  if (ioctl(fd, PIO_UNIMAP, &mapRequest) != 0) return NotTaken("PIO_UNIMAP");
+  return {};
 }
 
 }  // namespace platform::display::terminal

@@ -10,15 +10,19 @@
 // display itself names each glyph by its number, ConsoleCharacterFor).
 //
 // The payloads are built by the pure functions below; LoadLinuxConsoleFont
-// only issues the calls. A failing call (no permission, a console in graphics
-// mode, a kernel without the service) leaves the console as it was, like an
-// adapter without the BIOS service, and is not reported.
+// only issues the calls. A console that refuses them for want of permission
+// (the user is not logged in on it and not root) keeps its own font, like an
+// adapter without the BIOS service. Any other failure (a console in graphics
+// mode, a kernel without the service, a font the console cannot take) comes
+// back with the call and the kernel's reason: the display cannot show the
+// adapter's font then, and says so.
 #pragma once
 
 #include <linux/kd.h>
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/text/Cp852.h"
@@ -67,8 +71,15 @@ bool IsLinuxConsole(int fd);
 // user sees), or -1.
 int LinuxConsoleDescriptor();
 
-// Loads the font and the Unicode map into the console on fd. True when both
-// took; a failure is not reported otherwise.
-bool LoadLinuxConsoleFont(int fd, const AdapterFont& adapterFont);
+// How a load went: both calls took, the console refused them, or one failed
+// (failure names the call and the kernel's reason).
+struct ConsoleFontLoad {
+  enum class Outcome { kLoaded, kRefused, kFailed };
+  Outcome outcome = Outcome::kLoaded;
+  std::string failure;
+};
+
+// Loads the font and the Unicode map into the console on fd.
+ConsoleFontLoad LoadLinuxConsoleFont(int fd, const AdapterFont& adapterFont);
 
 }  // namespace platform::display::terminal

@@ -4,6 +4,7 @@
 
 #include "platform/display/terminal/CursesScreen.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
+#include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
 
 namespace platform::display::terminal {
@@ -26,7 +27,11 @@ void TerminalConsole::GiveBack() {
 }
 
 bool TerminalConsole::LoadFont(const machine::Pc& pc, CursesScreen* screen) {
-  if (Descriptor() < 0 || !LoadLinuxConsoleFont(*descriptor_, pc.FontMemory())) return false;
+  if (Descriptor() < 0) return false;
+  ConsoleFontLoad load = LoadLinuxConsoleFont(*descriptor_, pc.FontMemory());
+  if (load.outcome == ConsoleFontLoad::Outcome::kRefused) return false;  // it keeps its font
+  if (load.outcome == ConsoleFontLoad::Outcome::kFailed)
+    throw machine::DisplayFailure("Linux console: cannot load the font: " + load.failure);
   fontLoaded_ = true;
   if (screen) screen->UseLoadedConsoleFont();
   return true;

@@ -10,8 +10,9 @@
 // (LinuxConsoleSession.h); a font the program installed stays. When the
 // full screen comes back onto the user's font, the adapter's goes in again.
 //
-// Ownership and call order: one in the TerminalDisplay for its whole life;
-// TakeOver when the full screen starts or returns, GiveBack when it goes.
+// Ownership and call order: one in the TerminalDisplay for its whole life
+// (a test may give it the descriptor of its console); TakeOver when the full
+// screen starts or returns, GiveBack when it goes.
 #pragma once
 
 #include <optional>
@@ -28,6 +29,11 @@ class CursesScreen;
 
 class TerminalConsole {
  public:
+  // The console found on standard output, error or input, if any.
+  TerminalConsole() = default;
+  // The console on fd (a test's seam).
+  explicit TerminalConsole(int fd) : descriptor_(fd) {}
+
   // Keeps the user's console before ncurses draws on it.
   void TakeOver();
   // Gives the user's console back, after ncurses let go of it.
@@ -35,7 +41,9 @@ class TerminalConsole {
   // The full screen is on a console: it wants the adapter's start-up font.
   bool Under() const { return session_.has_value(); }
   // Loads the adapter's font into the console and has the screen (if any)
-  // name every glyph by number; true when the console took it.
+  // name every glyph by number; true when the console took it, false when
+  // it refused (it keeps its own font), machine::DisplayFailure naming the
+  // call and the reason when a call failed otherwise.
   bool LoadFont(const machine::Pc& pc, CursesScreen* screen);
   // The console holds the adapter's font.
   bool FontLoaded() const { return fontLoaded_; }

@@ -135,6 +135,8 @@ void TerminalDisplay::LoadStartupFont(machine::Pc& pc) {
     // A font that a pipe delivers may keep the start waiting: a termination
     // signal still ends it.
     loaded = pc.LoadStartupFont([this] { ThrowIfTerminated(); });
+  } catch (const machine::DisplayFailure&) {
+    throw;  // the console could not take it: that ends the run
   } catch (const machine::FatalError&) {
     loaded = false;
   }

@@ -10,8 +10,9 @@ namespace platform::display::window {
 
 namespace {
 
+// SDL's failure, what it was doing and SDL's own reason.
 [[noreturn]] void SdlFailure(const std::string& what) {
-  throw machine::FatalError("window display: " + what + ": " + SDL_GetError());
+  throw machine::DisplayFailure("window display: " + what + ": " + SDL_GetError());
 }
 
 // The largest whole scale of the picture that fits the desktop's usable area.
@@ -217,9 +218,10 @@ void SdlWindow::CopyScaled(SDL_Surface* surface, std::span<const std::uint32_t> 
 }
 
 void SdlWindow::Draw(std::span<const std::uint32_t> picture, bool repaintAll) {
-  // Valid until the window's size changes; SDL makes a new one then.
+  // Valid until the window's size changes; SDL makes a new one then. A
+  // window SDL cannot draw into any more shows nothing: the display is lost.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
+  if (!surface) SdlFailure("cannot draw into the window");
   Placement placement = PlaceIn(surface->w, surface->h);
   bool whole = repaintAll || onShow_.empty() || placement != placement_;
   placement_ = placement;
@@ -245,11 +247,13 @@ void SdlWindow::Draw(std::span<const std::uint32_t> picture, bool repaintAll) {
     }
   }
   onShow_.assign(picture.begin(), picture.end());
+  int shown = 0;
   if (whole) {
-    SDL_UpdateWindowSurface(window_);
+    shown = SDL_UpdateWindowSurface(window_);
   } else if (!updates.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, updates.data(), static_cast<int>(updates.size()));
+    shown = SDL_UpdateWindowSurfaceRects(window_, updates.data(), static_cast<int>(updates.size()));
   }
+  if (shown != 0) SdlFailure("cannot show the picture");
 }
 
 std::vector<std::uint32_t> SdlWindow::DrawAndReadBack(std::span<const std::uint32_t> picture) {

@@ -1,10 +1,9 @@
 // The SDL window that shows the 720x400 picture.
 //
 // Creating it starts SDL's video (FatalError when no graphical display can be
-// reached) and makes a hidden, resizable window sized to the largest whole
-// multiple of 720x400 that fits the desktop. The picture is always scaled by
-// a whole factor and centred, keeping its aspect whatever size the user gives
-// the window; the margins stay black.
+// reached, DisplayFailure when SDL fails) and makes a hidden, resizable window sized to the largest
+// whole multiple of 720x400 that fits the desktop. The picture is always scaled by a whole factor
+// and centred, keeping its aspect whatever size the user gives the window; the margins stay black.
 //
 // The picture is copied into the window's own surface by the program, not
 // through a renderer: a frame that changes a few cells (the cursor's blink, a
@@ -44,7 +43,8 @@ class SdlWindow {
   // Shows the picture (kPictureWidth * kPictureHeight pixels, 0xAARRGGBB).
   // Only what differs from the picture on show is sent, unless repaintAll is
   // set (the window system lost the window's contents) or the window's size
-  // changed.
+  // changed. machine::DisplayFailure, with SDL's reason, when SDL cannot
+  // draw into the window or show it.
   void Draw(std::span<const std::uint32_t> picture, bool repaintAll);
 
   // Draws the picture and reads back what the window's surface holds of it,

@@ -87,11 +87,15 @@ TEST(ConsoleCells, AfterLoadingEveryCodeShowsItsOwnGlyph) {
   }
 }
 
-TEST(ConsoleDetection, APipeIsNoVirtualConsole) {
+// The call that failed and the kernel's reason come back: the display says
+// them when it ends.
+TEST(ConsoleDetection, APipeIsNoVirtualConsoleAndTakesNoFont) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   EXPECT_FALSE(IsLinuxConsole(fds[1]));
-  EXPECT_FALSE(LoadLinuxConsoleFont(fds[1], AdapterFont{}));  // fails silently
+  ConsoleFontLoad load = LoadLinuxConsoleFont(fds[1], AdapterFont{});
+  EXPECT_EQ(load.outcome, ConsoleFontLoad::Outcome::kFailed);
+  EXPECT_EQ(load.failure, "KDFONTOP: Inappropriate ioctl for device");
   close(fds[0]);
   close(fds[1]);
 }

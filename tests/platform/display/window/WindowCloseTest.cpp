@@ -1,6 +1,6 @@
-// Closing the window, or the hang-up of the terminal that started the
-// program, while a glyph is modified: the editor stores it and the run ends,
-// as after SIGTERM in the terminal.
+// Closing the window, the hang-up of the terminal that started the program,
+// or SDL failing to draw into the window, while a glyph is modified: the
+// editor stores it and the run ends, as after SIGTERM in the terminal.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,7 +20,7 @@ namespace {
 // again. A program that goes on waiting after that ends the script.
 class UserAtTheWindow : public platform::display::window::WindowDisplay {
  public:
-  explicit UserAtTheWindow(std::function<void()> leave) : leave_(std::move(leave)) {}
+  explicit UserAtTheWindow(std::function<void(WindowDisplay&)> leave) : leave_(std::move(leave)) {}
 
  protected:
   void ReadInput(platform::machine::Pc& pc, Deadline deadline) override {
@@ -38,7 +38,7 @@ class UserAtTheWindow : public platform::display::window::WindowDisplay {
         SDL_strlcpy(event.text.text, " ", sizeof event.text.text);
         SDL_PushEvent(&event);
       } else {
-        leave_();
+        leave_(*this);
       }
     }
     if (waits_ > kWaitsAfterClose) throw platform::machine::ScriptEnded{};
@@ -47,13 +47,15 @@ class UserAtTheWindow : public platform::display::window::WindowDisplay {
 
  private:
   static constexpr int kWaitsAfterClose = 100;
-  std::function<void()> leave_;
+  std::function<void(WindowDisplay&)> leave_;
   int waits_ = 0;
 };
 
 struct WayOut {
   const char* name;
-  std::function<void()> leave;
+  std::function<void(platform::display::window::WindowDisplay&)> leave;
+  // SDL failed, and said why, rather than the user asking the run to end.
+  const char* failure = nullptr;
 };
 
 class WindowClose : public ::testing::TestWithParam<WayOut> {};
@@ -76,7 +78,16 @@ TEST_P(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
   ed.FontFileName = "T.FON";
   pc.GetConsole().SelectPages(1, 1);
 
-  EXPECT_THROW(app::RunEditor(ed), platform::machine::Terminated);
+  if (GetParam().failure) {
+    try {
+      app::RunEditor(ed);
+      ADD_FAILURE() << "the run went on";
+    } catch (const platform::machine::DisplayFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()), GetParam().failure);
+    }
+  } else {
+    EXPECT_THROW(app::RunEditor(ed), platform::machine::Terminated);
+  }
   std::string expected = font;
   expected[0] = static_cast<char>(font[0] ^ 0x80);  // Space inverted the top-left pixel of code 0
   EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "T.FON"), expected);
@@ -84,14 +95,24 @@ TEST_P(WindowClose, StoresTheModifiedGlyphAndEndsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, WindowClose,
                          ::testing::Values(WayOut{"CloseButton",
-                                                  [] {
+                                                  [](auto&) {
                                                     SDL_Event event{};
                                                     event.type = SDL_QUIT;
                                                     SDL_PushEvent(&event);
                                                   }},
-                                           WayOut{"HangUp", [] { raise(SIGHUP); }},
-                                           WayOut{"Terminate", [] { raise(SIGTERM); }},
-                                           WayOut{"Quit", [] { raise(SIGQUIT); }}),
+                                           WayOut{"HangUp", [](auto&) { raise(SIGHUP); }},
+                                           WayOut{"Terminate", [](auto&) { raise(SIGTERM); }},
+                                           WayOut{"Quit", [](auto&) { raise(SIGQUIT); }},
+                                           // A surface SDL cannot make: its rows
+                                           // would be longer than SDL counts.
+                                           WayOut{"SdlCannotDraw",
+                                                  [](auto& window) {
+                                                    SDL_SetWindowSize(
+                                                        SDL_GetWindowFromID(window.WindowId()),
+                                                        600'000'000, 2);
+                                                  },
+                                                  "window display: cannot draw into the window: "
+                                                  "Out of memory"}),
                          [](const ::testing::TestParamInfo<WayOut>& info) {
                            return std::string(info.param.name);
                          });
