@@ -181,6 +181,7 @@
       const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
       await Promise.all(paths.map((path) => storeEntry(store, path)));
       await finished;
+      for (const path of paths) await writeBackToDisk(path);
     } catch (error) {
       for (const path of paths) changedPaths.add(path);  // tried again at the next wait
       showStatus(`The browser's storage failed: ${error}`);
@@ -343,10 +344,11 @@
 
   // A font in any format the converter reads becomes a .FON of drive C: in
   // code page 852's order, and the editor opens it.
-  function importFont(file) {
+  function importFont(file, handle = null) {
     return betweenRuns(async () => {
       const input = scratchPath(file.name);
-      FS.writeFile(input, new Uint8Array(await file.arrayBuffer()));
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      FS.writeFile(input, bytes);
       const name = dosName(file.name);
       if (await editedElsewhere(`${kDriveFolder}/${name}`)) {
         FS.unlink(input);
@@ -361,14 +363,92 @@
       }
       showStatus("");
       await writeThroughFiles();
+      await linkToDisk(`${kDriveFolder}/${name}`, file.name, handle, bytes);
       sessionStorage.setItem(kLastFontKey, name);
       localStorage.setItem(kLastFontKey, name);
       return [name];
     });
   }
 
+  // With the File System Access API, a font opened from the disk stays
+  // linked to its file there: every store of the font under edit writes the
+  // file back, in its own format, as the converter writes that format. Only
+  // a file that the way back gives again byte for byte is linked: one that
+  // holds more than the editor edits (512 glyphs, other heights, a format
+  // the converter only reads) would lose it, and is opened as a copy.
+  const kWrittenEndings = [".psf.gz", ".psfu.gz", ".psf", ".psfu", ".fon", ".bdf", ".hex"];
+  const linkedFiles = new Map();  // path on drive C: -> { handle, ending }
+  // The bytes of the font at path in the format of ending, or null.
+  function inFormat(path, ending) {
+    if (ending === ".fon") return FS.readFile(path);
+    const output = scratchPath(`disk${ending}`);
+    const report = convert(path, output);
+    if (report) {
+      showStatus(report);
+      return null;
+    }
+    const bytes = FS.readFile(output);
+    FS.unlink(output);
+    return bytes;
+  }
+  // Gzip'd files compare by what they hold: gzip's own header (a name, a
+  // time) is no part of the font.
+  async function contents(bytes, ending) {
+    if (!ending.endsWith(".gz")) return bytes;
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+  async function sameFont(a, b, ending) {
+    try {
+      const [x, y] = [await contents(a, ending), await contents(b, ending)];
+      return x.length === y.length && x.every((byte, at) => byte === y[at]);
+    } catch (error) {
+      return false;  // not gzip after all
+    }
+  }
+  async function linkToDisk(path, fileName, handle, original) {
+    linkedFiles.delete(path);
+    if (!handle) return;
+    const ending = kWrittenEndings.find((end) => fileName.toLowerCase().endsWith(end));
+    const back = ending ? inFormat(path, ending) : null;
+    if (!back || !(await sameFont(back, original, ending))) {
+      showStatus(`${fileName} holds more than the editor edits: opened as a copy on drive C:`);
+      return;
+    }
+    linkedFiles.set(path, { handle, ending });
+    showStatus(`${fileName} is edited in place: every store writes it back`);
+  }
+  async function writeBackToDisk(path) {
+    const link = linkedFiles.get(path);
+    if (!link) return;
+    const bytes = inFormat(path, link.ending);
+    if (!bytes) return;
+    try {
+      const writable = await link.handle.createWritable();
+      await writable.write(bytes);
+      await writable.close();
+    } catch (error) {
+      showStatus(`${link.handle.name}: ${error.message || error}`);
+    }
+  }
+
   const picker = document.getElementById("picker");
-  document.getElementById("open").addEventListener("click", () => picker.click());
+  document.getElementById("open").addEventListener("click", async () => {
+    if (!window.showOpenFilePicker) {
+      picker.click();
+      return;
+    }
+    let handle;
+    try {
+      [handle] = await window.showOpenFilePicker();
+      await handle.requestPermission({ mode: "readwrite" });
+    } catch (error) {
+      canvas.focus();
+      return;  // the user gave up
+    }
+    importFont(await handle.getFile(), handle);
+    canvas.focus();
+  });
   picker.addEventListener("change", () => {
     if (picker.files.length) importFont(picker.files[0]);
     picker.value = "";

@@ -469,6 +469,68 @@ class Fonts(PageTest):
         self.assert_no_console_errors()
 
 
+class DiskInPlace(PageTest):
+    """With the File System Access API a font opened from the disk is edited
+    in place: each store writes it back, when the way back loses nothing.
+    The disk is the browser's own private file system (real file handles),
+    which the picker hands out."""
+
+    def put_on_disk(self, name, data):
+        self.driver.execute_async_script(
+            "const [name, text, done] = arguments;"
+            "const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));"
+            "navigator.storage.getDirectory().then(async (root) => {"
+            "  const handle = await root.getFileHandle(name, {create: true});"
+            "  const writable = await handle.createWritable();"
+            "  await writable.write(bytes);"
+            "  await writable.close();"
+            "  window.showOpenFilePicker = async () => [handle];"
+            "  done();"
+            "});", name, base64.b64encode(data).decode())
+
+    def on_disk(self, name):
+        return base64.b64decode(self.driver.execute_async_script(
+            "const [name, done] = arguments;"
+            "navigator.storage.getDirectory().then(async (root) => {"
+            "  const file = await (await root.getFileHandle(name)).getFile();"
+            "  const bytes = new Uint8Array(await file.arrayBuffer());"
+            "  let text = '';"
+            "  for (const byte of bytes) text += String.fromCharCode(byte);"
+            "  done(btoa(text));"
+            "});", name))
+
+    def test_a_raw_font_is_written_back_at_every_store(self):
+        self.open_page()
+        font = distinct_font()
+        self.put_on_disk("disk.fon", font)
+        self.driver.find_element("id", "open").click()
+        self.wait_for_font("DISK.FON")
+        self.assertIn("edited in place", self.driver.find_element("id", "status").text)
+        self.assertEqual(self.on_disk("disk.fon"), font)  # opening writes nothing
+        self.key_chord(Keys.CONTROL, "i")
+        self.quit_storing()
+        stored = self.file("DISK.FON")
+        self.assertNotEqual(stored, font)
+        self.wait_for("the file on the disk written back",
+                      lambda: self.on_disk("disk.fon") == stored)
+        self.assert_no_console_errors()
+
+    def test_a_font_holding_more_is_opened_as_a_copy(self):
+        self.open_page()
+        source = os.path.join(setting("ZNAKOPIS_CONSOLE_FONTS"), Fonts.CONSOLE_FONT)
+        with open(source, "rb") as file:
+            original = file.read()
+        self.put_on_disk("big.psf.gz", original)
+        self.driver.find_element("id", "open").click()
+        self.wait_for_font("BIG.FON")
+        self.assertIn("opened as a copy", self.driver.find_element("id", "status").text)
+        self.key_chord(Keys.CONTROL, "i")
+        self.quit_storing()
+        self.assertNotEqual(self.file("BIG.FON"), bytes(FONT_BYTES))
+        self.assertEqual(self.on_disk("big.psf.gz"), original)
+        self.assert_no_console_errors()
+
+
 class Storage(PageTest):
     """Drive C: keeps what the editor stored, across reloads and when the
     page is hidden."""
