@@ -100,6 +100,7 @@
   // --- the tone -----------------------------------------------------------
   let audio = null;
   let toneEnd = 0;
+  const tonesPlayed = [];  // what the page's tests read
   function startAudio() {
     if (audio || !window.AudioContext) return;
     audio = new AudioContext();
@@ -118,6 +119,7 @@
     toneEnd = start + milliseconds / 1000;
     oscillator.start(start);
     oscillator.stop(toneEnd);
+    tonesPlayed.push([hertz, milliseconds]);
   }
 
   // --- drive C: in IndexedDB ----------------------------------------------
@@ -615,6 +617,8 @@
     frames: () => frames,
     firstFrameAt: () => firstFrameAt,
     keyToFrame: () => keyToFrame,
+    tones: () => tonesPlayed,
+    audioState: () => audio && audio.state,
     running: () => running,
     // The program waits for a key and has taken everything queued.
     idle: () => running && waitingForKey && queue.length === 0,

@@ -373,6 +373,19 @@ class KeysAndPointer(PageTest):
         self.assertEqual(glyph_rows(stored, second), bytes([0, 0x40] + [0] * 14))
         self.assert_no_console_errors()
 
+    def test_a_refused_key_sounds_the_tone_through_web_audio(self):
+        self.open_font(bytes(FONT_BYTES))
+        # F10, N: Novy asks for a name of letters, digits and _; "!" is refused.
+        self.keys(Keys.F10, "n")
+        self.assertEqual(self.page("tones()"), [])
+        self.keys("!")
+        self.wait_for("the tone", lambda: len(self.page("tones()")) == 1)
+        hertz, milliseconds = self.page("tones()")[0]
+        self.assertGreater(hertz, 0)
+        self.assertGreater(milliseconds, 0)
+        self.wait_for("the audio to run", lambda: self.page("audioState()") == "running")
+        self.assert_no_console_errors()
+
     def test_clicks_and_a_drag_draw(self):
         self.open_font(bytes(FONT_BYTES))
         grid_row, grid_column = 9, 25  # pixel (0, 0) of the grid; two columns a pixel
