@@ -232,7 +232,9 @@
   let running = false;
   let startRun = null;   // resolves the program's wait for its next run
   let nextWords = null;  // the words of the next run, once it is wanted
-  let hidden = false;
+  // The run ends, or ended, because the page was hidden: it starts again
+  // when the page is shown (not after the user ended it).
+  let endedByHiding = false;
 
   function runNext(words) {
     nextWords = words;
@@ -273,8 +275,12 @@
       ended();
       return;
     }
-    if (hidden) {
-      nextWords = null;
+    if (endedByHiding) {
+      // Shown again already while the run was ending: it starts again now.
+      if (document.visibilityState !== "hidden") {
+        endedByHiding = false;
+        runNext(wordsOfRun);
+      }
       return;
     }
     if (status === 0) showStatus("The editor ended. Open or drop a font to go on.");
@@ -288,11 +294,13 @@
   let wordsOfRun = [];
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") {
-      hidden = true;
-      if (running) push({ kind: 6 });
-    } else if (hidden) {
-      hidden = false;
-      if (!running) runNext(wordsOfRun);
+      if (running) {
+        endedByHiding = true;
+        push({ kind: 6 });
+      }
+    } else if (endedByHiding && !running) {
+      endedByHiding = false;
+      runNext(wordsOfRun);
     }
   });
   window.addEventListener("pagehide", () => {
