@@ -1,6 +1,7 @@
 #include "platform/display/Display.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace platform::display {
@@ -26,6 +27,14 @@ class WaitingForInput {
 };
 
 }  // namespace
+
+int MillisecondsToWait(std::chrono::steady_clock::time_point deadline,
+                       std::chrono::steady_clock::time_point now) {
+  if (deadline <= now) return 0;
+  auto left = std::chrono::ceil<milliseconds>(deadline - now).count();
+  return left < std::numeric_limits<int>::max() ? static_cast<int>(left)
+                                                : std::numeric_limits<int>::max();
+}
 
 Display::Display(ClockSource clock) : clock_(std::move(clock)) {}
 

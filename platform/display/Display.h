@@ -64,6 +64,16 @@ namespace platform::display {
 // the adapter's start-up font.
 enum class FontOrigin { kProgram, kStartupFont };
 
+class Display;
+
+// The whole milliseconds a display's wait lasts from `now` to the deadline:
+// rounded up, so that the wait never ends before it (a wait that ended a
+// little early would find the deadline still ahead and look again and again
+// until it passed); 0 once it has passed.
+int MillisecondsToWait(
+    std::chrono::steady_clock::time_point deadline,
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
 class Display {
  public:
   // A moment on the steady clock that a wait for input ends at.

@@ -16,15 +16,9 @@ namespace platform::display::terminal {
 
 namespace {
 
-int MillisecondsUntil(Display::Deadline deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
 // A wait that a signal cuts short, as wanted.
 void SleepUntil(Display::Deadline deadline) {
-  int left = MillisecondsUntil(deadline);
+  int left = MillisecondsToWait(deadline);
   if (left <= 0) return;
   timespec pause{.tv_sec = left / 1000, .tv_nsec = (left % 1000) * 1'000'000L};
   nanosleep(&pause, nullptr);
@@ -46,7 +40,7 @@ void TerminalDisplay::ReadInput(machine::Pc& pc, Deadline deadline) {
   const bool programWaits = ProgramWaitsForInput();
   // What is held for the program goes in at once when it waits for input;
   // otherwise the wait is for the terminal.
-  int waitMs = programWaits && !pending_.Empty() ? 0 : MillisecondsUntil(deadline);
+  int waitMs = programWaits && !pending_.Empty() ? 0 : MillisecondsToWait(deadline);
   for (const TerminalInput& input : screen_->Keyboard().Read(waitMs)) TakeInput(input, events);
   pending_.Deliver(pc, programWaits);
   AfterInput(pc, events);

@@ -177,13 +177,12 @@ struct WebDisplay::Impl {
     ThrowIfLeaving();
     bool arrived = TakeQueued();
     pending.Deliver(pc, programWaits);
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (!arrived && !(programWaits && !pending.Empty()) && !leaving && left.count() > 0) {
+    int left = MillisecondsToWait(deadline);
+    if (!arrived && !(programWaits && !pending.Empty()) && !leaving && left > 0) {
       // The browser has the time, after the files are written through: a
       // waiting program has finished what it was writing.
       WriteThroughFiles();
-      WaitForInput(static_cast<int>(left.count()), programWaits);
+      WaitForInput(left, programWaits);
       if (TakeQueued()) pending.Deliver(pc, programWaits);
     }
     ThrowIfLeaving();

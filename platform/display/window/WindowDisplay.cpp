@@ -27,12 +27,6 @@ namespace platform::display::window {
 
 namespace {
 
-std::int64_t MillisecondsUntil(Display::Deadline deadline) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                               std::chrono::steady_clock::now())
-      .count();
-}
-
 // The Latin letter SDL's key code names (the user's layout), or 0.
 char LayoutLetter(SDL_Keycode layoutKey) {
   return layoutKey >= SDLK_a && layoutKey <= SDLK_z ? static_cast<char>(layoutKey) : '\0';
@@ -235,7 +229,7 @@ struct WindowDisplay::Impl {
     if (!window) {
       // Page 0 is the terminal: no input reaches the program there, but a
       // polling loop still must not spin.
-      std::int64_t wait = MillisecondsUntil(deadline);
+      std::int64_t wait = MillisecondsToWait(deadline);
       if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
       return;
     }
@@ -245,8 +239,8 @@ struct WindowDisplay::Impl {
     // wait is for the window system, until the deadline (SDL's queue is empty
     // now: InputWait.h).
     bool deliverable = programWaits && !pending.Empty();
-    if (!arrived && !deliverable && !closed && MillisecondsUntil(deadline) > 0) {
-      window->WaitForInput(MillisecondsUntil(deadline));
+    if (!arrived && !deliverable && !closed && MillisecondsToWait(deadline) > 0) {
+      window->WaitForInput(MillisecondsToWait(deadline));
       if (TakeEvents()) pending.Deliver(pc, programWaits);
     }
     DrawIfChanged(drawnPhase);

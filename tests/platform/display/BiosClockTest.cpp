@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/BiosClock.h"
+#include "platform/display/Display.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "tests/support/TestWorld.h"
 
@@ -65,6 +66,22 @@ TEST(BiosClock, TheHostsClockIsWithinTheDay) {
   EXPECT_GE(now.millisecondsSinceMidnight, 0);
   EXPECT_LT(now.millisecondsSinceMidnight, kMillisecondsPerDay);
   EXPECT_LE(now.steady, std::chrono::steady_clock::now());
+}
+
+// A display's wait never ends before its deadline: a part of a millisecond
+// left is a whole one more.
+TEST(DisplayWait, LastsUntilTheDeadlineRoundedUp) {
+  using std::chrono::microseconds;
+  const std::chrono::steady_clock::time_point now{std::chrono::seconds(1000)};
+  struct Case {
+    microseconds left;
+    int milliseconds;
+  };
+  for (Case c : {Case{microseconds(-5000), 0}, Case{microseconds(0), 0}, Case{microseconds(1), 1},
+                 Case{microseconds(300), 1}, Case{microseconds(1000), 1},
+                 Case{microseconds(1001), 2}, Case{microseconds(54'925), 55}}) {
+    EXPECT_EQ(MillisecondsToWait(now + c.left, now), c.milliseconds) << c.left.count() << " µs";
+  }
 }
 
 // A display's wait for the next tick reads input until the tick's start,
