@@ -607,6 +607,7 @@
         }
       },
       playTone,
+      filesChanged: () => changedPaths.size > 0,
       writeThroughFiles,
       lockFile,
       programEnded,

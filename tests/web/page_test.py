@@ -332,6 +332,24 @@ class FirstFrame(PageTest):
         self.assert_no_console_errors()
 
 
+class FullScreen(PageTest):
+    """Full screen takes the keyboard lock, hides the bar, and the editor
+    keeps the keys."""
+
+    def test_full_screen_keeps_the_keys_for_the_editor(self):
+        self.open_page()
+        self.driver.find_element("id", "fullscreen").click()
+        self.wait_for("full screen", lambda: self.driver.execute_script(
+            "return document.fullscreenElement !== null;"))
+        self.assertEqual(self.driver.find_element("id", "status").text, "")  # no refusal
+        self.assertFalse(self.driver.find_element("id", "bar").is_displayed())
+        frames = self.page("frames()")
+        self.keys(Keys.ARROW_LEFT)  # the file dialog's drive list
+        self.assertGreater(self.page("frames()"), frames)
+        self.assert_canvas_shows_screen()
+        self.assert_no_console_errors()
+
+
 class KeysAndPointer(PageTest):
     """A dropped font opens at once; keys, clicks and a drag edit it."""
 

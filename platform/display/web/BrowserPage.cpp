@@ -41,6 +41,8 @@ EM_JS(void, znakopis_draw_picture,
 EM_JS(void, znakopis_play_tone, (int hertz, int milliseconds),
       { Module.znakopis.playTone(hertz, milliseconds); });
 
+EM_JS(int, znakopis_files_changed, (), { return Module.znakopis.filesChanged() ? 1 : 0; });
+
 EM_ASYNC_JS(void, znakopis_write_through_files, (), { await Module.znakopis.writeThroughFiles(); });
 
 EM_ASYNC_JS(int, znakopis_lock_file, (int fd), { return await Module.znakopis.lockFile(fd); });
@@ -88,7 +90,9 @@ void PlayTone(int hertz, int milliseconds) {
 }
 
 void WriteThroughFiles() {
-  znakopis_write_through_files();
+  // An asynchronous call unwinds and rewinds the program's whole stack, even
+  // when it has nothing to wait for: the page is asked first.
+  if (znakopis_files_changed() != 0) znakopis_write_through_files();
 }
 
 machine::HostLock LockFileInPage(int fd) {
