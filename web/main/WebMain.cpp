@@ -3,9 +3,9 @@
 // again after it was hidden). Drive C: is the folder /c, which the page keeps
 // in the browser's storage (IndexedDB) and has loaded before this starts.
 //
-// Every road ends as on Linux: an orderly end with its status, a fatal error
-// with a one-line report on the console (the browser's standard error) and
-// status 1, the page hidden or closed as a termination signal, the glyph
+// Every road ends as on Linux (app/ProgramRun.h): a fatal error's one line
+// goes to the console (the browser's standard error) and the page's bar; the
+// page hidden or closed ends the run as a termination signal does, the glyph
 // under edit stored, with status 1.
 #include <sys/stat.h>
 
@@ -14,14 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/StartUp.h"
+#include "app/ProgramRun.h"
 #include "platform/display/PointerInput.h"
 #include "platform/display/StartupFont.h"
 #include "platform/display/web/BrowserPage.h"
 #include "platform/display/web/WebDisplay.h"
-#include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
-#include "platform/text/TextCodec.h"
 
 namespace {
 
@@ -33,11 +31,6 @@ namespace machine = platform::machine;
 constexpr const char* kDrives = "C=/c";
 constexpr const char* kDriveFolder = "/c";
 constexpr const char* kStartupFont = "/rom/STARTUP.FON";
-
-void Report(const std::string& cp852Message) {
-  std::string line = "znakopis: " + platform::text::Cp852ToUtf8(cp852Message) + "\n";
-  std::fputs(line.c_str(), stderr);
-}
 
 std::string ArgumentText(const std::vector<std::string>& words) {
   std::string text;
@@ -59,26 +52,9 @@ int Run(const std::vector<std::string>& words) {
                                                                       whileWaiting);
                                    },
                                .lockHostFile = display::web::LockFileInPage};
-  try {
-    machine::Pc pc(screen, settings);
-    int status = 0;
-    try {
-      status = app::RunProgram(pc, ArgumentText(words));
-    } catch (const machine::ProgramExit& exit) {
-      status = exit.status;
-    }
-    screen.End();
-    return status;
-  } catch (const machine::FatalError& error) {
-    screen.End();
-    Report(error.what());
-  } catch (const machine::Terminated&) {
-    screen.End();
-  } catch (const std::exception& error) {
-    screen.End();
-    Report(error.what());
-  }
-  return 1;
+  return app::RunOnDisplay(screen, settings, [&](const platform::dos::DosFileSystem& /*files*/) {
+    return ArgumentText(words);
+  });
 }
 
 }  // namespace
