@@ -27,7 +27,8 @@ run_packages=(
 web_packages=(
   cmake ninja-build
   nasm               # the DOS font program of the font formats, assembled at build time
-  emscripten nodejs  # the compiler to WebAssembly; node runs its unit tests
+  emscripten nodejs  # the compiler to WebAssembly; node runs its unit tests and build tools
+  console-setup-linux console-data  # the console fonts the page's start-up font is made of
   dpkg-dev           # dpkg-source unpacks Debian's zlib and libpng sources (scripts/debian_source.sh)
   python3            # serves the page on 127.0.0.1
 )
@@ -70,7 +71,7 @@ install_missing() {
 build_web() {
   bash scripts/debian_source.sh zlib build-web/zlib-source inflate.c
   bash scripts/debian_source.sh libpng1.6 build-web/libpng1.6-source png.c
-  cmake --preset web >/dev/null
+  cmake --preset web "$@" >/dev/null
   cmake --build --preset web
 }
 
@@ -99,8 +100,10 @@ case "$mode" in
   web)
     # The editor as a web page: built into build-web/page (plain static
     # files) and served on this machine only, at the port given (8000).
+    # The page alone, as "run" builds the editor alone: its tests (and the
+    # browser they need) come with "test", which configures them back on.
     install_missing "${web_packages[@]}"
-    build_web
+    build_web -DZNAKOPIS_TESTS=OFF
     port="${1:-8000}"
     echo "The editor's page: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page
