@@ -355,6 +355,10 @@
   // A font in any format the converter reads becomes a .FON of drive C: in
   // code page 852's order, and the editor opens it.
   function importFont(file, handle = null) {
+    if (file.size > Module._znakopis_largest_font_file()) {
+      showStatus(`${file.name}: too large for a font file (${file.size} bytes)`);
+      return Promise.resolve();
+    }
     return betweenRuns(async () => {
       const input = scratchPath(file.name);
       const bytes = new Uint8Array(await file.arrayBuffer());

@@ -488,6 +488,25 @@ class Fonts(PageTest):
             self.assertEqual(glyphs[character], glyph_rows(stored, byte), character)
         self.assert_no_console_errors()
 
+    def test_a_file_too_large_for_a_font_is_refused_unread(self):
+        self.open_page()
+        self.drop("muj.fon", distinct_font())
+        self.wait_for_font("MUJ.FON")
+        # A change under edit, not stored: a refusal before anything is read
+        # leaves the run alone (ending it would store the glyph).
+        self.keys(" ")
+        self.driver.execute_script(
+            "const transfer = new DataTransfer();"
+            "transfer.items.add(new File([new Uint8Array((32 << 20) + 1)], 'huge.psf'));"
+            "document.getElementById('stage').dispatchEvent("
+            "  new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));")
+        self.wait_for("the refusal", lambda: "huge.psf: too large for a font file (33554433 bytes)"
+                      in self.driver.find_element("id", "status").text)
+        self.assertTrue(self.page("idle()"))
+        self.assertEqual(self.file("MUJ.FON"), distinct_font())  # the run went on
+        self.assertEqual(sorted(self.page("fileNames()")), ["MUJ.FON"])
+        self.assert_no_console_errors()
+
     def test_a_file_that_is_no_font_is_refused_and_the_font_stays(self):
         self.open_page()
         self.drop("muj.fon", distinct_font())

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/Converter.h"
+#include "fontformats/Gzip.h"
 
 // Converts the file at `input` into `output` (its format by its name's
 // ending). Gives "STATUS\nREPORT" in memory of the page's to free: the exit
@@ -24,4 +25,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* znakopis_convert(const char* input, const 
   char* copy = static_cast<char*>(std::malloc(answer.size() + 1));
   if (copy) std::memcpy(copy, answer.c_str(), answer.size() + 1);
   return copy;
+}
+
+// The largest file the converter reads: the page refuses a larger one
+// before it reads any of it into memory.
+extern "C" EMSCRIPTEN_KEEPALIVE double znakopis_largest_font_file() {
+  return static_cast<double>(fontformats::kMaxFontFileBytes);
 }
