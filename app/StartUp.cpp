@@ -86,6 +86,9 @@ void StartOnPageOne(EditorState& ed) {
   std::string currentDrive;
   ed.StartDir = services::CurrentDir(ed.pc, currentDrive);
   ed.YesNoItems = "AnoNe ";
+  // The mouse driver is reset before the screen shows: a click on it counts
+  // however soon it comes.
+  ed.ui.mouse.Start(ed.pc);
   platform::machine::Console& console = ed.pc.GetConsole();
   console.SelectPages(1, 1);
   console.SetTextWindow(1, platform::machine::kScreenRows);

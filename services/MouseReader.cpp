@@ -29,6 +29,7 @@ platform::machine::ScreenCell CellOf(std::uint16_t x, std::uint16_t y) {
 }  // namespace
 
 void MouseReader::Start(platform::machine::Pc& pc) {
+  if (started_) return;
   started_ = true;
   present_ = Call(pc, int33::kReset).ax == int33::kInstalled;
   if (present_) Call(pc, int33::kWheelSupport);

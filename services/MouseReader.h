@@ -2,10 +2,10 @@
 // as a DOS program in 80x25 text mode reads it.
 //
 // Ownership: the toolkit keeps one MouseReader for the run (Toolkit::mouse);
-// every loop that waits for a key calls Poll beside its key poll. On its
-// first call it resets the driver (function 0) and turns the wheel on
-// (function 11h); without a driver, Poll never gives anything and costs one
-// call to find that out.
+// the start-up calls Start before the first screen, and every loop that
+// waits for a key calls Poll beside its key poll. Start resets the driver
+// (function 0) and turns the wheel on (function 11h); without a driver, Poll
+// never gives anything and costs one call to find that out.
 //
 // Each Poll reads the press and release counts of both buttons (functions 5
 // and 6), so that a click shorter than one poll is still seen, and then the
@@ -44,6 +44,11 @@ inline constexpr std::uint32_t kDoubleClickTicks = 8;
 
 class MouseReader {
  public:
+  // Resets the driver and turns the wheel on, as a DOS program does at its
+  // start; the program calls it before its first screen shows, so that no
+  // click on that screen is lost to the reset. The first Poll calls it when
+  // nothing did.
+  void Start(platform::machine::Pc& pc);
   // The next thing the pointer did, or nothing.
   std::optional<PointerEvent> Poll(platform::machine::Pc& pc);
 
@@ -65,7 +70,6 @@ class MouseReader {
   // Whether an event belongs to the claimed click (and goes).
   bool Claimed(platform::machine::Pc& pc, const PointerEvent& event);
 
-  void Start(platform::machine::Pc& pc);
   struct ButtonCounts {
     bool pressed = false;
     bool released = false;

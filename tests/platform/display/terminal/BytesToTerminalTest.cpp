@@ -140,6 +140,28 @@ TEST(GridOnTerminal, ACursorSteppingDownScrollsNoRegion) {
   EXPECT_EQ(SendAndWaitForEnd(run, "a"), 0);
 }
 
+// A click the terminal reports as the editor's screen comes up, before the
+// editor first looks at the pointer, counts: the mouse driver is reset
+// before the screen shows, not at that first look, which took the click
+// with it.
+TEST(MouseOnTerminal, AClickAsTheScreenComesUpCounts) {
+  ZNAKOPIS_NEEDS(std::filesystem::exists(ZNAKOPIS_BINARY), "the program is missing");
+  testing_support::TempFolder folder;
+  testing_support::WriteHostFile(folder.Path() / "EARLY.FON", std::string(4096, '\0'));
+  ProgramOnPty run({"early"}, OnTerminal(folder.Path(), "xterm-256color"));
+  ASSERT_TRUE(run.Started());
+  // The grid's pixel (0,0) is the cell at row 9, column 25; the program
+  // reads the report only once it reads the terminal.
+  ASSERT_TRUE(run.Send("\x1b[<0;25;9M\x1b[<0;25;9m"));
+  ASSERT_TRUE(run.SendAndWaitFor("", "F1 = Pomoc"));
+  ASSERT_TRUE(run.WaitUntilIdle());
+  ASSERT_TRUE(run.SendAndWaitFor("\x1b", "opravdu"));
+  EXPECT_EQ(SendAndWaitForEnd(run, "a"), 0);
+  const std::string font = testing_support::ReadHostFile(folder.Path() / "EARLY.FON");
+  ASSERT_EQ(font.size(), 4096u);
+  EXPECT_EQ(static_cast<unsigned char>(font[0]), 0x80) << "the click was lost";
+}
+
 TEST(SizeOnTerminal, ASmallTerminalIsAskedOnceToGrowAndGetsItsSizeBack) {
   ZNAKOPIS_NEEDS(std::filesystem::exists(ZNAKOPIS_BINARY), "the program is missing");
   const struct {
