@@ -108,11 +108,14 @@ std::optional<PointerEvent> MouseReader::NextEvent(platform::machine::Pc& pc) {
   if (!started_) Start(pc);
   if (!present_) return std::nullopt;
   if (pending_.empty()) {
-    // The counts first: the position read after them (function 3) then
-    // belongs to the same moment, and it marks what the driver gave as read.
+    // The position first (function 3): it lets what the display holds in
+    // and marks it read, and the counts read after it (functions 5 and 6,
+    // which let nothing in) belong to the same moment. A press, release or
+    // move that came in between the reads would otherwise be seen in the
+    // wrong order: a press after a lost release as a drag from the last one.
+    const auto state = Call(pc, int33::kReadPosition);
     const ButtonCounts left = ReadCounts(pc, MouseButton::kLeft);
     const ButtonCounts right = ReadCounts(pc, MouseButton::kRight);
-    const auto state = Call(pc, int33::kReadPosition);
     const bool leftDown = (state.bx & 1) != 0;
     const bool rightDown = (state.bx & 2) != 0;
     QueueButton(left, leftDown);

@@ -7,9 +7,9 @@
 // (function 0) and turns the wheel on (function 11h); without a driver, Poll
 // never gives anything and costs one call to find that out.
 //
-// Each Poll reads the press and release counts of both buttons (functions 5
-// and 6), so that a click shorter than one poll is still seen, and then the
-// position, the buttons and the wheel (function 3). Moves without a button
+// Each Poll reads the position, the buttons and the wheel (function 3), and
+// then the press and release counts of both buttons (functions 5 and 6), so
+// that a click shorter than one poll is still seen. Moves without a button
 // held are not reported.
 //
 // A press that makes a choice (it ends a menu, a dialog or a question, or

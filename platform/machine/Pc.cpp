@@ -179,7 +179,8 @@ void Pc::MouseInterrupt(RegisterBlock& r) {
   std::uint16_t function = r.ax;
   bool reads = function == int33::kReadPosition || function == int33::kPressData ||
                function == int33::kReleaseData;
-  if (reads && mouse_.Installed()) LetInputIn();
+  // Only the look at the position lets input in (Pc.h).
+  if (function == int33::kReadPosition && mouse_.Installed()) LetInputIn();
   bool wasUnread = mouse_.Unread();
   mouse_.Call(r);
   // Finding a change is the program doing something other than polling; a

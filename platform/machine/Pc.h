@@ -179,8 +179,11 @@ class Pc {
 
   // --- BIOS, DOS and ports ------------------------------------------------
   // Interrupt call with a register block: int 10h, 13h, 21h and 33h as the
-  // program uses them. The mouse functions that read the pointer (3, 5, 6)
-  // first let pending display input in, as the keyboard reads do. DS and ES come from the block
+  // program uses them. The mouse function that reads the position (3) first
+  // lets pending display input in, as the keyboard reads do; the press and
+  // release counts (5, 6) let nothing in, so that a program that reads the
+  // position and then the counts sees one moment, as one that masked the
+  // interrupts around them would. DS and ES come from the block
   // unless their word is FFFFh; afterwards all ten words are stored back into it.
   void Interrupt(std::uint8_t number, RegisterBlock& registers);
   void OutPort(std::uint16_t port, std::uint8_t value);

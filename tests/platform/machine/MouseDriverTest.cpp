@@ -250,3 +250,25 @@ TEST(MouseDriver, AMachineWithoutAMouseHasNoDriver) {
   }
   EXPECT_FALSE(pc.Mouse().Unread());
 }
+
+// A program reads the position and then the press and release counts; input
+// that came in between would show it a press the position had not (or a move
+// before the press that made it). Only the look at the position lets input
+// in, so the counts read after it belong to the same moment.
+TEST(MouseDriver, OnlyTheLookAtThePositionLetsThePointerIn) {
+  TestWorld w;
+  w.display.AddMousePressAt(5, 5);  // row 5, column 5: driver units 32, 32
+  // The program has looked long enough to be waiting: the next look lets the
+  // press in.
+  for (int look = 0; look < 64; ++look) w.pc.LetInputIn();
+  RegisterBlock counts = Int33(w, 5, 0);
+  EXPECT_EQ(counts.bx, 0) << "a count read let the press in";
+  EXPECT_EQ(counts.ax, 0);
+  RegisterBlock look = Int33(w, 3);
+  EXPECT_EQ(look.bx, 1) << "the look let the press in";
+  EXPECT_EQ(look.cx, 32);
+  counts = Int33(w, 5, 0);
+  EXPECT_EQ(counts.bx, 1);
+  EXPECT_EQ(counts.cx, 32);
+  EXPECT_EQ(counts.dx, 32);
+}

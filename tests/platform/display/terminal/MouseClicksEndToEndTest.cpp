@@ -44,9 +44,11 @@ TEST_F(MouseClicks, APressAfterALostReleaseStartsANewStroke) {
   testing_support::WriteHostFile(tmux.Folder() / "M.FON", std::string(4096, '\0'));
   tmux.Type(H::Program() + " m; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitFor(MainScreen));
-  // The release of the first press never came.
-  tmux.Bytes(Left(GridRow(0), GridColumn(0), true) + Left(GridRow(15), GridColumn(7), true) +
-             Left(GridRow(15), GridColumn(7), false));
+  // The release of the first press never came: a while after it, a press
+  // elsewhere and its release.
+  tmux.Bytes(Left(GridRow(0), GridColumn(0), true));
+  ASSERT_TRUE(tmux.WaitUntilKeysTaken());
+  tmux.Bytes(Left(GridRow(15), GridColumn(7), true) + Left(GridRow(15), GridColumn(7), false));
   ASSERT_TRUE(tmux.WaitUntilKeysTaken());
   ASSERT_TRUE(tmux.QuitWithAno());
   // Only the two pixels: glyph 0's rows 0 and 15, nothing else anywhere.
