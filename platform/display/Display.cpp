@@ -44,9 +44,13 @@ std::chrono::steady_clock::time_point Display::BlinkStart(const ClockReading& no
 }
 
 void Display::Present(const machine::Pc& pc) {
+  Show(pc);
+}
+
+BlinkPhase Display::Blink() {
   ClockReading now = clock_();
   auto elapsed = std::chrono::duration_cast<milliseconds>(now.steady - BlinkStart(now));
-  Show(pc, BlinkPhaseAt(elapsed.count()));
+  return BlinkPhaseAt(elapsed.count());
 }
 
 Display::Deadline Display::IdleDeadline(const ClockReading& now) {
@@ -58,9 +62,9 @@ Display::Deadline Display::IdleDeadline(const ClockReading& now) {
 }
 
 void Display::LetInputIn(machine::Pc& pc, bool programWaits) {
-  ClockReading now = clock_();
   WaitingForInput waiting(programWaits_, programWaits);
-  ReadInput(pc, programWaits ? IdleDeadline(now) : now.steady);
+  // A look that waits for nothing needs no clock: its deadline has passed.
+  ReadInput(pc, programWaits ? IdleDeadline(clock_()) : Deadline{});
 }
 
 std::uint32_t Display::ClockTicks() const {

@@ -4,7 +4,8 @@
 // A display does only what it alone can do, in six virtual functions, which
 // only this class calls:
 //   Show         draws the Pc's visible page (its cells, the cursor, the
-//                font memory) in the blink phase given;
+//                font memory), in the blink phase of now (Blink) where the
+//                display draws the blink itself;
 //   ReadInput    moves the input that has come into the Pc (keys into its
 //                ring with Pc::StoreKey, the pointer into its mouse driver,
 //                PointerInput.h) and, when none has come, waits for it until
@@ -29,7 +30,7 @@
 //     input comes, the next blink or the next tick, whichever is first;
 //     otherwise LetInputIn only looks;
 //   - the blink of the cursor and of blinking characters (VgaTiming.h),
-//     timed from the display's making;
+//     timed from the display's first look at the clock (Blink);
 //   - page 0 as the program's standard output (UserScreenStream.h).
 // The fifth rule is the Pc's, since it loads the font memory: the adapter's
 // start-up font goes in once, when a display that shows the font memory asks
@@ -111,7 +112,7 @@ class Display {
   explicit Display(ClockSource clock = ReadHostClock);
 
   // --- the contract (see above) ---------------------------------------------
-  virtual void Show(const machine::Pc& pc, BlinkPhase blink) = 0;
+  virtual void Show(const machine::Pc& pc) = 0;
   virtual void ReadInput(machine::Pc& pc, Deadline deadline) = 0;
   virtual void Tone(int hertz, int ticks) = 0;
   virtual void FontChanged(const machine::Pc& pc, FontOrigin origin) = 0;
@@ -125,6 +126,10 @@ class Display {
   // Page 0's stream: its colours, whether the full screen hides it now.
   UserScreenStream& UserScreen() { return userScreen_; }
   ClockReading Now() const { return clock_(); }
+  // The phase of the cursor's and the characters' blink now, for a display
+  // that draws the blink itself (the pixel pictures; a text terminal blinks
+  // on its own). Read only when drawing: a look at the keyboard needs none.
+  BlinkPhase Blink();
 
  private:
   // The first of the next tick and the next change of the blink.

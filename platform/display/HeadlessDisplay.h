@@ -93,7 +93,7 @@ class HeadlessDisplay : public Display {
   const std::vector<std::uint8_t>& StreamAttributes() const { return streamAttributes_; }
 
  protected:
-  void Show(const machine::Pc&, BlinkPhase) override {}
+  void Show(const machine::Pc&) override {}
   // A scripted item when the program waits for input; the time until the
   // deadline passes when it waits for the clock.
   void ReadInput(machine::Pc& pc, Deadline deadline) override;

@@ -29,7 +29,7 @@ class FailingDisplay : public platform::display::HeadlessDisplay {
       : fail_(std::move(fail)) {}
 
  protected:
-  void Show(const platform::machine::Pc& pc, platform::display::BlinkPhase) override {
+  void Show(const platform::machine::Pc& pc) override {
     if (ScriptUsedUp()) fail_(pc);
   }
 

@@ -62,8 +62,8 @@ class RecordingDisplay : public platform::display::HeadlessDisplay {
       atTick.push_back(shown_);
     HeadlessDisplay::ReadInput(pc, deadline);
   }
-  void Show(const platform::machine::Pc& pc, platform::display::BlinkPhase blink) override {
-    HeadlessDisplay::Show(pc, blink);
+  void Show(const platform::machine::Pc& pc) override {
+    HeadlessDisplay::Show(pc);
     shown_ = TakeSnapshot(pc);
   }
 

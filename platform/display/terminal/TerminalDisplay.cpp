@@ -84,7 +84,7 @@ void TerminalDisplay::ThrowIfTerminated() const {
   if (int signal = TerminationSignals::Pending()) throw machine::Terminated{signal};
 }
 
-void TerminalDisplay::Show(const machine::Pc& pc, BlinkPhase blink) {
+void TerminalDisplay::Show(const machine::Pc& pc) {
   if (pc.VisiblePage() == 0) {
     LeaveFullScreen();
     return;
@@ -92,7 +92,9 @@ void TerminalDisplay::Show(const machine::Pc& pc, BlinkPhase blink) {
   EnterFullScreen();
   if (!FullScreen()) return;
   if (console_.TakeFontGivenBack()) console_.LoadFont(pc, screen_.get());
-  if (!picture_.Show(*screen_, pc, blink)) screen_->Show(CaptureVisiblePage(pc));
+  // The picture draws the blink; text leaves it to the terminal.
+  if (!picture_.Up() || !picture_.Show(*screen_, pc, Blink()))
+    screen_->Show(CaptureVisiblePage(pc));
 }
 
 void TerminalDisplay::StartPointer() {

@@ -79,7 +79,7 @@ class TerminalDisplay : public Display {
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
  protected:
-  void Show(const machine::Pc& pc, BlinkPhase blink) override;
+  void Show(const machine::Pc& pc) override;
   // In TerminalDisplayInput.cpp, with the rest of the input.
   void ReadInput(machine::Pc& pc, Deadline deadline) override;
   void Tone(int hertz, int ticks) override;

@@ -142,10 +142,14 @@ struct WebDisplay::Impl {
     drawnNumbers = numbers;
   }
 
-  void Show(const machine::Pc& pc, BlinkPhase blink) {
-    if (shutDown) return;
+  // Whether the page shows the screen (a page other than 0 is visible).
+  bool Follow(const machine::Pc& pc) {
+    if (shutDown) return false;
     shown = pc.VisiblePage() != 0;
-    if (!shown) return;
+    return shown;
+  }
+
+  void Draw(const machine::Pc& pc, BlinkPhase blink) {
     screen = CaptureScreen(pc);
     DrawIfChanged(blink);
   }
@@ -195,8 +199,8 @@ WebDisplay::~WebDisplay() {
   Close();
 }
 
-void WebDisplay::Show(const machine::Pc& pc, BlinkPhase blink) {
-  impl_->Show(pc, blink);
+void WebDisplay::Show(const machine::Pc& pc) {
+  if (impl_->Follow(pc)) impl_->Draw(pc, Blink());
 }
 
 void WebDisplay::ReadInput(machine::Pc& pc, Deadline deadline) {
@@ -209,7 +213,7 @@ void WebDisplay::Tone(int hertz, int ticks) {
 }
 
 void WebDisplay::FontChanged(const machine::Pc& pc, FontOrigin /*origin*/) {
-  if (impl_->shown) impl_->Show(pc, impl_->drawnPhase);
+  if (impl_->shown) impl_->Draw(pc, impl_->drawnPhase);
 }
 
 void WebDisplay::PageChanged(machine::Pc& pc, int page) {

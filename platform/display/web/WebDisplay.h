@@ -34,7 +34,7 @@ class WebDisplay : public Display {
   WebDisplay& operator=(const WebDisplay&) = delete;
 
  protected:
-  void Show(const machine::Pc& pc, BlinkPhase blink) override;
+  void Show(const machine::Pc& pc) override;
   void ReadInput(machine::Pc& pc, Deadline deadline) override;
   void Tone(int hertz, int ticks) override;
   void FontChanged(const machine::Pc& pc, FontOrigin origin) override;

@@ -117,10 +117,14 @@ struct WindowDisplay::Impl {
     ++frames;
   }
 
-  void Show(const machine::Pc& pc, BlinkPhase blink) {
-    if (shutDown) return;
+  // The window for the visible page; whether it shows.
+  bool Follow(const machine::Pc& pc) {
+    if (shutDown) return false;
     FollowVisiblePage(pc);
-    if (!Shown()) return;
+    return Shown();
+  }
+
+  void Draw(const machine::Pc& pc, BlinkPhase blink) {
     screen = CaptureScreen(pc);
     DrawIfChanged(blink);
   }
@@ -264,8 +268,8 @@ WindowDisplay::~WindowDisplay() {
   impl_->Shutdown();
 }
 
-void WindowDisplay::Show(const machine::Pc& pc, BlinkPhase blink) {
-  impl_->Show(pc, blink);
+void WindowDisplay::Show(const machine::Pc& pc) {
+  if (impl_->Follow(pc)) impl_->Draw(pc, Blink());
 }
 
 void WindowDisplay::ReadInput(machine::Pc& pc, Deadline deadline) {
@@ -278,7 +282,7 @@ void WindowDisplay::Tone(int hertz, int ticks) {
 
 void WindowDisplay::FontChanged(const machine::Pc& pc, FontOrigin /*origin*/) {
   // Every cell shows the new glyph of its code at once.
-  if (impl_->Shown()) impl_->Show(pc, impl_->drawnPhase);
+  if (impl_->Shown()) impl_->Draw(pc, impl_->drawnPhase);
 }
 
 void WindowDisplay::PageChanged(machine::Pc& pc, int page) {

@@ -48,7 +48,7 @@ class WindowDisplay : public Display {
   std::uint32_t QueuedAudioBytes() const;
 
  protected:
-  void Show(const machine::Pc& pc, BlinkPhase blink) override;
+  void Show(const machine::Pc& pc) override;
   void ReadInput(machine::Pc& pc, Deadline deadline) override;
   void Tone(int hertz, int ticks) override;
   void FontChanged(const machine::Pc& pc, FontOrigin origin) override;
