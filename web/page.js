@@ -343,13 +343,16 @@
   // edit, as a termination does), then starts it again on `words`.
   let runEnded = null;
   async function betweenRuns(action) {
+    const wasRunning = running;
     if (running) {
       const ended = new Promise((resolve) => { runEnded = resolve; });
       push({ kind: 6 });
       await ended;
     }
     const words = await action();
-    runNext(words || wordsOfRun);
+    // A run the user had ended stays ended, unless a font was opened.
+    if (words) runNext(words);
+    else if (wasRunning) runNext(wordsOfRun);
   }
 
   // A font in any format the converter reads becomes a .FON of drive C: in
@@ -488,6 +491,13 @@
       if (typeof stream.path === "string" && stream.path.startsWith(`${kDriveFolder}/`) &&
           (stream.flags & 3) !== 0) {
         openForWriting.set(stream.fd, stream.path);
+        // The font the editor opened itself (Otevři, Novy) is the one a
+        // reload opens again.
+        const name = stream.path.slice(kDriveFolder.length + 1);
+        if (/^[^/]+\.FON$/i.test(name)) {
+          sessionStorage.setItem(kLastFontKey, name);
+          localStorage.setItem(kLastFontKey, name);
+        }
       }
       return stream;
     };

@@ -598,6 +598,21 @@ class Storage(PageTest):
         self.assertEqual(self.file("MUJ.FON"), stored)
         self.assert_no_console_errors()
 
+    def test_a_reload_opens_the_font_the_editor_opened_itself(self):
+        self.open_page()
+        self.drop("a.fon", bytes(FONT_BYTES))
+        self.wait_for_font("A.FON")
+        self.drop("b.fon", distinct_font())
+        self.wait_for_font("B.FON")
+        # F10, O: Otevri; "a" jumps to A.FON in the file dialog, Enter opens it.
+        self.keys(Keys.F10, "o")
+        self.keys("a")
+        self.keys(Keys.RETURN)
+        self.wait_for_font("A.FON")
+        self.driver.refresh()
+        self.wait_for_font("A.FON")
+        self.assert_no_console_errors()
+
     def test_a_hidden_page_stores_the_glyph_under_edit(self):
         self.open_page()
         self.drop("muj.fon", bytes(FONT_BYTES))
