@@ -20,6 +20,9 @@
 //                screen back);
 //   Close        gives the user's screen back as it was, at the end of every
 //                run (also after a fatal error); safe to call more than once.
+// A function whose library fails while the program runs (an encoder, SDL,
+// the console's font calls) throws machine::DisplayFailure with what failed
+// and the library's reason: the editor stores its glyph, the run ends.
 //
 // Everything else is this class's own and not virtual, the same for every
 // display: the machine's side, which the Pc, its console and the entry point
