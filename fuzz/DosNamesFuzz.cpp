@@ -24,7 +24,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/dos/DosFileSystem.h"
-#include "platform/dos/DosNames.h"
+#include "platform/text/Cp852Case.h"
 #include "platform/text/TextCodec.h"
 #include "tests/support/TestWorld.h"
 
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::map<std::string, std::string> after = ListFiles(dos);
   std::set<std::string> claimed;
   for (const auto& name : script.laterFiles) {
-    claimed.insert(platform::dos::dosname::UpperCase(platform::text::Utf8ToCp852(name)));
+    claimed.insert(platform::text::UpperCp852(platform::text::Utf8ToCp852(name)));
   }
   for (const auto& [alias, opens] : before) {
     if (claimed.count(alias)) continue;

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/text/Cp852Case.h"
+
 namespace platform::dos::dosname {
 
 namespace {
@@ -55,12 +57,6 @@ std::string NameCharacters(std::string_view part, std::size_t limit) {
 }
 
 }  // namespace
-
-std::string UpperCase(std::string_view cp852) {
-  std::string out(cp852);
-  for (char& c : out) c = static_cast<char>(UpperByte(c));
-  return out;
-}
 
 bool IsNameCharacter(std::uint8_t byte) {
   if (byte >= 'A' && byte <= 'Z') return true;
@@ -168,7 +164,7 @@ std::vector<std::size_t> ClaimShortNames(const std::vector<std::string>& cp852Na
                                          std::vector<std::string>& result, TakenNames& taken) {
   std::vector<std::size_t> needAlias;
   for (std::size_t i = 0; i < cp852Names.size(); ++i) {
-    std::string upper = UpperCase(cp852Names[i]);
+    std::string upper = text::UpperCp852(cp852Names[i]);
     if (IsShortName(upper) && !IsNullDeviceName(upper) && taken.insert(upper).second) {
       result[i] = std::move(upper);
     } else {

@@ -1,6 +1,7 @@
-// DOS file names: upper-casing in code page 852, the 8.3 form, wildcard
-// matching on the blank-padded 11-byte field form, and the short aliases that
-// host names without a valid 8.3 form get.
+// DOS file names: the 8.3 form, wildcard matching on the blank-padded 11-byte
+// field form, and the short aliases that host names without a valid 8.3 form
+// get. A name is upper-cased as DOS does it, in code page 852
+// (platform/text/Cp852Case.h: UpperCp852).
 //
 // All names here are CP852 bytes. The file system (DosFileSystem) converts the
 // host's UTF-8 names into this form before it calls these helpers.
@@ -14,12 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/text/Cp852Case.h"
-
 namespace platform::dos::dosname {
-
-// The name in DOS's upper case: code page 852's (platform/text/Cp852Case.h).
-std::string UpperCase(std::string_view cp852);
 
 // True for a byte that may stand in an 8.3 name (after upper-casing): letters,
 // digits, the punctuation DOS allows, and the national characters 80h..FEh.

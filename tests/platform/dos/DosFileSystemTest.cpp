@@ -18,6 +18,7 @@
 #include "platform/dos/DosNames.h"
 #include "platform/dos/HostFolder.h"
 #include "platform/machine/Errors.h"
+#include "platform/text/Cp852Case.h"
 #include "tests/support/DosWorld.h"
 #include "tests/support/FatalReport.h"
 #include "tests/support/TestWorld.h"
@@ -391,7 +392,7 @@ TEST(DosDrives, DefaultDriveCIsTheHostRoot) {
   std::string expected;
   for (const auto& part : cwd.Path().relative_path()) {
     if (!expected.empty()) expected += '\\';
-    expected += platform::dos::dosname::UpperCase(part.string());
+    expected += platform::text::UpperCp852(part.string());
   }
   auto current = pc.FileSystem().CurrentDirectory(2);
   ASSERT_TRUE(current);

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/DosNames.h"
 #include "platform/dos/HostFolder.h"
 #include "platform/machine/Errors.h"
+#include "platform/text/Cp852Case.h"
 #include "tests/support/DosWorld.h"
 #include "tests/support/FatalReport.h"
 #include "tests/support/Needs.h"
@@ -330,7 +330,7 @@ TEST(BinaryFiles, OnlyRegularFilesOpenAndNothingIsWrittenIntoAnythingElse) {
   MakeSpecialEntries(w);
   for (const SpecialEntry& entry : kSpecialEntries) {
     SCOPED_TRACE(entry.what);
-    std::string dosName = dos::dosname::UpperCase(entry.hostName);
+    std::string dosName = platform::text::UpperCp852(entry.hostName);
     dos::ResolvedName resolved = w.pc.FileSystem().Resolve(dosName);
     EXPECT_TRUE(resolved.exists);
     EXPECT_FALSE(resolved.regular);
