@@ -4,6 +4,7 @@
 
 #include "codepages/CodePages.h"
 #include "convert/ConvertError.h"
+#include "convert/GlyphReports.h"
 #include "fontformats/FormatError.h"
 #include "fontformats/Gzip.h"
 #include "quoting/ShellQuoting.h"
@@ -71,7 +72,7 @@ bool CharactersUnknown(const fontformats::Font& font) {
 
 std::string UnknownCharactersReason(const fontformats::Font& font) {
   const int glyphs = font.GlyphCount();
-  return std::to_string(glyphs) + (glyphs == 1 ? " glyph" : " glyphs") +
+  return Counted(static_cast<std::size_t>(glyphs), "glyph") +
          " and no Unicode table: fewer than the 256 of a code page, so which characters " +
          (glyphs == 1 ? "it shows" : "they show") + " is unknown";
 }
