@@ -61,6 +61,11 @@ std::uint8_t Byte(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]);
 }
 
+// The code page the program records, 0 when it records none.
+int CodePageField(std::string_view bytes) {
+  return Byte(bytes, kCodePageAt) | Byte(bytes, kCodePageAt + 1) << 8;
+}
+
 bool IsNameCharacter(std::uint8_t c) {
   return c > ' ' && c < 0x7F;
 }
@@ -75,7 +80,7 @@ bool FieldsAreOurs(std::string_view bytes) {
     const std::uint8_t c = Byte(bytes, kNameAt + i);
     if (i < length ? !IsNameCharacter(c) : c != 0) return false;
   }
-  const int codePage = Byte(bytes, kCodePageAt) | Byte(bytes, kCodePageAt + 1) << 8;
+  const int codePage = CodePageField(bytes);
   return codePage == 0 || codepages::FindCodePage(codePage) != nullptr;
 }
 
@@ -116,8 +121,7 @@ DosProgram ReadDosProgram(std::string_view bytes) {
   program.resident = (Byte(bytes, kFlagsAt) & kResidentFlag) != 0;
   program.font.height = kGlyphRows;
   program.font.bitmaps = std::string(bytes.substr(kFontAt, kFontBytes));
-  const int codePage = Byte(bytes, kCodePageAt) | Byte(bytes, kCodePageAt + 1) << 8;
-  if (codePage != 0) program.font.codePage = codePage;
+  if (const int codePage = CodePageField(bytes); codePage != 0) program.font.codePage = codePage;
   return program;
 }
 
