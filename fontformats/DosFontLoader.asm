@@ -5,9 +5,10 @@
 ; fields and the font, and the reader recognises exactly this image again.
 ;
 ; With bit 0 of `flags` set it stays resident: it hooks int 10h, passes every
-; call on to the BIOS and, after a mode set (AH=00h, or the VESA call
-; AX=4F02h) that leaves a text mode of 16-row characters, loads the font
-; again. A graphics mode gets no font bytes. Run again, it finds the copy in
+; call on to the BIOS and, after a mode set (AH=00h) that leaves a text mode
+; of 16-row characters, loads the font again. A graphics mode gets no font
+; bytes, nor does a mode set through VESA (AX=4F02h), which it passes on
+; untouched. Run again, it finds the copy in
 ; memory through its own int 10h function and gives it the new font instead
 ; of staying resident a second time. The resident part is the program's
 ; PSP, its header, the handler and the font; the checks and messages after
