@@ -96,8 +96,7 @@ TEST(RealFontsTest, EveryFontOfTheCollectionComesBackFromEachFormat) {
       ASSERT_EQ(ReadHostFile(back), raw) << path << " through " << through;
     }
   }
-  // The shared collection holds 625, the console fonts of Debian 156 of 8×16.
-  EXPECT_GE(fonts.size(), 150u);
+  EXPECT_GE(fonts.size(), testing_support::RealFonts::MinimumOfTheBuildsFolder());
 }
 
 // Each Debian console font of 16 rows or fewer becomes an editable 16-row

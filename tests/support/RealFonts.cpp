@@ -76,6 +76,10 @@ RealFonts::RealFonts(const std::filesystem::path& folder) : folder_(folder) {
   std::sort(files_.begin(), files_.end());
 }
 
+std::size_t RealFonts::MinimumOfTheBuildsFolder() {
+  return ZNAKOPIS_FONT_FOLDER_MINIMUM;
+}
+
 std::string RealFonts::NoneText() const {
   return "no 8×16 font in " + folder_.string() +
          " (ZNAKOPIS_FONT_FOLDER: the shared collection, or the console fonts of Debian's "

@@ -14,6 +14,7 @@
 //        for (const auto& path : fonts.Files()) { ... ReadHostFile(path) ... }
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ class RealFonts {
   const std::filesystem::path& Folder() const { return folder_; }
   // Why there are none, for ZNAKOPIS_NEEDS.
   std::string NoneText() const;
+  // How many fonts the folder the build names must give at least (the shared
+  // collection 600, Debian's console fonts 150), so that a test that reads
+  // them all notices a folder that lost most of them.
+  static std::size_t MinimumOfTheBuildsFolder();
 
  private:
   std::filesystem::path folder_;
