@@ -6,8 +6,10 @@
 # same runs in a fresh clone of HEAD at a path of more than 100 characters.
 #
 # Usage: bash scripts/stress.sh [--rounds N] [--jobs J] [--long-path] [STEP...]
-#   STEP     test (preset default, build/) or clang (preset clang, build-clang/,
-#            the sanitizers); both when none is given
+#   STEP     test (preset default, build/), clang (preset clang, build-clang/,
+#            the sanitizers) or web (preset web, build-web/: the unit tests
+#            under node and the page in headless Chromium); test and clang
+#            when none is given
 #   --rounds rounds of every step's tests in a row (3)
 #   --jobs   ctest jobs (one and a half times the cores)
 # Each step is configured and built first, without the load; the busy loops
@@ -24,7 +26,7 @@ while [ $# -gt 0 ]; do
     --rounds) rounds="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --long-path) long_path=1; shift ;;
-    test | clang) steps+=("$1"); shift ;;
+    test | clang | web) steps+=("$1"); shift ;;
     *) echo "stress.sh: unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -56,7 +58,11 @@ trap stop_load EXIT
 
 for step in "${steps[@]}"; do
   preset="default"
-  [ "$step" = clang ] && preset="clang"
+  [ "$step" = test ] || preset="$step"
+  if [ "$step" = web ]; then
+    bash scripts/debian_source.sh zlib build-web/zlib-source inflate.c
+    bash scripts/debian_source.sh libpng1.6 build-web/libpng1.6-source png.c
+  fi
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   for _ in $(seq 1 "$(nproc)"); do
