@@ -3,24 +3,50 @@
 // and tools can use it too.
 #pragma once
 
-#include <stdlib.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
 
 namespace testing_support {
 
 // A temporary folder, removed with everything in it at the end of the test.
 class TempFolder {
  public:
-  // pattern ends in six X, which mkdtemp replaces.
+  // name ends in six X, which become letters drawn from the system's
+  // entropy. Not mkdtemp: the web build's C library derives them from the
+  // millisecond and the program's own addresses, the same in every copy of
+  // a test program that ctest starts together, and its hundred tries of a
+  // taken name can all fall within one millisecond. Lower case and digits:
+  // no two folders' names differ by case alone, so each has a DOS name of
+  // its own.
   explicit TempFolder(const char* name = "znakopis-XXXXXX") {
-    std::string pattern = (std::filesystem::temp_directory_path() / name).string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
+    constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::string_view kPlaceholder = "XXXXXX";
+    constexpr int kTries = 100;
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    if (!std::string_view(path).ends_with(kPlaceholder)) std::abort();
+    std::random_device entropy;
+    std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+      for (std::size_t at = path.size() - kPlaceholder.size(); at < path.size(); ++at) {
+        path[at] = kLetters[letter(entropy)];
+      }
+      if (mkdir(path.c_str(), 0700) == 0) {
+        path_ = path;
+        return;
+      }
+      if (errno != EEXIST) break;
+    }
+    std::perror(path.c_str());
+    std::abort();
   }
   ~TempFolder() {
     std::error_code ignored;
