@@ -10,7 +10,8 @@
 // Invariants: no input makes the decoder give more than two keys per event
 // (an Esc and the key after it) and one for the end of a burst; no more
 // mouse reports than events, each a button, a wheel step and a place within
-// what a report can say; and after the end of a burst without the hold
+// what a report can say (from -1, a 0 sent by a terminal that counts pixels
+// from 0, to five digits); and after the end of a burst without the hold
 // nothing is held, so a character then decodes as it would on a fresh
 // decoder.
 #include <cstddef>
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t reports = 0;
   decoder.SetPointerSink([&reports](const platform::display::terminal::PointerReport& r) {
     ++reports;
-    fuzz::Check(r.x >= 0 && r.y >= 0 && r.x < 100000 && r.y < 100000, "a place a report can say");
+    fuzz::Check(r.x >= -1 && r.y >= -1 && r.x < 100000 && r.y < 100000, "a place a report can say");
     fuzz::Check(r.button >= 0 && r.button <= 3 && r.steps >= -1 && r.steps <= 1,
                 "a button and a wheel step");
   });
