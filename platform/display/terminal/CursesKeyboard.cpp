@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "platform/display/Display.h"
 #include "platform/display/terminal/InputDecoder.h"
 #include "platform/display/terminal/KeySequences.h"
 #include "platform/display/terminal/LinuxConsoleFont.h"
@@ -160,6 +162,16 @@ InputDecoder::Hold CursesKeyboard::HoldAtEndOfBurst() const {
   return InputDecoder::Hold::kNothing;
 }
 
+int CursesKeyboard::WaitWhileHolding(int waitMs) const {
+  if (waitMs <= 0 || !decoder_.Holding()) return waitMs;
+  auto now = std::chrono::steady_clock::now();
+  bool awaited = !decoder_.Answers().deviceAttributes && now < awaitAnswersUntil_;
+  auto settled = awaited ? std::min(lastCharacter_ + std::chrono::milliseconds(kAnswerPieceGapMs),
+                                    awaitAnswersUntil_)
+                         : lastCharacter_ + std::chrono::milliseconds(kReportPieceGapMs);
+  return std::min(waitMs, MillisecondsToWait(settled, now));
+}
+
 bool CursesKeyboard::HungUpSince(int waitMs, std::chrono::steady_clock::time_point started) {
   if (waitMs <= 0) return false;
   std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - started;
@@ -168,20 +180,20 @@ bool CursesKeyboard::HungUpSince(int waitMs, std::chrono::steady_clock::time_poi
 
 std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
   std::vector<TerminalInput> input;
-  InputDecoder& decoder = decoder_;
   std::vector<keys::BiosKey> keys;
   std::optional<bool> consoleCtrl;
-  const int answersBefore = decoder.AnswerCount();
+  const int answersBefore = decoder_.AnswerCount();
   auto takeKeys = [&] { TakeKeys(linuxConsole_, keys, consoleCtrl, input); };
   // A report comes after the keys decoded before it.
-  decoder.SetPointerSink([&](const PointerReport& report) {
+  decoder_.SetPointerSink([&](const PointerReport& report) {
     takeKeys();
     input.push_back({.kind = TerminalInput::Kind::kPointer, .pointer = report});
   });
-  decoder.SetModeSink([&](const ModeReport& report) {
+  decoder_.SetModeSink([&](const ModeReport& report) {
     takeKeys();
     input.push_back({.kind = TerminalInput::Kind::kMode, .mode = report});
   });
+  waitMs = WaitWhileHolding(waitMs);
   auto started = std::chrono::steady_clock::now();
   int taken = 0;
   for (; taken < kMostPerRead; ++taken) {
@@ -197,23 +209,23 @@ std::vector<TerminalInput> CursesKeyboard::Read(int waitMs) {
     emptyEarlyReturns_ = 0;
     if (kind != KEY_CODE_YES) {
       lastCharacter_ = std::chrono::steady_clock::now();
-      decoder.Character(static_cast<char32_t>(character), keys);
+      decoder_.Character(static_cast<char32_t>(character), keys);
     } else if (character == KEY_RESIZE) {
-      decoder.EndOfBurst(keys, HoldAtEndOfBurst());
+      decoder_.EndOfBurst(keys, HoldAtEndOfBurst());
       takeKeys();
       input.push_back({TerminalInput::Kind::kResize, {}});
     } else if (auto key = KeyForCode(static_cast<int>(character))) {
-      decoder.Key(*key, keys);
+      decoder_.Key(*key, keys);
     } else {
-      decoder.EndOfBurst(keys);  // a key the program has no use for
+      decoder_.EndOfBurst(keys);  // a key the program has no use for
     }
   }
   // A read cut off at its bound ends no burst: more is pending.
-  if (taken < kMostPerRead) decoder.EndOfBurst(keys, HoldAtEndOfBurst());
+  if (taken < kMostPerRead) decoder_.EndOfBurst(keys, HoldAtEndOfBurst());
   takeKeys();
-  if (decoder.AnswerCount() != answersBefore) input.push_back({TerminalInput::Kind::kAnswer, {}});
-  decoder.SetPointerSink(nullptr);
-  decoder.SetModeSink(nullptr);
+  if (decoder_.AnswerCount() != answersBefore) input.push_back({TerminalInput::Kind::kAnswer, {}});
+  decoder_.SetPointerSink(nullptr);
+  decoder_.SetModeSink(nullptr);
   return input;
 }
 

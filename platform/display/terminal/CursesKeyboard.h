@@ -81,6 +81,9 @@ class CursesKeyboard {
  private:
   std::optional<keys::BiosKey> KeyForCode(int code) const;
   InputDecoder::Hold HoldAtEndOfBurst() const;
+  // waitMs, or less while something is held: the wait ends when the held
+  // piece's gap has passed, so that it is settled on time.
+  int WaitWhileHolding(int waitMs) const;
 
   // True when a wait that ended early and empty did so because the terminal
   // is gone; a few in a row are needed, since a signal ends a wait early too.

@@ -5,9 +5,11 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/display/UserScreenStream.h"
 #include "platform/display/terminal/CursesScreen.h"
@@ -207,6 +209,37 @@ TEST(TerminfoString, DropsPaddingAndKeepsEverythingElse) {
   EXPECT_EQ(WithoutPadding("$<1.5*/>\x1b[1;1H$<5/>"), "\x1b[1;1H");
   // Not padding: a dollar sign without the mark, a mark without a delay.
   EXPECT_EQ(WithoutPadding("$5$<x>$<>"), "$5$<x>$<>");
+}
+
+// A piece of input held for its rest (a lone Esc while the terminal's
+// answers are awaited) is settled once its gap has passed, however long the
+// read was allowed to wait: a program waiting for a key gets the Esc then,
+// not at the end of its wait.
+TEST(CursesScreen, AHeldPieceIsSettledWhenItsGapHasPassedNotAtTheEndOfTheWait) {
+  constexpr int kLongWaitMs = 10 * 60 * 1000;  // far beyond any ceiling of the tests
+  testing_support::ProgramOnPty child(
+      [&] {
+        CursesScreen screen;
+        CursesKeyboard& keyboard = screen.Keyboard();
+        keyboard.AwaitAnswers({}, std::chrono::steady_clock::now() + std::chrono::hours(1));
+        WriteAll(STDOUT_FILENO, kMark);
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<TerminalInput> input;
+        while (input.empty() &&
+               std::chrono::steady_clock::now() - started < testing_support::kPatience)
+          input = keyboard.Read(kLongWaitMs);
+        bool esc = input.size() == 1 && input[0].kind == TerminalInput::Kind::kKey &&
+                   input[0].key.character == keys::character::kEsc;
+        WriteAll(STDOUT_FILENO, esc ? "settled: Esc;" : "settled: other;");
+        return 0;
+      },
+      {.term = "xterm-256color"});
+  ASSERT_TRUE(child.WaitForText(std::string(kMark)));
+  ASSERT_TRUE(child.Send("\x1b"));
+  ASSERT_TRUE(child.WaitForText("settled: ")) << "the read still waits";
+  EXPECT_EQ(child.WaitForEnd(), 0);
+  EXPECT_NE(Segment(child.Output(), 1).find("settled: Esc;"), std::string::npos)
+      << Segment(child.Output(), 1);
 }
 
 }  // namespace
