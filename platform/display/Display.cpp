@@ -54,10 +54,14 @@ BlinkPhase Display::Blink() {
 }
 
 Display::Deadline Display::IdleDeadline(const ClockReading& now) {
-  Deadline tick = now.steady + milliseconds(MillisecondsToNextTick(now.millisecondsSinceMidnight));
   std::int64_t sinceStart =
       std::chrono::duration_cast<milliseconds>(now.steady - BlinkStart(now)).count();
   Deadline blink = now.steady + milliseconds(MillisecondsToNextBlink(sinceStart));
+  // A program that only waits for a key needs no tick: each wake would cost
+  // the display a round of its own (in the browser, a stack unwound and
+  // rewound) for nothing to show.
+  if (!std::exchange(clockReadSinceWait_, false)) return blink;
+  Deadline tick = now.steady + milliseconds(MillisecondsToNextTick(now.millisecondsSinceMidnight));
   return std::min(tick, blink);
 }
 
@@ -67,7 +71,8 @@ void Display::LetInputIn(machine::Pc& pc, bool programWaits) {
   ReadInput(pc, programWaits ? IdleDeadline(clock_()) : Deadline{});
 }
 
-std::uint32_t Display::ClockTicks() const {
+std::uint32_t Display::ClockTicks() {
+  clockReadSinceWait_ = true;
   return TicksAt(clock_().millisecondsSinceMidnight);
 }
 

@@ -30,8 +30,11 @@
 //   - the BIOS clock (BiosClock.h): ClockTicks, and WaitForNextTick, which
 //     waits in ReadInput with the next tick as the deadline;
 //   - the idle wait: a program that waits for input waits in ReadInput until
-//     input comes, the next blink or the next tick, whichever is first;
-//     otherwise LetInputIn only looks;
+//     input comes or the next blink, and also the next tick when it has read
+//     the clock since it last waited (it watches the clock while it waits: a
+//     timeout, an animation between looks at the keyboard); otherwise
+//     LetInputIn only looks. The count is worked out from the clock whenever
+//     it is read, so a wait that sleeps through ticks loses none;
 //   - the blink of the cursor and of blinking characters (VgaTiming.h),
 //     timed from the display's first look at the clock (Blink);
 //   - page 0 as the program's standard output (UserScreenStream.h).
@@ -96,7 +99,8 @@ class Display {
   // wait is waited.
   void LetInputIn(machine::Pc& pc, bool programWaits);
   // The BIOS count now: timer ticks (about 18.2 a second) since midnight.
-  std::uint32_t ClockTicks() const;
+  // The program's next wait for input then ends at the next tick too.
+  std::uint32_t ClockTicks();
   // Waits until the count has moved on (reading input meanwhile) and gives it.
   std::uint32_t WaitForNextTick(machine::Pc& pc);
   void Sound(int hertz, int ticks) { Tone(hertz, ticks); }
@@ -135,7 +139,8 @@ class Display {
   BlinkPhase Blink();
 
  private:
-  // The first of the next tick and the next change of the blink.
+  // The next change of the blink, or the next tick when that is first and
+  // the program has read the clock since its last wait for input.
   Deadline IdleDeadline(const ClockReading& now);
 
   // Time 0 of the blink: the first look at the clock (not in the
@@ -146,6 +151,7 @@ class Display {
   std::optional<std::chrono::steady_clock::time_point> blinkStart_;
   UserScreenStream userScreen_;
   bool programWaits_ = false;
+  bool clockReadSinceWait_ = false;
 };
 
 }  // namespace platform::display
