@@ -98,12 +98,19 @@
   }
 
   // --- the tone -----------------------------------------------------------
+  // The audio runs only while a tone sounds: a running audio context keeps
+  // the browser's audio threads at work in silence too (about 1 % of a core).
   let audio = null;
   let toneEnd = 0;
+  let tonesSounding = 0;
   const tonesPlayed = [];  // what the page's tests read
+  let tonesHeard = 0;
+  // Made on the user's input, as browsers let a page start its audio only
+  // then; it may run again later without it.
   function startAudio() {
     if (audio || !window.AudioContext) return;
     audio = new AudioContext();
+    audio.suspend();
   }
   function playTone(hertz, milliseconds) {
     if (!audio || hertz <= 0 || milliseconds <= 0) return;
@@ -117,6 +124,11 @@
     gain.gain.value = 0.1;
     oscillator.connect(gain).connect(audio.destination);
     toneEnd = start + milliseconds / 1000;
+    oscillator.onended = () => {
+      ++tonesHeard;
+      if (--tonesSounding === 0) audio.suspend();
+    };
+    if (tonesSounding++ === 0) audio.resume();
     oscillator.start(start);
     oscillator.stop(toneEnd);
     tonesPlayed.push([hertz, milliseconds]);
@@ -641,6 +653,7 @@
     firstFrameAt: () => firstFrameAt,
     keyToFrame: () => keyToFrame,
     tones: () => tonesPlayed,
+    tonesHeard: () => tonesHeard,
     audioState: () => audio && audio.state,
     running: () => running,
     // The program waits for a key and has taken everything queued.

@@ -396,12 +396,22 @@ class KeysAndPointer(PageTest):
         # F10, N: Novy asks for a name of letters, digits and _; "!" is refused.
         self.keys(Keys.F10, "n")
         self.assertEqual(self.page("tones()"), [])
+        # The keys made the audio (browsers let a page start it only on the
+        # user's input), and it rests in silence: a running audio context
+        # keeps the browser's audio threads at work.
+        self.wait_for("the audio to rest", lambda: self.page("audioState()") == "suspended")
         self.keys("!")
         self.wait_for("the tone", lambda: len(self.page("tones()")) == 1)
         hertz, milliseconds = self.page("tones()")[0]
         self.assertGreater(hertz, 0)
         self.assertGreater(milliseconds, 0)
-        self.wait_for("the audio to run", lambda: self.page("audioState()") == "running")
+        # The tone plays to its end (the audio ran), and the audio rests again.
+        self.wait_for("the tone to be heard", lambda: self.page("tonesHeard()") == 1)
+        self.wait_for("the audio to rest", lambda: self.page("audioState()") == "suspended")
+        # Another refusal wakes it again.
+        self.keys("!")
+        self.wait_for("the second tone to be heard", lambda: self.page("tonesHeard()") == 2)
+        self.wait_for("the audio to rest", lambda: self.page("audioState()") == "suspended")
         self.assert_no_console_errors()
 
     def test_clicks_and_a_drag_draw(self):
