@@ -29,13 +29,20 @@
   }
 
   let scale = 1;
+  // The largest whole factor that fits, centred, at whole device pixels: a
+  // picture that starts half a pixel off is blurred or uneven.
   function fitPicture() {
     const ratio = window.devicePixelRatio || 1;
-    const width = stage.clientWidth * ratio;
-    const height = stage.clientHeight * ratio;
+    const box = stage.getBoundingClientRect();
+    const width = box.width * ratio;
+    const height = box.height * ratio;
     scale = Math.max(1, Math.floor(Math.min(width / kWidth, height / kHeight)));
     canvas.style.width = `${(kWidth * scale) / ratio}px`;
     canvas.style.height = `${(kHeight * scale) / ratio}px`;
+    const offset = (start, room, size) =>
+      (Math.round(start * ratio + (room - size) / 2) - start * ratio) / ratio;
+    canvas.style.left = `${offset(box.left, width, kWidth * scale)}px`;
+    canvas.style.top = `${offset(box.top, height, kHeight * scale)}px`;
   }
   window.addEventListener("resize", fitPicture);
   fitPicture();

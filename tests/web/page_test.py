@@ -17,12 +17,14 @@ import functools
 import http.server
 import os
 import shlex
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import unittest
+import zlib
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -104,6 +106,48 @@ def read_ppm(path):
     header = b"P6\n720 400\n255\n"
     assert data.startswith(header), path
     return data[len(header):]
+
+
+def read_png(data):
+    """A PNG of 8-bit RGB or RGBA pixels (what Chromium's screenshots are),
+    by the format's own rules: its width, height and RGB rows."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "a PNG"
+    at, compressed = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, "8-bit RGB(A), in rows"
+            step = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            compressed += body
+    raw = zlib.decompress(compressed)
+    stride = width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - step] if x >= step else 0
+            up = previous[x]
+            up_left = previous[x - step] if x >= step else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                guess = left + up - up_left
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - up_left), 2, up_left))[2]
+                line[x] = (line[x] + near) & 0xFF
+        rows.append(bytes(line) if step == 3 else
+                    b"".join(line[x:x + 3] for x in range(0, stride, 4)))
+        previous = line
+    return width, height, rows
 
 
 class PageTest(unittest.TestCase):
@@ -255,6 +299,38 @@ class PageTest(unittest.TestCase):
                 mismatched.append((x, y, shown, want))
         self.assertEqual(len(mismatched), 0, f"first mismatches: {mismatched[:5]}")
 
+    def assert_page_shows_canvas(self):
+        """What the browser shows (its own screenshot of the page) is the
+        canvas enlarged by its whole factor, every pixel a crisp square of
+        its colour, with black beside it. A frame drawn just now may not
+        have reached the screen yet: the two are compared until they agree."""
+        left, top, scale = self.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.left, r.top, r.width / 720];")
+        # At whole pixels (the test's device pixel is one CSS pixel).
+        self.assertEqual([left, top, scale], [int(left), int(top), int(scale)])
+        left, top, scale = int(left), int(top), int(scale)
+        unlike = []
+
+        def shown_as_canvas():
+            canvas = self.canvas()
+            shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+            _, _, rows = read_png(base64.b64decode(shot["data"]))
+            unlike.clear()
+            if rows[top][(left - 1) * 3:left * 3] != b"\0\0\0":
+                unlike.append("no black beside the picture")
+            for y in range(HEIGHT):
+                pixels = [canvas[at:at + 3] for at in range(y * WIDTH * 4, (y + 1) * WIDTH * 4, 4)]
+                want = b"".join(pixel * scale for pixel in pixels)
+                for line in range(scale):
+                    if rows[top + y * scale + line][left * 3:(left + WIDTH * scale) * 3] != want:
+                        unlike.append(f"picture row {y}")
+            return not unlike
+        try:
+            WebDriverWait(self.driver, PATIENCE, LOOK_INTERVAL).until(lambda _: shown_as_canvas())
+        except TimeoutException:
+            self.fail(f"the screen never showed the canvas: {unlike[:5]}")
+
     def assert_canvas_shows_screen(self):
         """The canvas is the VGA picture of the cells and glyphs it shows."""
         screen, cursor = self.shown_screen()
@@ -321,6 +397,7 @@ class FirstFrame(PageTest):
         picture, printed = self.expected("run", empty_drive, setting("ZNAKOPIS_STARTUP_FONT"))
         self.assert_picture(self.canvas(), picture, cursor_of(printed))
         self.assert_canvas_shows_screen()
+        self.assert_page_shows_canvas()
         # The picture is scaled by a whole factor, centred on black.
         width, height = self.driver.execute_script(
             "const r = document.getElementById('screen').getBoundingClientRect();"
@@ -380,6 +457,7 @@ class KeysAndPointer(PageTest):
         self.key_chord(Keys.CONTROL, Keys.ARROW_RIGHT)
         self.keys(Keys.RETURN)
         self.assert_canvas_shows_screen()
+        self.assert_page_shows_canvas()  # the frames drawn since reach the screen
         self.quit_storing()
         stored = self.file("MUJ.FON")
         changed = [code for code in range(256) if any(glyph_rows(stored, code))]
