@@ -16,7 +16,7 @@
 
   const canvas = document.getElementById("screen");
   const stage = document.getElementById("stage");
-  const context = canvas.getContext("2d", { alpha: false });
+  const context = canvas.getContext("2d", { alpha: false, desynchronized: true });
   const picture = context.createImageData(kWidth, kHeight);
   const statusLine = document.getElementById("status");
 
