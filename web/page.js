@@ -632,6 +632,8 @@
           picture.data.set(rgba.subarray(start, start + width * 4), start);
         }
         context.putImageData(picture, 0, 0, x, y, width, height);
+        // A blink leaves the cells and the glyphs as they were.
+        if (!screen.cells) Object.assign(screen, { cells: shownScreen.cells, glyphs: shownScreen.glyphs });
         shownScreen = screen;
         if (frames++ === 0) firstFrameAt = performance.now();
         if (keyPressedAt !== null) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "fontformats/VgaCell.h"
@@ -53,10 +54,30 @@ struct ScreenState {
 
 ScreenState CaptureScreen(const machine::Pc& pc);
 
-// Draws the picture into pixels (kPictureWidth * kPictureHeight values, row
-// by row): attribute colour numbers 0..15, which a display turns into its
-// colours (ApplyVgaPalette for the window; the graphics terminals send the
-// numbers as they are, with the palette beside them).
-void RenderScreen(const ScreenState& screen, BlinkPhase phase, std::span<std::uint8_t> pixels);
+// A block of whole cells: rows top..bottom, columns left..right (0-based,
+// inclusive).
+struct CellBlock {
+  int top = 0;
+  int left = 0;
+  int bottom = machine::kScreenRows - 1;
+  int right = machine::kScreenColumns - 1;
+  bool operator==(const CellBlock&) const = default;
+};
+inline constexpr CellBlock kWholeScreen{};
+
+// The smallest block that holds every cell that looks different on two
+// screens, each in its blink phase (its glyph's rows, its colours after the
+// blink, the cursor's lines in it); nothing when no cell does. A display
+// that keeps its last picture redraws only this block of it.
+std::optional<CellBlock> ChangedCells(const ScreenState& before, BlinkPhase beforePhase,
+                                      const ScreenState& after, BlinkPhase afterPhase);
+
+// Draws the picture, or the block of it, into pixels (kPictureWidth *
+// kPictureHeight values, row by row; the pixels outside the block are left
+// as they are): attribute colour numbers 0..15, which a display turns into
+// its colours (ApplyVgaPalette for the window; the graphics terminals send
+// the numbers as they are, with the palette beside them).
+void RenderScreen(const ScreenState& screen, BlinkPhase phase, std::span<std::uint8_t> pixels,
+                  const CellBlock& block = kWholeScreen);
 
 }  // namespace platform::display

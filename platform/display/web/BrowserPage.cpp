@@ -31,8 +31,8 @@ EM_JS(void, znakopis_draw_picture,
         Module.znakopis.drawPicture(
             HEAPU8.subarray(rgba, rgba + 720 * 400 * 4), [x, y, width, height], {
               cells:
-                HEAPU8.slice(cells, cells + cellBytes),
-                    glyphs : HEAPU8.slice(glyphs, glyphs + glyphBytes),
+                cellBytes ? HEAPU8.slice(cells, cells + cellBytes) : null,
+                    glyphs : glyphBytes ? HEAPU8.slice(glyphs, glyphs + glyphBytes) : null,
                     cursor : cursorRow < 0 ? null
                                            : [ cursorRow, cursorColumn, cursorStart, cursorStop ],
             });
@@ -77,10 +77,11 @@ void WaitForInput(int milliseconds, bool forKey) {
 }
 
 void DrawPicture(std::span<const std::uint8_t> rgba, const PictureRect& changed,
-                 const ScreenState& screen) {
+                 const ScreenState& screen, bool cellsChanged) {
+  int cellBytes = cellsChanged ? static_cast<int>(screen.cells.size()) : 0;
+  int glyphBytes = cellsChanged ? static_cast<int>(screen.glyphs.size()) : 0;
   znakopis_draw_picture(rgba.data(), changed.x, changed.y, changed.width, changed.height,
-                        screen.cells.data(), static_cast<int>(screen.cells.size()),
-                        screen.glyphs.data(), static_cast<int>(screen.glyphs.size()),
+                        screen.cells.data(), cellBytes, screen.glyphs.data(), glyphBytes,
                         screen.cursorShown ? screen.cursorRow : -1, screen.cursorColumn,
                         screen.cursorStart, screen.cursorStop);
 }

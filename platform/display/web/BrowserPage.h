@@ -65,9 +65,10 @@ struct PictureRect {
 
 // Shows the part `changed` of a 720x400 picture of RGBA bytes on the page's
 // canvas; the page keeps a copy of the screen it shows (cells, glyphs,
-// cursor) for its tests.
+// cursor) for its tests, the cells and glyphs taken again only when
+// cellsChanged (a blink changes neither).
 void DrawPicture(std::span<const std::uint8_t> rgba, const PictureRect& changed,
-                 const ScreenState& screen);
+                 const ScreenState& screen, bool cellsChanged);
 
 // A square-wave tone, queued after the one playing.
 void PlayTone(int hertz, int milliseconds);

@@ -70,31 +70,6 @@ std::optional<PointerEvent> PointerOf(const BrowserInput& input) {
   }
 }
 
-// The smallest rectangle of pixels in which two pictures (colour numbers,
-// row by row) differ; nothing when they are alike.
-std::optional<PictureRect> ChangedRect(const std::vector<std::uint8_t>& before,
-                                       const std::vector<std::uint8_t>& after) {
-  int top = kPictureHeight;
-  int bottom = -1;
-  int left = kPictureWidth;
-  int right = -1;
-  for (int y = 0; y < kPictureHeight; ++y) {
-    const std::uint8_t* was = before.data() + static_cast<std::size_t>(y) * kPictureWidth;
-    const std::uint8_t* is = after.data() + static_cast<std::size_t>(y) * kPictureWidth;
-    if (std::equal(was, was + kPictureWidth, is)) continue;
-    top = std::min(top, y);
-    bottom = y;
-    int first = 0;
-    while (was[first] == is[first]) ++first;
-    int last = kPictureWidth - 1;
-    while (was[last] == is[last]) --last;
-    left = std::min(left, first);
-    right = std::max(right, last);
-  }
-  if (bottom < 0) return std::nullopt;
-  return PictureRect{.x = left, .y = top, .width = right - left + 1, .height = bottom - top + 1};
-}
-
 }  // namespace
 
 struct WebDisplay::Impl {
@@ -107,10 +82,9 @@ struct WebDisplay::Impl {
   ScreenState screen;
   std::optional<ScreenState> drawnScreen;
   BlinkPhase drawnPhase;
+  // The picture the canvas shows: colour numbers, and their colours.
   std::vector<std::uint8_t> numbers =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
-  // The colour numbers the canvas shows, for what changed since.
-  std::vector<std::uint8_t> drawnNumbers;
   std::vector<std::uint8_t> rgba =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4);
 
@@ -118,18 +92,23 @@ struct WebDisplay::Impl {
     if (!shown) return;
     BlinkPhase phase = screen.Visible(blink);
     if (drawnScreen && *drawnScreen == screen && drawnPhase == phase) return;
-    RenderScreen(screen, phase, numbers);
-    // Only the pixels that changed go to the canvas (a blink of the cursor
-    // is a few lines of one cell), so that the browser redraws little.
-    std::optional<PictureRect> changed =
-        drawnNumbers.empty()
-            ? PictureRect{.x = 0, .y = 0, .width = kPictureWidth, .height = kPictureHeight}
-            : ChangedRect(drawnNumbers, numbers);
+    // Only the cells that changed are drawn and go to the canvas (a blink
+    // of the cursor is one cell), so that the program and the browser do
+    // little.
+    std::optional<CellBlock> changed =
+        drawnScreen ? ChangedCells(*drawnScreen, drawnPhase, screen, phase) : kWholeScreen;
+    bool sameCells =
+        drawnScreen && drawnScreen->cells == screen.cells && drawnScreen->glyphs == screen.glyphs;
     drawnScreen = screen;
     drawnPhase = phase;
     if (!changed) return;
-    for (int y = changed->y; y < changed->y + changed->height; ++y) {
-      for (int x = changed->x; x < changed->x + changed->width; ++x) {
+    RenderScreen(screen, phase, numbers, *changed);
+    PictureRect rect{.x = changed->left * kCellWidth,
+                     .y = changed->top * kCellHeight,
+                     .width = (changed->right - changed->left + 1) * kCellWidth,
+                     .height = (changed->bottom - changed->top + 1) * kCellHeight};
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+      for (int x = rect.x; x < rect.x + rect.width; ++x) {
         std::size_t i = static_cast<std::size_t>(y) * kPictureWidth + x;
         std::uint32_t pixel = kVgaPalette[numbers[i] & 0x0F];
         rgba[i * 4] = static_cast<std::uint8_t>(pixel >> 16);
@@ -138,8 +117,7 @@ struct WebDisplay::Impl {
         rgba[i * 4 + 3] = 0xFF;
       }
     }
-    DrawPicture(rgba, *changed, screen);
-    drawnNumbers = numbers;
+    DrawPicture(rgba, rect, screen, !sameCells);
   }
 
   // Whether the page shows the screen (a page other than 0 is visible).

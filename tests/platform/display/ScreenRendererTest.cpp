@@ -2,6 +2,10 @@
 // font memory, with the VGA's ninth column, blink and cursor rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/ScreenRenderer.h"
@@ -176,6 +180,80 @@ TEST(ScreenRenderer, CaptureFoldsBlinkHalvesThatChangeNothing) {
   w.pc.GetConsole().Locate(1, 1, true);
   w.pc.GetConsole().Write("x");
   EXPECT_EQ(CaptureScreen(w.pc).Visible(off), off);
+}
+
+// A display that keeps its last picture redraws only the block of cells that
+// changed: the block holds every changed cell and no more rows or columns
+// than they span, and the old picture with that block redrawn is the new
+// picture.
+TEST(ScreenRenderer, RedrawingTheChangedBlockGivesTheNewPicture) {
+  auto at = [](int row, int column) { return static_cast<std::size_t>(row * 80 + column) * 2; };
+  TestWorld w;
+  w.pc.LoadFont(0, DistinctFont());
+  FillPage(w.pc, 1);                      // rows 8 to 15 (7 to 14 from 0) in colours that differ
+  w.pc.GetConsole().Locate(10, 4, true);  // the cursor at row 9, column 3 (0-based)
+  ScreenState base = CaptureScreen(w.pc);
+  base.cells[at(10, 70) + 1] |= 0x80;  // one blinking cell
+  // The cells that show the code of cell (7, 7).
+  const std::uint8_t code = base.cells[at(7, 7)];
+  CellBlock showing{.top = 25, .left = 80, .bottom = -1, .right = -1};
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      if (base.cells[at(row, column)] != code) continue;
+      showing = {.top = std::min(showing.top, row),
+                 .left = std::min(showing.left, column),
+                 .bottom = std::max(showing.bottom, row),
+                 .right = std::max(showing.right, column)};
+    }
+  }
+  struct Case {
+    const char* change;
+    std::function<void(ScreenState&, BlinkPhase&)> apply;
+    std::optional<CellBlock> block;
+  };
+  auto cell = [](int row, int column) {
+    return CellBlock{.top = row, .left = column, .bottom = row, .right = column};
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](ScreenState&, BlinkPhase&) {}, std::nullopt},
+      {"a character", [&](ScreenState& s, BlinkPhase&) { s.cells[at(8, 9)] ^= 0x55; }, cell(8, 9)},
+      {"an attribute", [&](ScreenState& s, BlinkPhase&) { s.cells[at(24, 79) + 1] ^= 0x07; },
+       cell(24, 79)},
+      {"two cells far apart",
+       [&](ScreenState& s, BlinkPhase&) {
+         s.cells[at(8, 70)] ^= 1;
+         s.cells[at(12, 2)] ^= 1;
+       },
+       CellBlock{.top = 8, .left = 2, .bottom = 12, .right = 70}},
+      {"the glyph of a code on the screen",
+       [&](ScreenState& s, BlinkPhase&) { s.glyphs[code * 16 + 5] ^= 0x81; }, showing},
+      {"the blink bit, in the on half",
+       [&](ScreenState& s, BlinkPhase&) { s.cells[at(11, 6) + 1] |= 0x80; }, std::nullopt},
+      {"the cursor moved",
+       [](ScreenState& s, BlinkPhase&) {
+         s.cursorRow = 13;
+         s.cursorColumn = 40;
+       },
+       CellBlock{.top = 9, .left = 3, .bottom = 13, .right = 40}},
+      {"the cursor's shape", [](ScreenState& s, BlinkPhase&) { s.cursorStart = 2; }, cell(9, 3)},
+      {"the cursor's off half", [](ScreenState&, BlinkPhase& p) { p.cursorOn = false; },
+       cell(9, 3)},
+      {"the text's off half", [](ScreenState&, BlinkPhase& p) { p.textOn = false; }, cell(10, 70)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    ScreenState after = base;
+    BlinkPhase phase;
+    c.apply(after, phase);
+    std::optional<CellBlock> block = ChangedCells(base, {}, after, phase);
+    EXPECT_EQ(block, c.block);
+    std::vector<std::uint8_t> picture(kPictureWidth * kPictureHeight);
+    RenderScreen(base, {}, picture);
+    if (block) RenderScreen(after, phase, picture, *block);
+    std::vector<std::uint8_t> whole(kPictureWidth * kPictureHeight);
+    RenderScreen(after, phase, whole);
+    EXPECT_TRUE(picture == whole);
+  }
 }
 
 }  // namespace
