@@ -66,12 +66,15 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-# The web build: zlib's and libpng's sources from Debian's source packages,
-# then the preset "web" into build-web/.
-build_web() {
+# The web build's configuration: zlib's and libpng's sources from Debian's
+# source packages, then the preset "web" in build-web/.
+configure_web() {
   bash scripts/debian_source.sh zlib build-web/zlib-source inflate.c
   bash scripts/debian_source.sh libpng1.6 build-web/libpng1.6-source png.c
   cmake --preset web "$@" >/dev/null
+}
+build_web() {
+  configure_web "$@"
   cmake --build --preset web
 }
 
@@ -131,11 +134,13 @@ case "$mode" in
       ctest --preset sanitize -j "$(nproc)"
     ;;
   tidy)
-    # clang-tidy on every file the clang build compiles; configuring is
-    # enough, it needs the compile database and the include roots only.
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    # clang-tidy on every file the clang build compiles, and on those only
+    # the web page compiles, as emscripten compiles them; configuring is
+    # enough, it needs the compile databases and the include roots only.
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
     cmake --preset clang >/dev/null
-    bash scripts/tidy.sh build-clang
+    configure_web
+    bash scripts/tidy.sh build-clang build-web
     ;;
   fuzz)
     # The libFuzzer programs of the clang build (AddressSanitizer and

@@ -14,6 +14,7 @@
 // Writes the 720x400 picture as a binary PPM.
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -97,9 +98,15 @@ int FirstFrame(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "run" && argc >= 5) return FirstFrame(argc, argv);
-  if (mode == "render" && argc == 4) return WritePicture(ReadFile(argv[2]), argv[3]) ? 0 : 1;
+  try {
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "run" && argc >= 5) return FirstFrame(argc, argv);
+    if (mode == "render" && argc == 4) return WritePicture(ReadFile(argv[2]), argv[3]) ? 0 : 1;
+  } catch (const std::exception& error) {
+    // The program's own failure (a fatal report, a file it cannot read).
+    std::fprintf(stderr, "expected_picture: %s\n", error.what());
+    return 1;
+  }
   std::fputs(
       "usage: expected_picture run DRIVE_FOLDER STARTUP_FONT OUTPUT.ppm [WORDS...]\n"
       "       expected_picture render SCREEN OUTPUT.ppm\n",

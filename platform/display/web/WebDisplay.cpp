@@ -26,7 +26,7 @@ char LayoutLetter(std::string_view text) {
   if (text.size() != 1) return 0;
   char c = text[0];
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return c >= 'a' && c <= 'z' ? c : 0;
+  return c >= 'a' && c <= 'z' ? c : '\0';
 }
 
 // A key the page saw as BIOS keys: a key that types nothing by its position,
