@@ -10,8 +10,11 @@ on 127.0.0.1 (the page test's own harness, tests/web/page_test.py):
   idle           the browser's processor time (every process of it) while
                  the editor waits for a key with the cursor blinking (the
                  name field of Novy), less the same browser's time on an
-                 empty page (headless Chromium's own cost, about 1-2 %
-                 here)                                       goal < 1 % of a core
+                 empty page afterwards (headless Chromium's own cost, about
+                 0.2 % here)                                 goal < 1 % of a core
+                 (also printed: the same on the main screen, where nothing
+                 blinks, and the share of each kind of the browser's
+                 processes)
   picture        pixels of the canvas that differ from the VGA picture of
                  the screen it shows (expected_picture, as the window's
                  tests check the window)                     goal 0
@@ -61,25 +64,49 @@ def page_size(folder):
     return total
 
 
-def process_tree_ticks(root):
-    """utime + stime of root and every process below it, in clock ticks."""
+def process_kind(pid):
+    """A browser process's kind: its --type (renderer, gpu-process, utility
+    with its service), or browser."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as file:
+            words = file.read().decode(errors="replace").replace("\0", " ").split()
+    except OSError:
+        return "gone"
+    kinds = [word[len("--type="):] for word in words if word.startswith("--type=")]
+    services = [word.rsplit(".", 1)[-1] for word in words if word.startswith("--utility-sub-type=")]
+    return (kinds or ["browser"])[0] + "".join(f" {service}" for service in services)
+
+
+def process_tree_time(root):
+    """The processor time of every process below root (the browser under
+    chromedriver), in seconds, by process: (kind, seconds). The scheduler's
+    own count of each thread's time on a processor (/proc/.../schedstat),
+    exact to the nanosecond: utime and stime are sampled at the clock's
+    ticks and miss most of a thread that runs a fraction of a tick at a
+    time, as a compositor's does."""
     children = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
             with open(f"/proc/{entry}/stat") as file:
-                fields = file.read().rsplit(")", 1)[1].split()
+                parent = int(file.read().rsplit(")", 1)[1].split()[1])
         except OSError:
             continue
-        children.setdefault(int(fields[1]), []).append((int(entry), fields))
-    total, stack = 0, [root]
+        children.setdefault(parent, []).append(int(entry))
+    times, stack = {}, [root]
     while stack:
-        pid = stack.pop()
-        for child, fields in children.get(pid, []):
-            total += int(fields[11]) + int(fields[12])
-            stack.append(child)
-    return total
+        for pid in children.get(stack.pop(), []):
+            stack.append(pid)
+            total = 0
+            try:
+                for thread in os.listdir(f"/proc/{pid}/task"):
+                    with open(f"/proc/{pid}/task/{thread}/schedstat") as file:
+                        total += int(file.read().split()[0])
+            except OSError:
+                continue  # ended meanwhile
+            times[pid] = (process_kind(pid), total / 1e9)
+    return times
 
 
 class Bench(page_test.PageTest):
@@ -107,16 +134,24 @@ class Bench(page_test.PageTest):
         self.wait_for("the cursor to blink", lambda: self.page("frames()") > frames + 2)
 
     def empty_page_idle(self):
+        """The browser's cost on an empty page: the lesser of two spans, as
+        the processes of the page before may still be ending in the first."""
         self.driver.get("data:text/html,<title>empty</title>")
-        return self.idle()
+        return min(self.idle(), self.idle(), key=lambda times: sum(times.values()))
 
     def idle(self):
+        """The share of a core that each kind of the browser's processes
+        takes over a span."""
         root = self.driver.service.process.pid
-        hertz = os.sysconf("SC_CLK_TCK")
-        before, started = process_tree_ticks(root), time.monotonic()
+        before, started = process_tree_time(root), time.monotonic()
         time.sleep(IDLE_SECONDS)  # a measurement over a span, not a wait for an event
-        used = (process_tree_ticks(root) - before) / hertz
-        return used / (time.monotonic() - started)
+        after, span = process_tree_time(root), time.monotonic() - started
+        # A process that ended meanwhile takes its time with it; one that
+        # started counts from 0.
+        shares = {}
+        for pid, (kind, used) in after.items():
+            shares[kind] = shares.get(kind, 0) + (used - before.get(pid, (kind, 0))[1]) / span
+        return shares
 
     def picture_mismatches(self):
         try:
@@ -124,6 +159,12 @@ class Bench(page_test.PageTest):
             return 0
         except AssertionError as error:
             return str(error)
+
+
+def shares(times):
+    """The kinds of process that took a tenth of a per cent or more."""
+    return ", ".join(f"{kind} {share * 100:.2f} %" for kind, share in
+                     sorted(times.items(), key=lambda item: -item[1]) if share >= 0.001)
 
 
 def main():
@@ -154,21 +195,27 @@ def main():
     bench = Bench()
     bench.setUp()
     try:
-        empty = bench.empty_page_idle()
         bench.open_page()
         latencies = bench.key_to_frame()
         key = statistics.median(latencies)
         report("key to frame, median", f"{key:.1f} ms (90th percentile "
                f"{statistics.quantiles(latencies, n=10)[-1]:.1f} ms)", "5 ms", key <= 5)
+        still = bench.idle()
         bench.blinking_cursor()
         frames = bench.page("frames()")
-        whole = bench.idle()
-        share = whole - empty
+        blinking = bench.idle()
         blinks = (bench.page("frames()") - frames) / IDLE_SECONDS
-        report("idle with the cursor blinking, the page's own", f"{share * 100:.2f} % of a core "
-               f"(the browser {whole * 100:.2f} %, on an empty page {empty * 100:.2f} %; "
-               f"{blinks:.1f} frames a second)", "< 1 %", share < 0.01)
         mismatches = bench.picture_mismatches()
+        # The browser's own cost, once the page is gone and the browser has
+        # long settled after its start.
+        empty = sum(bench.empty_page_idle().values())
+        report("idle with the cursor blinking, the page's own",
+               f"{(sum(blinking.values()) - empty) * 100:.2f} % of a core (the browser "
+               f"{sum(blinking.values()) * 100:.2f} %: {shares(blinking)}; on an empty page "
+               f"{empty * 100:.2f} %; {blinks:.1f} frames a second)", "< 1 %",
+               sum(blinking.values()) - empty < 0.01)
+        print(f"idle on the main screen, nothing blinking, the page's own: "
+              f"{(sum(still.values()) - empty) * 100:.2f} % of a core ({shares(still)})")
         report("canvas pixels unlike the VGA picture", mismatches, "0", mismatches == 0)
     finally:
         bench.doCleanups()
