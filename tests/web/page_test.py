@@ -492,6 +492,27 @@ class KeysAndPointer(PageTest):
         self.wait_for("the audio to rest", lambda: self.page("audioState()") == "suspended")
         self.assert_no_console_errors()
 
+    def test_an_idle_wait_unwinds_the_program_once(self):
+        self.open_font(bytes(FONT_BYTES))
+        # Each asynchronous call unwinds the program's whole stack and rewinds
+        # it; a program waiting for a key, with no file changed, makes one
+        # each wait: the wait itself. Counted from here on: an unwind begins
+        # when the program is in its normal state.
+        self.driver.execute_script(
+            "window.counted = {waits: 0, unwinds: 0};"
+            "const page = Module.znakopis, waitForInput = page.waitForInput;"
+            "page.waitForInput = (...args) => { ++counted.waits; return waitForInput(...args); };"
+            "const sleep = Asyncify.handleSleep;"
+            "Asyncify.handleSleep = function (start) {"
+            "  if (Asyncify.state === Asyncify.State.Normal) ++counted.unwinds;"
+            "  return sleep.call(this, start);"
+            "};")
+        self.wait_for("eight waits", lambda: self.page("idle()") and
+                      self.driver.execute_script("return counted.waits;") >= 8)
+        counted = self.driver.execute_script("return counted;")
+        self.assertEqual(counted["unwinds"], counted["waits"], counted)
+        self.assert_no_console_errors()
+
     def test_clicks_and_a_drag_draw(self):
         self.open_font(bytes(FONT_BYTES))
         grid_row, grid_column = 9, 25  # pixel (0, 0) of the grid; two columns a pixel
@@ -718,6 +739,36 @@ class Storage(PageTest):
         changed = [code for code in range(256) if any(glyph_rows(stored, code))]
         self.assertEqual(len(changed), 1)
         self.assertEqual(glyph_rows(stored, changed[0]), bytes([0xC0] + [0] * 15))
+        self.assert_no_console_errors()
+
+
+    def test_a_page_shown_again_while_its_run_ends_edits_again(self):
+        self.open_page()
+        self.drop("muj.fon", bytes(FONT_BYTES))
+        self.wait_for_font("MUJ.FON")
+        self.keys(" ")
+        # The page hears of the run's end only when the test lets it: the
+        # page is shown again before that, as it is when a run takes long to
+        # end (its glyph stored, its files written through).
+        self.driver.execute_script(
+            "window.heldEnd = null;"
+            "const page = Module.znakopis, programEnded = page.programEnded;"
+            "page.programEnded = (status) => {"
+            "  heldEnd = () => { page.programEnded = programEnded; programEnded(status); };"
+            "};")
+        self.driver.minimize_window()
+        self.wait_for("the run to end", lambda: self.driver.execute_script(
+            "return heldEnd !== null;"))
+        self.driver.maximize_window()
+        self.wait_for("the page shown", lambda: self.driver.execute_script(
+            "return document.visibilityState === 'visible';"))
+        self.driver.execute_script("heldEnd();")
+        self.wait_for_font("MUJ.FON")
+        self.assertEqual([b for b in self.file("MUJ.FON") if b], [0x80])  # stored by hiding
+        # The editor edits again: the pixel beside it.
+        self.keys(Keys.ARROW_RIGHT, " ")
+        self.quit_storing()
+        self.assertEqual([b for b in self.file("MUJ.FON") if b], [0xC0])
         self.assert_no_console_errors()
 
 
