@@ -597,6 +597,42 @@ class Fonts(PageTest):
             self.assertEqual(glyphs[character], glyph_rows(stored, byte), character)
         self.assert_no_console_errors()
 
+    def test_a_font_uploaded_and_another_dropped_are_both_edited_and_stored(self):
+        self.open_page()
+        # Open: the console font, put into code page 852's order; Ctrl+I
+        # inverts the glyph under edit.
+        self.upload(os.path.join(setting("ZNAKOPIS_CONSOLE_FONTS"), self.CONSOLE_FONT))
+        self.wait_for_font("LAT2-TER.FON")
+        uploaded = self.file("LAT2-TER.FON")
+        self.key_chord(Keys.CONTROL, "i")
+        # A font dropped onto the page then: the run on the first ends,
+        # storing its glyph, and the editor opens the second.
+        font = distinct_font()
+        self.drop("muj.fon", font)
+        self.wait_for_font("MUJ.FON")
+        stored = self.file("LAT2-TER.FON")
+        changed = [code for code in range(256)
+                   if glyph_rows(stored, code) != glyph_rows(uploaded, code)]
+        self.assertEqual(len(changed), 1, changed)
+        self.assertEqual(glyph_rows(stored, changed[0]),
+                         bytes(0xFF ^ b for b in glyph_rows(uploaded, changed[0])))
+        # Zaved installs the dropped font, not the uploaded one: every glyph
+        # on the screen is then its own.
+        self.keys(Keys.F10, "z")
+        screen, _ = self.shown_screen()
+        self.assertEqual(screen[4000:], font)
+        self.assert_canvas_shows_screen()
+        # An edit of the second, stored as the run ends.
+        self.key_chord(Keys.CONTROL, "i")
+        self.quit_storing()
+        stored = self.file("MUJ.FON")
+        changed = [code for code in range(256) if glyph_rows(stored, code) != glyph_rows(font, code)]
+        self.assertEqual(len(changed), 1, changed)
+        self.assertEqual(glyph_rows(stored, changed[0]),
+                         bytes(0xFF ^ b for b in glyph_rows(font, changed[0])))
+        self.assertEqual(sorted(self.page("fileNames()")), ["LAT2-TER.FON", "MUJ.FON"])
+        self.assert_no_console_errors()
+
     def test_a_file_too_large_for_a_font_is_refused_unread(self):
         self.open_page()
         self.drop("muj.fon", distinct_font())
