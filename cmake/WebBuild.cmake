@@ -11,6 +11,10 @@
 
 enable_language(C)
 
+# Where the page's program finds the start-up font the build embeds in it
+# (web/CMakeLists.txt), a file of its own file system.
+set(ZNAKOPIS_PAGE_STARTUP_FONT /rom/STARTUP.FON)
+
 # Without -fexceptions at both steps every throw becomes an abort; the editor
 # ends its runs and reports its errors by exceptions.
 add_compile_options(-fexceptions)

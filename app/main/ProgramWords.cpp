@@ -1,4 +1,4 @@
-#include "ProgramWords.h"
+#include "app/main/ProgramWords.h"
 
 #include <algorithm>
 #include <array>

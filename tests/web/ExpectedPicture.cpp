@@ -18,8 +18,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/StartUp.h"
+#include "app/main/ProgramWords.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/machine/Errors.h"
 #include "platform/machine/Pc.h"
@@ -63,10 +65,10 @@ int FirstFrame(int argc, char** argv) {
   platform::display::HeadlessDisplay display;
   machine::Pc pc(display, machine::PcSettings{.drives = drives.c_str(), .hostCwd = argv[2]});
   pc.LoadFont(0, ReadFile(argv[3]));
-  std::string words;
-  for (int i = 5; i < argc; ++i) words += (words.empty() ? "" : " ") + std::string(argv[i]);
+  // The words become the argument text as the page's run makes it.
+  const std::vector<std::string> words(argv + 5, argv + argc);
   try {
-    app::RunProgram(pc, words);
+    app::RunProgram(pc, program_words::DosArgumentText(pc.FileSystem(), words));
     std::fputs("the program ended before it waited for a key\n", stderr);
     return 1;
   } catch (const machine::ScriptEnded&) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/display/choice/DisplayChoice.h"
+#include "platform/display/graphics/GraphicsMode.h"
 
 namespace platform::display {
 namespace {
@@ -37,6 +38,8 @@ TEST(DisplayChoice, TheNamedDisplayElseTheFirstWhoseRuleHolds) {
   }
 }
 
+// The facts that choose, and those the terminal's row makes its display
+// with.
 TEST(DisplayChoice, TheFactsComeFromTheEnvironment) {
   setenv("ZNAKOPIS_DISPLAY", "terminal", 1);
   setenv("DISPLAY", ":7", 1);
@@ -44,7 +47,8 @@ TEST(DisplayChoice, TheFactsComeFromTheEnvironment) {
   DisplayFacts facts = DisplayFacts::Read();
   EXPECT_EQ(facts.named, "terminal");
   EXPECT_TRUE(facts.desktop);
-  EXPECT_EQ(facts.terminalGraphics.forced, graphics::GraphicsMode::kSixel);
+  EXPECT_EQ(graphics::GraphicsSetting::FromEnvironment(false).forced,
+            graphics::GraphicsMode::kSixel);
   unsetenv("ZNAKOPIS_DISPLAY");
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
@@ -52,7 +56,16 @@ TEST(DisplayChoice, TheFactsComeFromTheEnvironment) {
   facts = DisplayFacts::Read();
   EXPECT_FALSE(facts.named);
   EXPECT_FALSE(facts.desktop);
-  EXPECT_FALSE(facts.terminalGraphics.forced);
+  EXPECT_FALSE(graphics::GraphicsSetting::FromEnvironment(false).forced);
+}
+
+// The web page's display is a row of the web build's table alone: named
+// to the program, it is no choice.
+TEST(DisplayChoice, TheWebPagesDisplayIsNoneOfTheProgramsRows) {
+  DisplayFacts facts;
+  facts.named = "web";
+  facts.inputIsTerminal = true;
+  EXPECT_EQ(ChosenDisplay(facts), "terminal");
 }
 
 }  // namespace
