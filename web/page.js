@@ -327,25 +327,28 @@
   });
 
   // --- fonts in and out ---------------------------------------------------
-  // A DOS name for a file from the user's disk: up to 8 letters of its name,
-  // upper case, with .FON.
-  function dosName(fileName) {
-    const base = fileName.replace(/\..*$/, "");
-    const letters = base.toUpperCase().replace(/[^A-Z0-9_-]/g, "").slice(0, 8) || "FONT";
-    return `${letters}.FON`;
+  // Calls a function of the program on texts; gives the text it answers.
+  // Called directly, not through ccall, which takes any call made while the
+  // program waits (ASYNCIFY) for one that waits itself.
+  function callProgram(exported, ...texts) {
+    const pointers = texts.map((text) => allocateUTF8(text));
+    const answer = exported(...pointers);
+    for (const pointer of pointers) Module._free(pointer);
+    const text = UTF8ToString(answer);
+    Module._free(answer);
+    return text;
+  }
+  // Where on drive C: the font the user's file became goes: the program
+  // names it as the editor names a file brought onto a DOS drive (an alias
+  // where another font holds that name), so that the page and the editor
+  // can never disagree. Null when no name is left.
+  function fontPath(fileName, converted) {
+    return callProgram(Module._znakopis_font_name, fileName, converted) || null;
   }
   // The converter (znakopis-convert's own code in the program): gives its
   // report, empty when it succeeded.
   function convert(input, output) {
-    // Called directly, not through ccall, which takes any call made while
-    // the program waits (ASYNCIFY) for one that waits itself.
-    const inputName = allocateUTF8(input);
-    const outputName = allocateUTF8(output);
-    const answer = Module._znakopis_convert(inputName, outputName);
-    Module._free(inputName);
-    Module._free(outputName);
-    const text = UTF8ToString(answer);
-    Module._free(answer);
+    const text = callProgram(Module._znakopis_convert, input, output);
     const status = Number(text.slice(0, text.indexOf("\n")));
     const report = text.slice(text.indexOf("\n") + 1).trim();
     // The files of the user's disk are named as the user named them.
@@ -383,23 +386,31 @@
     }
     return betweenRuns(async () => {
       const input = scratchPath(file.name);
+      const converted = `${input}.FON`;
       const bytes = new Uint8Array(await file.arrayBuffer());
       FS.writeFile(input, bytes);
-      const name = dosName(file.name);
-      if (await editedElsewhere(`${kDriveFolder}/${name}`)) {
-        FS.unlink(input);
-        showStatus(`${name}: open in another editor`);
-        return null;
-      }
-      const report = convert(input, `${kDriveFolder}/${name}`);
+      const report = convert(input, converted);
       FS.unlink(input);
       if (report) {
         showStatus(report);
         return null;
       }
+      const path = fontPath(file.name, converted);
+      const font = FS.readFile(converted);
+      FS.unlink(converted);
+      if (!path) {
+        showStatus(`${file.name}: every name for it on drive C: is taken`);
+        return null;
+      }
+      const name = path.slice(kDriveFolder.length + 1);
+      if (await editedElsewhere(path)) {
+        showStatus(`${name}: open in another editor`);
+        return null;
+      }
+      FS.writeFile(path, font);
       showStatus("");
       await writeThroughFiles();
-      await linkToDisk(`${kDriveFolder}/${name}`, file.name, handle, bytes);
+      await linkToDisk(path, file.name, handle, bytes);
       sessionStorage.setItem(kLastFontKey, name);
       localStorage.setItem(kLastFontKey, name);
       return [name];

@@ -56,6 +56,18 @@ std::string NameCharacters(std::string_view part, std::size_t limit) {
   return out;
 }
 
+// The alias of number `number` for a name of base `base`: as much of the
+// base as leaves room in the name part for "~" and the number, then the
+// suffix (the dot and the extension, or nothing).
+std::string Alias(std::string_view base, int number, std::string_view suffix) {
+  const std::string tail = "~" + std::to_string(number);
+  std::string alias(base.substr(0, std::min(kAliasPrefixWidth, kBaseWidth - tail.size())));
+  return alias + tail + std::string(suffix);
+}
+
+// The largest alias number: its "~" and digits fill the name part.
+constexpr int kLastAliasNumber = 9'999'999;
+
 }  // namespace
 
 bool IsNameCharacter(std::uint8_t byte) {
@@ -118,6 +130,23 @@ std::optional<std::string> CreatedName(std::string_view component) {
   const std::optional<FieldName> field = ToFieldName(component, false);
   if (!field) return std::nullopt;
   return FieldText(*field);
+}
+
+std::optional<std::string> BroughtInName(std::string_view cp852Name, std::string_view extension,
+                                         const std::function<bool(const std::string&)>& taken) {
+  const std::string base =
+      NameCharacters(cp852Name.substr(0, cp852Name.find('.')), cp852Name.size());
+  if (base.empty()) return std::nullopt;
+  std::optional<std::string> created = CreatedName(base + std::string(extension));
+  if (!created || !taken(*created)) return created;
+  const std::size_t dot = created->find('.');
+  const std::string_view suffix =
+      dot == std::string::npos ? std::string_view{} : std::string_view(*created).substr(dot);
+  for (int number = 1; number <= kLastAliasNumber; ++number) {
+    std::string alias = Alias(base, number, suffix);
+    if (!taken(alias)) return alias;
+  }
+  return std::nullopt;
 }
 
 std::string CreatedPath(std::string_view path) {
@@ -212,10 +241,7 @@ std::string NewAlias(std::string_view name, std::unordered_map<std::string, int>
   std::string candidate;
   do {
     ++number;
-    std::string tail = "~" + std::to_string(number);
-    candidate = base.substr(0, std::min(kAliasPrefixWidth, kBaseWidth - tail.size()));
-    candidate += tail;
-    candidate += suffix;
+    candidate = Alias(base, number, suffix);
   } while (!taken.insert(candidate).second);
   return candidate;
 }

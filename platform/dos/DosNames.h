@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,19 @@ std::string FieldText(const FieldName& field);
 // case, "longfilename.fonts" -> "LONGFILE.FON", "žluťoučký" -> "ŽLUŤOUČK".
 // Nothing for a component ToFieldName refuses without wildcards.
 std::optional<std::string> CreatedName(std::string_view component);
+
+// The name a file brought onto a drive from elsewhere takes there (a font
+// the user hands the web page becomes a .FON of its drive C:), from its name
+// in CP852 and the extension it is given (".FON"): the name characters of
+// its name up to the first dot (blanks and bytes no name may hold dropped),
+// with the extension, in the form CreatedName gives it
+// ("Lat2-Terminus16.psf.gz" -> "LAT2-TER.FON", "my font.psf" ->
+// "MYFONT.FON"). Where `taken` says that name is taken, it is the one an
+// alias is made of instead: its first six characters, "~N" with the first
+// N not taken, and the extension ("LAT2-T~1.FON"). Nothing when no name
+// character is left, or every alias is taken.
+std::optional<std::string> BroughtInName(std::string_view cp852Name, std::string_view extension,
+                                         const std::function<bool(const std::string&)>& taken);
 
 // A DOS path with every component that names a file or folder in the form
 // CreatedName gives it ("fonty\žluťoučký.fon" -> "FONTY\ŽLUŤOUČK.FON"): the

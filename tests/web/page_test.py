@@ -652,6 +652,35 @@ class Fonts(PageTest):
         self.assertEqual(sorted(self.page("fileNames()")), ["MUJ.FON"])
         self.assert_no_console_errors()
 
+    def test_a_font_takes_the_name_the_editor_makes_of_its_file_name(self):
+        """A file's name becomes the 8.3 name DOS makes of it, as the editor
+        makes it and its panel shows it; a name that holds another font is
+        left to that font, and the new one takes an alias of it."""
+        font, other = distinct_font(), bytes(FONT_BYTES)
+        cases = [
+            ("my font.fon", font, "MYFONT.FON"),  # a blank
+            ("\u017elu\u0165ou\u010dk\u00fd k\u016f\u0148.fon", font,
+             "\u017dLU\u0164OU\u010cK.FON"),  # letters of code page 852
+            ("cp852.v2.fon", font, "CP852.FON"),  # two dots
+            ("\u5b57\u4f53.fon", font, "FONT.FON"),  # no letter code page 852 has
+            ("My Font.fon", font, "MYFONT.FON"),  # the same font again
+            ("my font.fon", other, "MYFONT~1.FON"),  # another font: the name is taken
+        ]
+        self.open_page()
+        for at, (file_name, data, name) in enumerate(cases):
+            with self.subTest(file_name):
+                if at > 0:
+                    self.quit_storing()  # so that the run that opens it is a new one
+                self.drop(file_name, data)
+                self.wait_for_font(name)
+                self.assertEqual(self.file(name), data)
+                codes = self.shown_screen()[0][0:80 * 25 * 2:2]
+                self.assertIn(name.encode("cp852"), codes)
+        self.assertEqual(self.file("MYFONT.FON"), font)
+        self.assertEqual(sorted(self.page("fileNames()")),
+                         sorted({name for _, _, name in cases}))
+        self.assert_no_console_errors()
+
     def test_a_file_that_is_no_font_is_refused_and_the_font_stays(self):
         self.open_page()
         self.drop("muj.fon", distinct_font())

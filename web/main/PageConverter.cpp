@@ -5,14 +5,13 @@
 // between two waits of the program, never while the program runs.
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert/Converter.h"
 #include "fontformats/Gzip.h"
+#include "web/main/PageText.h"
 
 // Converts the file at `input` into `output` (its format by its name's
 // ending). Gives "STATUS\nREPORT" in memory of the page's to free: the exit
@@ -21,10 +20,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* znakopis_convert(const char* input, const 
   std::ostringstream out;
   std::ostringstream err;
   int status = convert::RunConverter({input, output}, out, err);
-  std::string answer = std::to_string(status) + "\n" + err.str();
-  char* copy = static_cast<char*>(std::malloc(answer.size() + 1));
-  if (copy) std::memcpy(copy, answer.c_str(), answer.size() + 1);
-  return copy;
+  return TextForThePage(std::to_string(status) + "\n" + err.str());
 }
 
 // The largest file the converter reads: the page refuses a larger one

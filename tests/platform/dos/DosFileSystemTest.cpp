@@ -250,6 +250,45 @@ TEST(DosNames, APathCreatesTheFileItsCreatedPathNames) {
     EXPECT_EQ(dos::dosname::CreatedPath(kept), kept);
 }
 
+// A file brought in from elsewhere takes the name DOS makes of its name up
+// to the first dot, with its new extension; one taken gives way to an alias
+// of it, numbered past the names taken.
+TEST(DosNames, AFileBroughtInTakesTheNameMadeOfItsOwnOrAnAliasOfIt) {
+  const struct {
+    const char* name;  // CP852
+    std::vector<std::string> taken;
+    std::optional<std::string> brought;
+  } cases[] = {
+      {"Lat2-Terminus16.psf.gz", {}, "LAT2-TER.FON"},
+      {"my font.psf", {}, "MYFONT.FON"},
+      {"\xA7lu\x9Cou\x9Fk\xEC k\x85\xE5.fon", {}, "\xA6LU\x9BOU\xACK.FON"},
+      {"cp852.v2.bdf", {}, "CP852.FON"},
+      {"abcdefghijkl", {}, "ABCDEFGH.FON"},
+      {"a+b=c;d.hex", {}, "ABCD.FON"},
+      {".psf", {}, std::nullopt},
+      {"  ?*.fon", {}, std::nullopt},
+      {"muj.fon", {"MUJ.FON"}, "MUJ~1.FON"},
+      {"MUJ", {"MUJ.FON", "MUJ~1.FON"}, "MUJ~2.FON"},
+      {"Lat2-Terminus16.psf.gz", {"LAT2-TER.FON"}, "LAT2-T~1.FON"},
+      {"abcdefghijkl",
+       {"ABCDEFGH.FON", "ABCDEF~1.FON", "ABCDEF~2.FON", "ABCDEF~3.FON", "ABCDEF~4.FON",
+        "ABCDEF~5.FON", "ABCDEF~6.FON", "ABCDEF~7.FON", "ABCDEF~8.FON", "ABCDEF~9.FON"},
+       "ABCDE~10.FON"},
+      // Another font's name is no name of this one.
+      {"muj.fon", {"MUJ~1.FON"}, "MUJ.FON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto taken = [&](const std::string& name) {
+      return std::find(c.taken.begin(), c.taken.end(), name) != c.taken.end();
+    };
+    EXPECT_EQ(dos::dosname::BroughtInName(c.name, ".FON", taken), c.brought);
+  }
+  // When every name is taken, none is made up.
+  EXPECT_EQ(dos::dosname::BroughtInName("muj", ".FON", [](const std::string&) { return true; }),
+            std::nullopt);
+}
+
 TEST(DosNames, PathsOfAnyLengthWork) {
   TestWorld w;
   std::string hostFolder;
