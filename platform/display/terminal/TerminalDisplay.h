@@ -69,10 +69,11 @@ class CursesScreen;
 
 class TerminalDisplay : public Display {
  public:
-  // graphics: what decides the full screen's picture (DisplayChoice.h reads
-  // it once at the start).
+  // graphics: what decides the full screen's picture.
   explicit TerminalDisplay(graphics::GraphicsSetting graphics);
-  // The setting read from the environment now (tests, benchmarks).
+  // The setting read from the environment now: once at the start, as the
+  // table of displays makes the terminal (DisplayChoice.h); tests,
+  // benchmarks.
   TerminalDisplay();
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
