@@ -4,8 +4,8 @@
 # Usage: scripts/tidy.sh [BUILD_DIR [WEB_BUILD_DIR]]   (build-clang by
 # default: the database clang itself compiles from, configured by the preset
 # "clang"). With WEB_BUILD_DIR (the preset "web", configured) the files only
-# the web page compiles are checked too, as emscripten's compiler sees them
-# (scripts/web_tidy_database.py).
+# the web page compiles, and those with code of its own, are checked too, as
+# emscripten's compiler sees them (scripts/web_tidy_database.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-clang}"

@@ -7,8 +7,9 @@ The web build compiles through em++, which adds emscripten's target, sysroot
 and system headers itself, so its compile_commands.json alone is no command
 clang-tidy can run. This keeps the files of that database that lie in the
 source tree and that the host build (the database clang-tidy reads first)
-does not compile, the web-only ones, and gives each the command em++ would
-run: clang++ with what `em++ --cflags` adds, less the backend's -mllvm
+does not compile, the web-only ones, and those both compile that hold code
+for the web build alone (#if defined(__EMSCRIPTEN__)), and gives each the
+command em++ would run: clang++ with what `em++ --cflags` adds, less the backend's -mllvm
 settings, which a check never needs. zlib's and libpng's sources (unpacked
 into the build folder) and GoogleTest's are no files of ours.
 """
@@ -36,6 +37,12 @@ def wrapper_flags():
     return flags
 
 
+def has_web_branch(name):
+    """Whether the file holds code that only the web build compiles."""
+    with open(name, encoding="utf-8") as file:
+        return "__EMSCRIPTEN__" in file.read()
+
+
 def arguments_of(entry):
     if "arguments" in entry:
         return list(entry["arguments"])
@@ -58,7 +65,7 @@ def main():
         name = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
         if not name.startswith(source + os.sep) or name.startswith(builds):
             continue
-        if entry["file"] in host_files or name in host_files:
+        if (entry["file"] in host_files or name in host_files) and not has_web_branch(name):
             continue
         database.append({"directory": entry["directory"], "file": entry["file"],
                          "arguments": ["clang++", *flags, *arguments_of(entry)[1:]]})
