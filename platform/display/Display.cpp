@@ -56,7 +56,9 @@ BlinkPhase Display::Blink() {
 Display::Deadline Display::IdleDeadline(const ClockReading& now) {
   std::int64_t sinceStart =
       std::chrono::duration_cast<milliseconds>(now.steady - BlinkStart(now)).count();
-  Deadline blink = now.steady + milliseconds(MillisecondsToNextBlink(sinceStart));
+  // A screen with nothing that blinks looks the same in either half.
+  Deadline blink = blinkShown_ ? now.steady + milliseconds(MillisecondsToNextBlink(sinceStart))
+                               : Deadline::max();
   // A program that only waits for a key needs no tick: each wake would cost
   // the display a round of its own (in the browser, a stack unwound and
   // rewound) for nothing to show.

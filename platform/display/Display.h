@@ -30,7 +30,8 @@
 //   - the BIOS clock (BiosClock.h): ClockTicks, and WaitForNextTick, which
 //     waits in ReadInput with the next tick as the deadline;
 //   - the idle wait: a program that waits for input waits in ReadInput until
-//     input comes or the next blink, and also the next tick when it has read
+//     input comes or the next blink (only while the blink shows: see
+//     NoteBlinkShown), and also the next tick when it has read
 //     the clock since it last waited (it watches the clock while it waits: a
 //     timeout, an animation between looks at the keyboard); otherwise
 //     LetInputIn only looks. The count is worked out from the clock whenever
@@ -137,10 +138,17 @@ class Display {
   // that draws the blink itself (the pixel pictures; a text terminal blinks
   // on its own). Read only when drawing: a look at the keyboard needs none.
   BlinkPhase Blink();
+  // Whether the picture just shown changes with the blink (a cursor or a
+  // blinking character on it), told by a display that draws the blink at
+  // each Show: a program waiting for a key wakes it for the blink only while
+  // it does. A display that never tells is woken at every change of the
+  // blink.
+  void NoteBlinkShown(bool shown) { blinkShown_ = shown; }
 
  private:
-  // The next change of the blink, or the next tick when that is first and
-  // the program has read the clock since its last wait for input.
+  // The next change of the blink while it shows (else no end), or the next
+  // tick when that is first and the program has read the clock since its
+  // last wait for input.
   Deadline IdleDeadline(const ClockReading& now);
 
   // Time 0 of the blink: the first look at the clock (not in the
@@ -152,6 +160,7 @@ class Display {
   UserScreenStream userScreen_;
   bool programWaits_ = false;
   bool clockReadSinceWait_ = false;
+  bool blinkShown_ = true;
 };
 
 }  // namespace platform::display

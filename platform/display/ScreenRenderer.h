@@ -45,6 +45,9 @@ struct ScreenState {
 
   bool operator==(const ScreenState&) const = default;
 
+  // Whether anything on the screen changes with the blink.
+  bool Blinks() const { return cursorShown || anyBlinkingCell; }
+
   // The blink phase as far as it shows: halves that change nothing on this
   // screen are folded into "on", so that they need no new frame.
   BlinkPhase Visible(BlinkPhase phase) const {

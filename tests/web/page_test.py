@@ -492,25 +492,38 @@ class KeysAndPointer(PageTest):
         self.wait_for("the audio to rest", lambda: self.page("audioState()") == "suspended")
         self.assert_no_console_errors()
 
-    def test_an_idle_wait_unwinds_the_program_once(self):
+    def test_an_idle_wait_unwinds_the_program_once_and_only_for_the_blink(self):
         self.open_font(bytes(FONT_BYTES))
         # Each asynchronous call unwinds the program's whole stack and rewinds
         # it; a program waiting for a key, with no file changed, makes one
         # each wait: the wait itself. Counted from here on: an unwind begins
         # when the program is in its normal state.
         self.driver.execute_script(
-            "window.counted = {waits: 0, unwinds: 0};"
+            "window.counted = {waits: 0, unwinds: 0, last: null};"
             "const page = Module.znakopis, waitForInput = page.waitForInput;"
-            "page.waitForInput = (...args) => { ++counted.waits; return waitForInput(...args); };"
+            "page.waitForInput = (milliseconds, forKey) => {"
+            "  ++counted.waits;"
+            "  counted.last = milliseconds;"
+            "  return waitForInput(milliseconds, forKey);"
+            "};"
             "const sleep = Asyncify.handleSleep;"
             "Asyncify.handleSleep = function (start) {"
             "  if (Asyncify.state === Asyncify.State.Normal) ++counted.unwinds;"
             "  return sleep.call(this, start);"
             "};")
+        # Nothing blinks on the main screen: the wait has no end but a key
+        # (the longest a browser's timer takes).
+        self.keys(Keys.ARROW_RIGHT)
+        self.wait_for("a wait without end", lambda: self.page("idle()") and
+                      self.driver.execute_script("return counted.last;") == 2 ** 31 - 1)
+        # F10, N: Novy's name field, where the cursor blinks; each wait ends
+        # at the blink's next change.
+        self.keys(Keys.F10, "n")
         self.wait_for("eight waits", lambda: self.page("idle()") and
                       self.driver.execute_script("return counted.waits;") >= 8)
         counted = self.driver.execute_script("return counted;")
         self.assertEqual(counted["unwinds"], counted["waits"], counted)
+        self.assertLessEqual(counted["last"], 8 * 1000 / 70 + 1)  # 8 frames at 70 Hz
         self.assert_no_console_errors()
 
     def test_clicks_and_a_drag_draw(self):

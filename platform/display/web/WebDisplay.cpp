@@ -178,7 +178,9 @@ WebDisplay::~WebDisplay() {
 }
 
 void WebDisplay::Show(const machine::Pc& pc) {
-  if (impl_->Follow(pc)) impl_->Draw(pc, Blink());
+  if (!impl_->Follow(pc)) return;
+  impl_->Draw(pc, Blink());
+  NoteBlinkShown(impl_->screen.Blinks());
 }
 
 void WebDisplay::ReadInput(machine::Pc& pc, Deadline deadline) {

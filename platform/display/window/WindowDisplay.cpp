@@ -269,7 +269,9 @@ WindowDisplay::~WindowDisplay() {
 }
 
 void WindowDisplay::Show(const machine::Pc& pc) {
-  if (impl_->Follow(pc)) impl_->Draw(pc, Blink());
+  if (!impl_->Follow(pc)) return;
+  impl_->Draw(pc, Blink());
+  NoteBlinkShown(impl_->screen.Blinks());
 }
 
 void WindowDisplay::ReadInput(machine::Pc& pc, Deadline deadline) {
