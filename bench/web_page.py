@@ -13,7 +13,10 @@ on 127.0.0.1 (the page test's own harness, tests/web/page_test.py):
                  empty page afterwards (headless Chromium's own cost, about
                  0.2 % here)                                 goal < 1 % of a core
                  (also printed: the same on the main screen, where nothing
-                 blinks, and the share of each kind of the browser's
+                 blinks; on the least page that shows the same blink, a
+                 canvas of the same size whose cursor cell a timer draws
+                 again at each change, what any page showing it costs this
+                 browser; and the share of each kind of the browser's
                  processes)
   picture        pixels of the canvas that differ from the VGA picture of
                  the screen it shows (expected_picture, as the window's
@@ -31,6 +34,7 @@ import shlex
 import statistics
 import sys
 import time
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
@@ -120,9 +124,11 @@ class Bench(page_test.PageTest):
             "const request = performance.getEntriesByType('navigation')[0].requestStart;"
             "return znakopisPage.firstFrameAt() - request;")
 
-    def key_to_frame(self):
+    def open_font(self):
         self.drop("bench.fon", bytes(page_test.FONT_BYTES))
         self.wait_for_font("BENCH.FON")
+
+    def key_to_frame(self):
         for _ in range(KEY_PRESSES):
             self.keys(" ")
         return self.page("keyToFrame()")
@@ -132,6 +138,37 @@ class Bench(page_test.PageTest):
         self.keys(Keys.F10, "n")
         frames = self.page("frames()")
         self.wait_for("the cursor to blink", lambda: self.page("frames()") > frames + 2)
+
+    def least_blinking_page_idle(self):
+        """The browser's cost on the least page that shows the same blink: a
+        canvas of the page's size and place (a desynchronized one, as the
+        page's) with one cell's lines drawn again at each change of the
+        blink, by a timer of the blink's period, and nothing else."""
+        left, top, width, height = self.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];")
+        page = f"""<body style="margin:0;background:#000">
+<canvas id="c" width="720" height="400" style="position:absolute;left:{left}px;top:{top}px;
+ width:{width}px;height:{height}px;image-rendering:pixelated"></canvas><script>
+const context = c.getContext("2d", {{ alpha: false, desynchronized: true }});
+context.fillRect(0, 0, 720, 400);
+const cell = context.createImageData(9, 16);
+let on = false;
+let changes = 0;
+function blink() {{
+  on = !on;
+  ++changes;
+  for (let at = 0; at < cell.data.length; at += 4) cell.data.fill(on ? 170 : 0, at, at + 3);
+  for (let at = 3; at < cell.data.length; at += 4) cell.data[at] = 255;
+  context.putImageData(cell, 360, 192);
+  setTimeout(blink, 8000 / 70);
+}}
+setTimeout(blink, 8000 / 70);
+</script></body>"""
+        self.driver.get("data:text/html," + urllib.parse.quote(page))
+        self.wait_for("the least page to blink", lambda: self.driver.execute_script(
+            "return changes > 2;"))
+        return self.idle()
 
     def empty_page_idle(self):
         """The browser's cost on an empty page: the lesser of two spans, as
@@ -196,16 +233,19 @@ def main():
     bench.setUp()
     try:
         bench.open_page()
+        bench.open_font()
+        # Before the keys, whose garbage the browser collects for a while.
+        still = bench.idle()
         latencies = bench.key_to_frame()
         key = statistics.median(latencies)
         report("key to frame, median", f"{key:.1f} ms (90th percentile "
                f"{statistics.quantiles(latencies, n=10)[-1]:.1f} ms)", "5 ms", key <= 5)
-        still = bench.idle()
         bench.blinking_cursor()
         frames = bench.page("frames()")
         blinking = bench.idle()
         blinks = (bench.page("frames()") - frames) / IDLE_SECONDS
         mismatches = bench.picture_mismatches()
+        least = sum(bench.least_blinking_page_idle().values())
         # The browser's own cost, once the page is gone and the browser has
         # long settled after its start.
         empty = sum(bench.empty_page_idle().values())
@@ -214,6 +254,8 @@ def main():
                f"{sum(blinking.values()) * 100:.2f} %: {shares(blinking)}; on an empty page "
                f"{empty * 100:.2f} %; {blinks:.1f} frames a second)", "< 1 %",
                sum(blinking.values()) - empty < 0.01)
+        print(f"idle on the least page that shows the same blink (one cell drawn "
+              f"again at each change, nothing else): {(least - empty) * 100:.2f} % of a core")
         print(f"idle on the main screen, nothing blinking, the page's own: "
               f"{(sum(still.values()) - empty) * 100:.2f} % of a core ({shares(still)})")
         report("canvas pixels unlike the VGA picture", mismatches, "0", mismatches == 0)
