@@ -51,6 +51,23 @@ void X11Client::RequestClose(unsigned long window) {
   XFlush(display_);
 }
 
+void X11Client::ExposeAll() {
+  if (!display_) return;
+  const int screen = DefaultScreen(display_);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(display_, screen);
+  Window cover =
+      XCreateWindow(display_, DefaultRootWindow(display_), 0, 0,
+                    static_cast<unsigned>(DisplayWidth(display_, screen)),
+                    static_cast<unsigned>(DisplayHeight(display_, screen)), 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display_, cover);
+  XSync(display_, False);
+  XDestroyWindow(display_, cover);
+  XSync(display_, False);
+}
+
 namespace {
 
 // The first key code without any symbol, 0 when every key has one.

@@ -23,6 +23,11 @@ class X11Client {
   unsigned long FindWindowOf(pid_t pid);
   // Sends WM_DELETE_WINDOW to the window.
   void RequestClose(unsigned long window);
+  // Covers the whole screen with a window of its own and takes it away
+  // again, as another window passing over them does: every window must paint
+  // itself anew (an expose). The server has sent them the expose events when
+  // this returns.
+  void ExposeAll();
   // Makes sure a key of the keyboard map gives the Unicode character: binds
   // it to a key that has no symbol yet, for the rest of the server's life;
   // gives the keysym's name for xdotool ("U0159"), empty when no key is free.

@@ -185,6 +185,8 @@ class XServer {
   std::string KeyFor(char32_t character) const { return client_->KeyFor(character); }
   // Asks the window to close, as a window manager's close button does.
   void RequestClose(const std::string& window) const { client_->RequestClose(std::stoul(window)); }
+  // Makes every window paint itself anew (X11Client::ExposeAll).
+  void ExposeAll() const { client_->ExposeAll(); }
 
  private:
   std::string display_;

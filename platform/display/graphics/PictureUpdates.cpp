@@ -195,7 +195,7 @@ std::string PictureUpdates::KittyUpdate(const IndexedPicture& picture,
   return out;
 }
 
-std::string PictureUpdates::SixelRect(const IndexedPicture& picture, PixelRect rect) const {
+std::optional<PixelRect> PictureUpdates::SixelArea(PixelRect rect) const {
   // Out to the cells the rectangle touches, inside the terminal.
   const int cellWidth = terminal_.cellWidth, cellHeight = terminal_.cellHeight;
   int x0 = std::max(0, rect.x) / cellWidth * cellWidth;
@@ -204,8 +204,14 @@ std::string PictureUpdates::SixelRect(const IndexedPicture& picture, PixelRect r
                     terminal_.PixelWidth());
   int y1 = std::min((rect.y + rect.height + cellHeight - 1) / cellHeight * cellHeight,
                     terminal_.PixelHeight());
-  if (x1 <= x0 || y1 <= y0) return {};
-  return SixelPieces(picture, {.x = x0, .y = y0, .width = x1 - x0, .height = y1 - y0});
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  return PixelRect{.x = x0, .y = y0, .width = x1 - x0, .height = y1 - y0};
+}
+
+int PictureUpdates::SixelPieceCount(PixelRect area) const {
+  const CellPiece piece = LargestSixelPiece(terminal_, limit_);
+  return ((area.width + piece.width - 1) / piece.width) *
+         ((area.height + piece.height - 1) / piece.height);
 }
 
 std::string PictureUpdates::SixelPieces(const IndexedPicture& picture, PixelRect area) const {
@@ -224,24 +230,37 @@ std::string PictureUpdates::SixelPieces(const IndexedPicture& picture, PixelRect
   return out;
 }
 
+std::string PictureUpdates::SixelWhole(const IndexedPicture& picture) {
+  const PixelRect area{
+      .x = 0, .y = 0, .width = terminal_.PixelWidth(), .height = terminal_.PixelHeight()};
+  sixelImagesOut_ = SixelPieceCount(area);
+  // The terminal's last row is spare: one more than the picture's rows
+  // takes every image off the screen.
+  return "\x1b[" + std::to_string(terminal_.rows + 1) + "S" + SixelPieces(picture, area);
+}
+
 std::string PictureUpdates::SixelUpdate(const IndexedPicture& picture,
                                         const std::vector<bool>& changed, bool everything) {
-  if (everything) {
-    return SixelRect(
-        picture,
-        {.x = 0, .y = 0, .width = terminal_.PixelWidth(), .height = terminal_.PixelHeight()});
-  }
+  if (everything) return SixelWhole(picture);
   const int columns = picture.width / blockWidth_;
   const int rows = picture.height / blockHeight_;
   const int scale = placement_.scale;
-  std::vector<Span> spans = ChangedSpans(changed, rows, columns);
-  std::string out;
-  for (const Span& span : spans) {
-    out += SixelRect(picture, {.x = placement_.x + span.first * blockWidth_ * scale,
-                               .y = placement_.y + span.topRow * blockHeight_ * scale,
-                               .width = (span.last - span.first) * blockWidth_ * scale,
-                               .height = span.rowCount * blockHeight_ * scale});
+  std::vector<PixelRect> areas;
+  int images = 0;
+  for (const Span& span : ChangedSpans(changed, rows, columns)) {
+    std::optional<PixelRect> area =
+        SixelArea({.x = placement_.x + span.first * blockWidth_ * scale,
+                   .y = placement_.y + span.topRow * blockHeight_ * scale,
+                   .width = (span.last - span.first) * blockWidth_ * scale,
+                   .height = span.rowCount * blockHeight_ * scale});
+    if (!area) continue;
+    areas.push_back(*area);
+    images += SixelPieceCount(*area);
   }
+  if (sixelImagesOut_ + images > kSixelImagesKept) return SixelWhole(picture);
+  sixelImagesOut_ += images;
+  std::string out;
+  for (const PixelRect& area : areas) out += SixelPieces(picture, area);
   return out;
 }
 

@@ -17,7 +17,11 @@
 //          are alike go as one image. The first picture covers the terminal's
 //          whole pixel area, black around it included. No image is larger
 //          than the terminal's limit (SixelLimit): a larger one goes in
-//          pieces of whole cells.
+//          pieces of whole cells. xterm keeps only kSixelImagesKept images
+//          and paints its window again from them (an expose): before more
+//          images would be out since the last whole picture, the whole
+//          picture goes again, after a scroll that takes every image before
+//          it off the screen.
 //
 // The terminal's cell size comes from outside: a geometry whose pixel area
 // is beyond any real display (kLargestPixelSide), or whose cells cannot hold
@@ -59,6 +63,13 @@ struct TerminalGeometry {
   int PixelWidth() const { return columns * cellWidth; }
   int PixelHeight() const { return rows * cellHeight; }
 };
+
+// The sixel images xterm keeps. A new one takes the place of the kept image
+// highest on the screen, however much newer ones cover it, and xterm paints
+// its window again from what it keeps: a window exposed after more images
+// would lose parts of the picture. An image scrolled off the top is higher
+// than any on the screen, so it is the one that goes.
+inline constexpr int kSixelImagesKept = 16;
 
 // The largest sixel image the terminal shows; xterm drops larger ones
 // whole. 1000x1000 is xterm's default, kept where the terminal does not say.
@@ -111,7 +122,9 @@ class PictureUpdates {
                           bool everything);
   std::string SixelUpdate(const IndexedPicture& picture, const std::vector<bool>& changed,
                           bool everything);
-  std::string SixelRect(const IndexedPicture& picture, PixelRect rect) const;
+  std::string SixelWhole(const IndexedPicture& picture);
+  std::optional<PixelRect> SixelArea(PixelRect rect) const;
+  int SixelPieceCount(PixelRect area) const;
   std::string SixelPieces(const IndexedPicture& picture, PixelRect area) const;
 
   Protocol protocol_;
@@ -123,6 +136,8 @@ class PictureUpdates {
   std::optional<IndexedPicture> shown_;
   TerminalGeometry terminal_;
   Placement placement_;
+  // Sixel images sent since the last whole picture, itself included.
+  int sixelImagesOut_ = 0;
 };
 
 }  // namespace platform::display::graphics

@@ -8,6 +8,8 @@
 #include <sixel.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -78,14 +80,42 @@ class GraphicsCanvas {
     return sixelImages_;
   }
 
+  // What xterm paints when its window is exposed: only the sixel images it
+  // keeps, the oldest first. It keeps kSixelImagesKept; a new one takes the
+  // place of the kept image highest on the screen (the first of several).
+  IndexedPicture Repainted() const {
+    IndexedPicture out(pixels_.width, pixels_.height);
+    std::fill(out.pixels.begin(), out.pixels.end(), kUntouched);
+    std::vector<const KeptImage*> byAge;
+    for (const KeptImage& image : kept_) byAge.push_back(&image);
+    std::sort(byAge.begin(), byAge.end(),
+              [](const KeptImage* a, const KeptImage* b) { return a->id < b->id; });
+    for (const KeptImage* image : byAge) {
+      const int x0 = image->column * terminal_.cellWidth, y0 = image->row * terminal_.cellHeight;
+      for (int y = 0; y < image->pixels.height; ++y) {
+        for (int x = 0; x < image->pixels.width; ++x) {
+          const int px = x0 + x, py = y0 + y;
+          if (px < 0 || py < 0 || px >= out.width || py >= out.height) continue;
+          out.pixels[static_cast<std::size_t>(py) * out.width + px] =
+              image->pixels.pixels[static_cast<std::size_t>(y) * image->pixels.width + x];
+        }
+      }
+    }
+    return out;
+  }
+
   void Apply(std::string_view bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
       if (bytes.substr(at, 2) == "\x1b[") {
-        std::size_t end = bytes.find('H', at);
+        std::size_t end = bytes.find_first_of("HS", at);
         std::string body(bytes.substr(at + 2, end - at - 2));
-        row_ = std::atoi(body.c_str()) - 1;
-        column_ = std::atoi(body.c_str() + body.find(';') + 1) - 1;
+        if (bytes[end] == 'S') {
+          ScrollUp(std::atoi(body.c_str()));
+        } else {
+          row_ = std::atoi(body.c_str()) - 1;
+          column_ = std::atoi(body.c_str() + body.find(';') + 1) - 1;
+        }
         at = end + 1;
       } else if (bytes.substr(at, 3) == "\x1b_G") {
         std::size_t end = bytes.find("\x1b\\", at);
@@ -117,6 +147,16 @@ class GraphicsCanvas {
     }
     if (bestDistance > 12) throw std::runtime_error("a colour that is no palette colour");
     return static_cast<std::uint8_t>(best);
+  }
+
+  // The screen scrolled up by whole rows; what comes in below is untouched.
+  void ScrollUp(int rows) {
+    for (KeptImage& image : kept_) image.row -= rows;
+    auto& pixels = pixels_.pixels;
+    const std::size_t cut = std::min(
+        pixels.size(), static_cast<std::size_t>(rows) * terminal_.cellHeight * pixels_.width);
+    std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(cut), pixels.end(), pixels.begin());
+    std::fill(pixels.end() - static_cast<std::ptrdiff_t>(cut), pixels.end(), kUntouched);
   }
 
   void Paint(int x0, int y0, int x, int y, std::uint8_t index) {
@@ -194,14 +234,35 @@ class GraphicsCanvas {
     }
     int x0 = column_ * terminal_.cellWidth, y0 = row_ * terminal_.cellHeight;
     sixelImages_.push_back({.x = x0, .y = y0, .width = width, .height = height});
+    KeptImage kept{.id = nextId_++, .row = row_, .column = column_, .pixels = {width, height}};
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const unsigned char* c = &palette[pixels[static_cast<std::size_t>(y) * width + x] * 3];
-        Paint(x0, y0, x, y, Nearest(c[0], c[1], c[2]));
+        const std::uint8_t index = Nearest(c[0], c[1], c[2]);
+        Paint(x0, y0, x, y, index);
+        kept.pixels.pixels[static_cast<std::size_t>(y) * width + x] = index;
       }
     }
     std::free(pixels);
     std::free(palette);
+    Keep(std::move(kept));
+  }
+
+  struct KeptImage {
+    int id;
+    int row;
+    int column;
+    IndexedPicture pixels;
+  };
+  void Keep(KeptImage image) {
+    if (kept_.size() < platform::display::graphics::kSixelImagesKept) {
+      kept_.push_back(std::move(image));
+      return;
+    }
+    auto highest =
+        std::min_element(kept_.begin(), kept_.end(),
+                         [](const KeptImage& a, const KeptImage& b) { return a.row < b.row; });
+    *highest = std::move(image);
   }
 
   TerminalGeometry terminal_;
@@ -211,6 +272,8 @@ class GraphicsCanvas {
   int column_ = 0;
   int images_ = 0;
   std::vector<platform::display::graphics::PixelRect> sixelImages_;
+  std::vector<KeptImage> kept_;
+  int nextId_ = 0;
   std::map<std::string, std::string> pending_;
   std::string payload_;
 };

@@ -165,6 +165,20 @@ const TerminalCase kTerminals[] = {
      2},
 };
 
+// Stops the terminal started (if any) when the test ends.
+struct StopAtEnd {
+  ChildProcess*& process;
+  ~StopAtEnd() {
+    if (process) process->Stop();
+  }
+};
+
+// Enough of the frames' cyan on show: the editor's screen is up.
+bool ShowsTheEditor(const Screenshot& shot) {
+  return std::count_if(shot.pixels.begin(), shot.pixels.end(),
+                       [](std::uint32_t pixel) { return SameColour(pixel, 0x00AAAA); }) > 2000;
+}
+
 // The program's own window before, during and after the edit: the pictures
 // every terminal must show.
 struct WindowPictures {
@@ -279,12 +293,7 @@ TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) 
   std::vector<std::string> command = c.command;
   for (const std::string& word : Program(terminalFolder, true)) command.push_back(word);
   ChildProcess* started = nullptr;
-  struct StopAtEnd {
-    ChildProcess*& process;
-    ~StopAtEnd() {
-      if (process) process->Stop();
-    }
-  } stopAtEnd{started};
+  StopAtEnd stopAtEnd{started};
   std::optional<std::string> terminal = StartInTerminal(x, c, command, started);
   ASSERT_TRUE(terminal) << "no terminal window";
   // Keys only once the first screen is there (nothing typed gets lost).
@@ -331,6 +340,41 @@ TEST_P(GraphicsTerminal, ShowsTheWindowsPictureBeforeAndAfterAGlyphIsInstalled) 
     left += SameColour(pixel, 0x00AAAA) || SameColour(pixel, 0x55FFFF);
   }
   EXPECT_EQ(left, 0) << "pixels of the picture left behind";
+}
+
+// Code after code with Ctrl+Right, each changing the strip, the panel and
+// the three glyph boxes; then another window passes over the terminal's,
+// which paints itself anew from what it kept of the images. xterm keeps 16
+// of them: the picture must not lose what older images showed.
+TEST_P(GraphicsTerminal, PaintsTheSamePictureAgainAfterManyChanges) {
+  const TerminalCase& c = GetParam();
+  XServer& x = *server_;
+  testing_support::TempFolder folder;
+  std::vector<std::string> command = c.command;
+  for (const std::string& word : Program(folder, true)) command.push_back(word);
+  ChildProcess* started = nullptr;
+  StopAtEnd stopAtEnd{started};
+  std::optional<std::string> terminal = StartInTerminal(x, c, command, started);
+  ASSERT_TRUE(terminal) << "no terminal window";
+  ASSERT_TRUE(testing_support::WaitFor([&] {
+    try {
+      return ShowsTheEditor(x.Shoot(*terminal));
+    } catch (const std::exception&) {
+      return false;  // a window that went again
+    }
+  })) << "the terminal does not show the editor";
+  x.Settled(*terminal);
+  const std::vector<std::string> keys(12, "ctrl+Right");
+  ASSERT_TRUE(x.Keys(*terminal, keys));
+  const Screenshot before = x.Settled(*terminal);
+  x.ExposeAll();
+  const Screenshot after = x.Settled(*terminal);
+  if (!(after == before)) {
+    testing_support::WritePpm(before, testing::TempDir() + "before-expose.ppm");
+    testing_support::WritePpm(after, testing::TempDir() + "after-expose.ppm");
+  }
+  EXPECT_TRUE(after == before) << "the picture painted anew differs (before-expose.ppm, "
+                               << "after-expose.ppm in " << testing::TempDir() << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, GraphicsTerminal, testing::ValuesIn(kTerminals),

@@ -144,6 +144,27 @@ TEST_P(PictureUpdatesTest, ForgetSendsEverythingAndRemoveAllClears) {
 INSTANTIATE_TEST_SUITE_P(Terminals, PictureUpdatesTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Change after change, each a cell or two somewhere: a window painted anew
+// from the images xterm keeps still shows the whole picture.
+TEST(SixelImagesKept, AWindowPaintedFromThemShowsThePictureAfterManyChanges) {
+  for (const Case& c : kCases) {
+    if (c.protocol != Protocol::kSixel) continue;
+    SCOPED_TRACE(c.name);
+    PictureUpdates updates(c.protocol, kPalette, kCellW, kCellH);
+    GraphicsCanvas canvas(c.terminal, kPalette);
+    IndexedPicture picture = Screen(5);
+    std::mt19937 random(11);
+    for (int change = 0; change < 60; ++change) {
+      for (int cells = 0; cells <= change % 2; ++cells) {
+        PaintCell(picture, static_cast<int>(random() % 25), static_cast<int>(random() % 80),
+                  random);
+      }
+      canvas.Apply(updates.Update(picture, c.terminal));
+      ASSERT_EQ(canvas.Repainted(), Expected(picture, c.terminal)) << "after change " << change;
+    }
+  }
+}
+
 TEST(KittyImagesTest, LargeImageGoesInChunksOfAtMost4096) {
   // Noise, which zlib cannot shrink much.
   IndexedPicture noise(200, 100);
