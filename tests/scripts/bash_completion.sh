@@ -51,7 +51,28 @@ done
 # Readline's side: Tab in an interactive bash.
 tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 10 -c "$work" \
   "env -i HOME='$work' HISTFILE=/dev/null TERM=xterm PS1='$ ' bash --norc --noprofile -i"
-tmux -L "$socket" send-keys "source '$completion'" Enter
+# Waits until the pane's lines that are not blank end with the lines given
+# as extended patterns (a minute at most, a ceiling no working bash reaches).
+wait_for_last_lines() {
+  local want
+  want="$(printf '%s\n' "$@")"
+  for _ in $(seq 600); do
+    tmux -L "$socket" capture-pane -p | sed '/^ *$/d' | tail -n "$#" |
+      paste -d '\n' - <(printf '%s\n' "$@") |
+      awk 'NR % 2 == 1 { line = $0; next } line !~ $0 { bad = 1 } END { exit bad || NR == 0 }' &&
+      return 0
+    sleep 0.1
+  done
+  fail "the interactive bash never ended its screen with lines like: ${want//$'\n'/ | }"
+  return 1
+}
+# Keys that arrive while bash is not in readline (starting up, or running a
+# command) meet the terminal's own line editing instead, where C-u and Tab
+# mean something else: type only at a prompt, which readline draws once it
+# has the terminal, and complete only once the completion is loaded.
+wait_for_last_lines '^\$ *$' || exit 1
+tmux -L "$socket" send-keys "source '$completion' && echo completion-loaded" Enter
+wait_for_last_lines '^completion-loaded$' '^\$ *$' || exit 1
 shown_line() {  # the line after the last prompt
   tmux -L "$socket" capture-pane -p | grep '^\$ ' | tail -1 | sed 's/^\$ //; s/ *$//'
 }
