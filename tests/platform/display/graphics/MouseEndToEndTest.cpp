@@ -166,6 +166,12 @@ class MousePointer : public testing::TestWithParam<MouseCase> {
     ZNAKOPIS_NEEDS(command.empty() || testing_support::Installed(command.front()),
                    command.front() + " is not installed");
   }
+  // The terminal or window goes with its test, also one that failed half
+  // way: left on the shared server, its window would stand where the next
+  // test looks for its own.
+  void TearDown() override {
+    if (child_) child_->Stop();
+  }
 
   // Learns where the screen is in the window, from the window's size and
   // the terminal's in cells ("rows columns" in the file terminalSize).
@@ -282,7 +288,6 @@ TEST_P(MousePointer, DrawsPicksRunsAMenuItemAndQuitsWithThePointerAlone) {
   EXPECT_EQ(QuitWithAno(*window, folder.Path()), "0\n")
       << "output " << testing_support::ReadHostFile(folder.Path() / "output");
   EXPECT_EQ(testing_support::ReadHostFile(folder.Path() / "M.FON"), ExpectedFont());
-  child_->Stop();
 }
 
 // xdotool's double click (two clicks 100 ms apart) on the highlighted ".."
@@ -314,7 +319,6 @@ TEST_P(MousePointer, ADoubleClickChoosesOnce) {
   EXPECT_EQ(QuitWithAno(*window, folder.Path()), "0\n");
   EXPECT_EQ(Glyphs(folder.Path() / "D.FON"), "0: 0 0 0 0 0 0 0 0 0 0 0 0 4 0 0 0\n");
   EXPECT_EQ(Glyphs(folder.Path() / "SUB" / "M.FON"), "nothing drawn");
-  child_->Stop();
 }
 
 // A click on "Z" in the strip shows the screen that the keys show for that
@@ -335,7 +339,6 @@ TEST_P(MousePointer, AStripClickShowsItsCodeAtOnce) {
   EXPECT_TRUE(clicked == keyed) << "the click's screen differs from the keys'"
                                 << Saved(clicked, "clicked") << Saved(keyed, "keyed");
   EXPECT_EQ(QuitWithAno(*window, folder.Path()), "0\n");
-  child_->Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, MousePointer, testing::ValuesIn(kCases),
@@ -389,7 +392,6 @@ TEST_P(PictureEdges, AWheelStepCountsOnThePicturesEdgesAndNotJustBeyond) {
   ASSERT_TRUE(Answered(*window, "click 1")) << "the pixel";
   EXPECT_EQ(QuitWithAno(*window, folder.Path()), "0\n");
   EXPECT_EQ(Glyphs(folder.Path() / "M.FON"), "14: 128 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
-  child_->Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelReports, PictureEdges, testing::Values(kCases[1], kCases[2]),
