@@ -230,9 +230,12 @@ std::string PictureUpdates::SixelPieces(const IndexedPicture& picture, PixelRect
   return out;
 }
 
+PixelRect PictureUpdates::SixelWholeArea() const {
+  return {.x = 0, .y = 0, .width = terminal_.PixelWidth(), .height = terminal_.PixelHeight()};
+}
+
 std::string PictureUpdates::SixelWhole(const IndexedPicture& picture) {
-  const PixelRect area{
-      .x = 0, .y = 0, .width = terminal_.PixelWidth(), .height = terminal_.PixelHeight()};
+  const PixelRect area = SixelWholeArea();
   sixelImagesOut_ = SixelPieceCount(area);
   // The terminal's last row is spare: one more than the picture's rows
   // takes every image off the screen.
@@ -257,7 +260,10 @@ std::string PictureUpdates::SixelUpdate(const IndexedPicture& picture,
     areas.push_back(*area);
     images += SixelPieceCount(*area);
   }
-  if (sixelImagesOut_ + images > kSixelImagesKept) return SixelWhole(picture);
+  // A whole picture in more pieces than xterm keeps cannot stay whole there
+  // anyway: sent again and again, it would only cost its bytes.
+  const bool wholeKept = SixelPieceCount(SixelWholeArea()) <= kSixelImagesKept;
+  if (wholeKept && sixelImagesOut_ + images > kSixelImagesKept) return SixelWhole(picture);
   sixelImagesOut_ += images;
   std::string out;
   for (const PixelRect& area : areas) out += SixelPieces(picture, area);

@@ -21,7 +21,8 @@
 //          and paints its window again from them (an expose): before more
 //          images would be out since the last whole picture, the whole
 //          picture goes again, after a scroll that takes every image before
-//          it off the screen.
+//          it off the screen (unless the whole picture itself takes more
+//          images than that).
 //
 // The terminal's cell size comes from outside: a geometry whose pixel area
 // is beyond any real display (kLargestPixelSide), or whose cells cannot hold
@@ -122,6 +123,7 @@ class PictureUpdates {
                           bool everything);
   std::string SixelUpdate(const IndexedPicture& picture, const std::vector<bool>& changed,
                           bool everything);
+  PixelRect SixelWholeArea() const;
   std::string SixelWhole(const IndexedPicture& picture);
   std::optional<PixelRect> SixelArea(PixelRect rect) const;
   int SixelPieceCount(PixelRect area) const;

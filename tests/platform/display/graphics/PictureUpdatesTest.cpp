@@ -165,6 +165,27 @@ TEST(SixelImagesKept, AWindowPaintedFromThemShowsThePictureAfterManyChanges) {
   }
 }
 
+// A terminal whose largest image is so small that the whole picture takes
+// more images than xterm keeps: no update sends it all again, a changed cell
+// still goes alone.
+TEST(SixelImagesKept, APictureOfMorePiecesThanKeptGetsItsChangesAlone) {
+  const TerminalGeometry terminal{80, 25, 9, 16};
+  PictureUpdates updates(Protocol::kSixel, kPalette, kCellW, kCellH, {.width = 99, .height = 96});
+  GraphicsCanvas canvas(terminal, kPalette);
+  IndexedPicture picture = Screen(6);
+  const std::string first = updates.Update(picture, terminal);
+  ASSERT_GT(CountImages(first), platform::display::graphics::kSixelImagesKept);
+  canvas.Apply(first);
+  std::mt19937 random(13);
+  for (int change = 0; change < 40; ++change) {
+    PaintCell(picture, static_cast<int>(random() % 25), static_cast<int>(random() % 80), random);
+    const std::string update = updates.Update(picture, terminal);
+    ASSERT_EQ(CountImages(update), 1) << "change " << change;
+    canvas.Apply(update);
+  }
+  EXPECT_EQ(canvas.Pixels(), Expected(picture, terminal));
+}
+
 TEST(KittyImagesTest, LargeImageGoesInChunksOfAtMost4096) {
   // Noise, which zlib cannot shrink much.
   IndexedPicture noise(200, 100);
